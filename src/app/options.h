@@ -1,0 +1,35 @@
+// The command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "front/frontend_settings.h"
+#include "pc/key_script.h"
+
+namespace app {
+
+enum class FrontendChoice { Automatic, Window, Terminal, Headless };
+
+constexpr long HEADLESS_FRAME_BOUND = 100000;
+
+struct Options {
+    FrontendChoice frontend = FrontendChoice::Automatic;
+    std::optional<double> framesPerSecond;  // --fps; unset: the front-end's default
+    pc::KeyScript keyScript;
+    std::string frameLog;  // --frame-log; empty = none
+    long maxFrames = 0;    // --max-frames; 0 = the front-end's default
+    front::FrontendSettings frontendSettings;
+    front::RecordSettings recordSettings;
+};
+
+// What the process should do instead of running: an exit code, with the
+// text already printed (help, version, or a one-line usage error).
+struct EarlyExit {
+    int exitCode = 0;
+};
+
+std::variant<Options, EarlyExit> parseOptions(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace app {
+inline constexpr const char* VERSION = "1.0.0";
+}

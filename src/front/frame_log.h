@@ -1,0 +1,34 @@
+// The frame log: one line "N FORMATION SHA256" per presented frame, the hash
+// taken over the picture the viewer sees.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "front/visible_image.h"
+#include "pc/frontend.h"
+
+namespace front {
+
+// Lower-case hex SHA-256 of the picture as the viewer sees it now.
+std::string pictureHash(const pc::Vga& vga);
+
+class FrameLog : public pc::FrameSink {
+public:
+    // "-" writes to standard output. Throws std::runtime_error naming the
+    // file when it cannot be opened.
+    explicit FrameLog(const std::string& path);
+    ~FrameLog() override;
+
+    void frameShown(const pc::Pc& pc) override;
+    void finish() override;
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool ownsFile_ = false;
+    std::unique_ptr<RgbImage> image_;
+};
+
+}  // namespace front

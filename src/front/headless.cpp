@@ -1,0 +1,32 @@
+#include "front/headless.h"
+
+#include <cstdio>
+
+#include "front/closing_text.h"
+#include "front/frontends.h"
+#include "pc/machine.h"
+
+namespace front {
+
+void HeadlessFrontend::frameShown(pc::Pc& pc)
+{
+    ++framesPerFormation_[pc.formation];
+    pacer_.waitForNextFrame();
+}
+
+void HeadlessFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
+{
+    for (const auto& [formation, frames] : framesPerFormation_) {
+        std::fprintf(stderr, "formation %d: %ld frames\n", formation, frames);
+    }
+    std::fflush(stderr);
+    printTranscript(stdout, pc.textScreen, false);
+}
+
+std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings)
+{
+    // Headless runs are unpaced unless a pace was asked for.
+    return std::make_unique<HeadlessFrontend>(settings.framesPerSecond);
+}
+
+}  // namespace front

@@ -1,0 +1,13 @@
+// The terminal front-end is not part of this build yet.
+#include <stdexcept>
+
+#include "front/frontends.h"
+
+namespace front {
+
+std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings&)
+{
+    throw std::runtime_error("the terminal front-end is not built in this version");
+}
+
+}  // namespace front

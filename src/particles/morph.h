@@ -1,0 +1,9 @@
+// The morph step: a particle moves about a fifth of the way to its target.
+#pragma once
+
+#include "particles/particle.h"
+
+// One step of one field toward its target, in 16-bit arithmetic.
+std::int16_t morphField(std::int16_t current, std::int16_t target);
+
+void morphParticle(Particles& particles, std::int16_t index);

@@ -1,0 +1,7 @@
+// Scattered targets: every particle gets a pseudo-random place round the axis.
+#pragma once
+
+#include "particles/particle.h"
+#include "particles/random.h"
+
+void scatterTargets(Particles& particles, RandomGenerator& generator);

@@ -1,0 +1,8 @@
+// The frames of the show: drawing every particle, and morphing them until
+// they come to rest or a key is waiting.
+#pragma once
+
+#include "show/show_state.h"
+
+void drawAndPresent(ShowState& show);
+void morphUntilSettled(ShowState& show);

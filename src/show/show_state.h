@@ -1,0 +1,14 @@
+// Everything the show owns during one run of the program.
+#pragma once
+
+#include "display/display.h"
+#include "particles/particle.h"
+#include "particles/random.h"
+#include "projection/trig_tables.h"
+
+struct ShowState {
+    Display display;
+    Particles particles;
+    RandomGenerator random;
+    TrigTables trig;
+};

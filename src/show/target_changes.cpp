@@ -1,0 +1,38 @@
+#include "show/target_changes.h"
+
+#include <cmath>
+
+void stretchTargets(Particles& particles)
+{
+    for (Particle& target : particles.targets) {
+        target.height = static_cast<std::int16_t>((target.height - 50) * 5 + 30);
+    }
+}
+
+void invertTargets(Particles& particles)
+{
+    for (Particle& target : particles.targets) {
+        target.height = static_cast<std::int16_t>(100 - ((target.height - 50) * 6 + 10));
+    }
+}
+
+void flattenTargets(Particles& particles)
+{
+    for (Particle& target : particles.targets) {
+        target.radius = 150;
+        target.height = 100;
+    }
+}
+
+void waveTargets(Particles& particles)
+{
+    for (int i = 0; i < PARTICLE_COUNT; ++i) {
+        const double wave = std::sin(static_cast<double>(i) / 20) * 10;
+        particles.targets[static_cast<std::size_t>(i)].height = static_cast<std::int16_t>(static_cast<std::int32_t>(wave) + 50);
+    }
+}
+
+void setTargetRadius(Particles& particles, std::int16_t radius)
+{
+    for (Particle& target : particles.targets) target.radius = radius;
+}
