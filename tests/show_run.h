@@ -1,0 +1,92 @@
+// Runs the whole program in-process on a fresh PC and keeps what a test
+// wants to look at: every frame's formation and picture hash, the exit code,
+// the text screen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "front/frame_log.h"
+#include "pc/machine.h"
+#include "show/entry.h"
+
+struct FrameRecord {
+    long frameNumber = 0;
+    int formation = 0;
+    std::string hash;  // empty unless hashes were asked for
+};
+
+struct ShowRun {
+    int exitCode = 0;
+    std::vector<FrameRecord> frames;
+    pc::TextScreen textScreen;
+    std::string stopMessage;
+    std::size_t heapUsedAtEnd = 0;
+    bool exitSlotEmptyAtEnd = false;
+
+    long framesOf(int formation) const
+    {
+        long count = 0;
+        for (const FrameRecord& frame : frames) count += frame.formation == formation;
+        return count;
+    }
+
+    // The frame log's lines, "N FORMATION SHA256".
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> lines;
+        for (const FrameRecord& f : frames) lines.push_back(std::to_string(f.frameNumber) + " " + std::to_string(f.formation) + " " + f.hash);
+        return lines;
+    }
+};
+
+// Called after every presented frame, with the PC as it stands.
+using FrameProbe = std::function<void(const pc::Pc&)>;
+
+class RecordingSink : public pc::FrameSink {
+public:
+    RecordingSink(ShowRun& run, bool hashes, FrameProbe probe) : run_(run), hashes_(hashes), probe_(std::move(probe)) {}
+    void frameShown(const pc::Pc& pc) override
+    {
+        run_.frames.push_back({pc.frameNumber, pc.formation, hashes_ ? front::pictureHash(pc.vga) : std::string()});
+        if (probe_) probe_(pc);
+    }
+
+private:
+    ShowRun& run_;
+    bool hashes_;
+    FrameProbe probe_;
+};
+
+struct RunSetup {
+    pc::KeyScript keyScript;
+    long maxFrames = 20000;
+    std::size_t heapCapacity = pc::DEFAULT_HEAP_CAPACITY;
+    bool hashes = false;
+    FrameProbe probe;
+};
+
+inline ShowRun runShow(const RunSetup& setup)
+{
+    ShowRun run;
+    pc::Pc machine;
+    machine.keyScript = setup.keyScript;
+    machine.maxFrames = setup.maxFrames;
+    machine.heap.capacity = setup.heapCapacity;
+    RecordingSink sink(run, setup.hashes, setup.probe);
+    machine.frameSinks.push_back(&sink);
+    run.exitCode = pc::runProgram(machine, verluheProgram);
+    run.textScreen = machine.textScreen;
+    run.stopMessage = machine.stopMessage;
+    run.heapUsedAtEnd = machine.heap.used;
+    run.exitSlotEmptyAtEnd = !machine.exitHandlerSlot;
+    return run;
+}
+
+inline pc::KeyScript pressAfter(long frame, pc::Key key = pc::characterKey(32))
+{
+    pc::KeyScript script;
+    script.presses.emplace(frame, key);
+    return script;
+}
