@@ -67,6 +67,32 @@ struct RunSetup {
     FrameProbe probe;
 };
 
+inline RunSetup pressedAfter(long frame, pc::Key key = pc::characterKey(32))
+{
+    RunSetup setup;
+    setup.keyScript.presses.emplace(frame, key);
+    return setup;
+}
+
+inline RunSetup bounded(long maxFrames)
+{
+    RunSetup setup;
+    setup.maxFrames = maxFrames;
+    return setup;
+}
+
+inline RunSetup hashed(RunSetup setup)
+{
+    setup.hashes = true;
+    return setup;
+}
+
+inline RunSetup withHeap(RunSetup setup, std::size_t capacity)
+{
+    setup.heapCapacity = capacity;
+    return setup;
+}
+
 inline ShowRun runShow(const RunSetup& setup)
 {
     ShowRun run;
