@@ -1,0 +1,111 @@
+// Runs the program as a child process, with its standard output and error
+// caught in files, and optionally signals it while it runs.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+struct ChildResult {
+    int exitCode = -1;  // 128 + signal when the child was killed by one
+    std::string out;
+    std::string err;
+};
+
+inline std::string readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::filesystem::path freshTempDir(const std::string& name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("verluhe-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class Child {
+public:
+    // args[0] is the program; extraEnvironment holds "NAME=VALUE" entries.
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {})
+        : dir_(freshTempDir("child-" + std::to_string(counter()++)))
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            // The program must not find a display or a terminal it would prefer.
+            if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+            environment.push_back(text);
+        }
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Child()
+    {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+
+    void signal(int signalNumber) const { kill(pid_, signalNumber); }
+
+    ChildResult wait()
+    {
+        ChildResult result;
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+            waited_ = true;
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        result.out = readWholeFile(dir_ / "out");
+        result.err = readWholeFile(dir_ / "err");
+        return result;
+    }
+
+private:
+    static int& counter()
+    {
+        static int value = 0;
+        return value;
+    }
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+inline ChildResult runChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {})
+{
+    Child child(args, extraEnvironment);
+    return child.wait();
+}
