@@ -1,0 +1,197 @@
+// The page around the show: loads the program, hands it the settings of the
+// address, draws its frames, forwards keys, clicks and breaks, keeps the
+// frame log, shows the text screen at the end and plays again on request.
+// Everything the show does happens in the program; this only connects it.
+import { isBreak, pcKeyFor } from './keys.js';
+
+const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
+// A click waits this long for a second one: a double-click means fullscreen.
+const DOUBLE_CLICK_MS = 250;
+
+const stage = document.getElementById('stage');
+const picture = document.getElementById('picture');
+const textScreen = document.getElementById('text-screen');
+const playAgain = document.getElementById('play-again');
+const status = document.getElementById('status');
+const context = picture.getContext('2d', { alpha: false });
+const image = context.createImageData(320, 200);
+
+// What a test (or a curious visitor) can read: window.verluhe.
+const state = {
+  phase: 'loading',   // loading, running, ended, failed
+  runs: 0,
+  framesDrawn: 0,     // in the current run
+  firstFrameAt: null, // page clock of the first frame drawn
+  exitCode: null,
+  stopMessage: '',
+  logLines: [],       // promises of "N FORMATION SHA256", in frame order
+  frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
+};
+window.verluhe = state;
+
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// A message channel wakes the program sooner than a zero timeout, which
+// browsers stretch to 4 ms when timeouts nest.
+const wakeChannel = new MessageChannel();
+const wakeQueue = [];
+wakeChannel.port1.onmessage = () => wakeQueue.shift()();
+
+const page = {
+  draw(rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+    state.framesDrawn += 1;
+    if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
+  },
+  logFrame(frame, formation, rgb) {
+    // digest takes its copy of the picture now, before the program goes on.
+    state.logLines.push(crypto.subtle.digest('SHA-256', rgb).then((digest) => `${frame} ${formation} ${hex(digest)}`));
+  },
+  showText(cells, colours, cursorRow, cursorColumn) {
+    const colour = (index) => `rgb(${colours[index * 3]}, ${colours[index * 3 + 1]}, ${colours[index * 3 + 2]})`;
+    textScreen.replaceChildren();
+    for (let row = 0; row < 25; row += 1) {
+      const line = document.createElement('div');
+      line.className = 'text-row';
+      for (let column = 0; column < 80; column += 1) {
+        const cell = cells[row * 80 + column];
+        const attribute = cell >> 8;
+        const character = String.fromCharCode(cell & 0xff);
+        const atCursor = row === cursorRow && column === cursorColumn;
+        const last = line.lastElementChild;
+        if (last && !atCursor && !last.classList.contains('cursor') && Number(last.dataset.attribute) === attribute) {
+          last.textContent += character;
+          continue;
+        }
+        const span = document.createElement('span');
+        span.dataset.attribute = attribute;
+        span.dataset.colour = attribute & 0x0f;
+        span.style.color = colour(attribute & 0x0f);
+        span.style.backgroundColor = colour((attribute >> 4) & 0x07);
+        if (atCursor) span.className = 'cursor';
+        span.textContent = character;
+        line.append(span);
+      }
+      textScreen.append(line);
+    }
+    picture.hidden = true;
+    textScreen.hidden = false;
+  },
+  ended(exitCode, stopMessage) {
+    state.exitCode = exitCode;
+    state.stopMessage = stopMessage;
+    if (stopMessage) status.textContent = `verluhe: ${stopMessage}`;
+  },
+  wait(milliseconds, wakeUp) {
+    if (milliseconds > 0) {
+      setTimeout(wakeUp, milliseconds);
+    } else {
+      wakeQueue.push(wakeUp);
+      wakeChannel.port2.postMessage(null);
+    }
+  },
+};
+
+function fail(message) {
+  state.phase = 'failed';
+  status.textContent = `verluhe: ${message}`;
+}
+
+async function run(program) {
+  state.phase = 'running';
+  state.runs += 1;
+  state.framesDrawn = 0;
+  state.exitCode = null;
+  state.stopMessage = '';
+  state.logLines = [];
+  status.textContent = '';
+  playAgain.hidden = true;
+  textScreen.hidden = true;
+  picture.hidden = false;
+  await program.ccall('verluhe_run', 'number', [], [], { async: true });
+  state.phase = 'ended';
+  playAgain.hidden = false;
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (stage.requestFullscreen) {
+    stage.requestFullscreen().catch(() => {});
+  }
+}
+
+function connect(program) {
+  const running = () => state.phase === 'running';
+  const pressKey = (key) => program.ccall('verluhe_key', null, ['number', 'number'], [key.character, key.scanCode]);
+  const pressBreak = () => program.ccall('verluhe_break', null, [], []);
+
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'F11') {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (!running()) return;
+    if (isBreak(event)) {
+      event.preventDefault();
+      pressBreak();
+      return;
+    }
+    const key = pcKeyFor(event);
+    if (!key) return;
+    event.preventDefault();
+    pressKey(key);
+  });
+
+  // A tap or click on the picture is a key (space); two clicks in a row go fullscreen.
+  let pendingClick = null;
+  picture.addEventListener('click', () => {
+    if (pendingClick !== null) {
+      clearTimeout(pendingClick);
+      pendingClick = null;
+      return;
+    }
+    pendingClick = setTimeout(() => {
+      pendingClick = null;
+      if (running()) pressKey(pcKeyFor({ key: ' ' }));
+    }, DOUBLE_CLICK_MS);
+  });
+  stage.addEventListener('dblclick', (event) => {
+    event.preventDefault();
+    toggleFullscreen();
+  });
+
+  const button = (id, action) => document.getElementById(id).addEventListener('click', (event) => {
+    event.currentTarget.blur();  // so that space goes to the show, not to the button
+    action();
+  });
+  button('fullscreen', toggleFullscreen);
+  button('break', () => { if (running()) pressBreak(); });
+  button('play-again', () => { if (state.phase === 'ended') run(program); });
+}
+
+async function start() {
+  let program;
+  try {
+    program = await window.createVerluhe({ page });
+  } catch (error) {
+    fail(`the program did not load: ${error}`);
+    return;
+  }
+  const params = new URLSearchParams(window.location.search);
+  for (const [name, value] of params) {
+    if (!SETTINGS.includes(name)) continue;
+    if (program.ccall('verluhe_script', 'number', ['string', 'string'], [name, value]) !== 0) {
+      fail(`?${name}=${value}: not a valid setting`);
+      return;
+    }
+  }
+  connect(program);
+  await run(program);
+}
+
+start();

@@ -1,0 +1,90 @@
+// What the browser tests share: a static server for the built page on
+// 127.0.0.1, headless Chromium from PATH (or $CHROMIUM) driven by
+// playwright-core, and the native program's own frame log to compare with.
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join, extname, resolve, delimiter } from 'node:path';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { chromium } from 'playwright-core';
+
+const here = new URL('.', import.meta.url).pathname;
+export const pageDir = resolve(process.env.VERLUHE_PAGE_DIR ?? join(here, '../../build/web/page'));
+export const nativeBinary = resolve(process.env.VERLUHE_BINARY ?? join(here, '../../build/release/verluhe'));
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+
+// Serves pageDir on a free port; resolves to {url, bytesServed(), close()}.
+export function servePage() {
+  let bytes = 0;
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, 'http://localhost').pathname;
+    const file = join(pageDir, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(pageDir) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const size = statSync(file).size;
+    bytes += size;
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': size });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    bytesServed: () => bytes,
+    resetBytes: () => { bytes = 0; },
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('chromium is not on PATH (or set CHROMIUM)');
+}
+
+// Headless Chromium with a fresh profile and no background traffic.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'verluhe-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    viewport: { width: 960, height: 600 },
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and gathers every console error and uncaught exception.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  return { page, errors };
+}
+
+// Waits until the current run of the page has ended; returns its exit code.
+export async function runEnded(page, runs = 1, timeout = 120000) {
+  await page.waitForFunction((n) => window.verluhe?.runs === n && window.verluhe.phase === 'ended', runs, { timeout });
+  return page.evaluate(() => window.verluhe.exitCode);
+}
+
+export function nativeFrameLog(...args) {
+  return execFileSync(nativeBinary, ['--headless', ...args, '--frame-log', '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
+    .split('\n').filter((line) => /^\d+ \d+ [0-9a-f]{64}$/.test(line)).join('\n') + '\n';
+}
