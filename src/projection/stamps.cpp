@@ -1,5 +1,7 @@
 #include "projection/stamps.h"
 
+#include <cstring>
+
 #include "projection/particle_colours.h"
 
 namespace {
@@ -16,7 +18,7 @@ int tableIndex(std::int16_t angle)
 
 Projection projectParticle(const TrigTables& tables, Particle particle)
 {
-    Projection p;
+    Projection p{};
     p.angleIndex = tableIndex(particle.angle);
     const auto index = static_cast<std::size_t>(p.angleIndex);
     // The product first, then centreX added; only the sum is truncated.
@@ -31,32 +33,90 @@ Projection projectParticle(const TrigTables& tables, Particle particle)
 
 void stampReflection(Display& display, const TrigTables& tables, Particle particle)
 {
-    const Projection p = projectParticle(tables, particle);
-    const std::int16_t x = p.screenX;
-    const std::int16_t r = p.reflectionRow;
-    plotPixel(display, x, r, REFLECTION_CENTRE_COLOUR);
-    plotPixel(display, x, static_cast<std::int16_t>(r + 1), REFLECTION_ARM_COLOUR);
-    plotPixel(display, x, static_cast<std::int16_t>(r - 1), REFLECTION_ARM_COLOUR);
-    plotPixel(display, static_cast<std::int16_t>(x + 1), r, REFLECTION_ARM_COLOUR);
-    plotPixel(display, static_cast<std::int16_t>(x - 1), r, REFLECTION_ARM_COLOUR);
+    stampReflectionAt(display, projectParticle(tables, particle));
 }
 
 void stampUpright(Display& display, const TrigTables& tables, Particle particle)
 {
-    const Projection p = projectParticle(tables, particle);
-    const std::int16_t x = p.screenX;
-    const std::int16_t r = p.uprightRow;
-    const auto left = static_cast<std::int16_t>(x - 1);
-    const auto right = static_cast<std::int16_t>(x + 1);
-    const auto above = static_cast<std::int16_t>(r - 1);
-    const auto below = static_cast<std::int16_t>(r + 1);
-    plotPixel(display, x, r, UPRIGHT_CENTRE_COLOUR);
-    plotPixel(display, x, below, UPRIGHT_ARM_COLOUR);
-    plotPixel(display, x, above, UPRIGHT_ARM_COLOUR);
-    plotPixel(display, right, r, UPRIGHT_ARM_COLOUR);
-    plotPixel(display, left, r, UPRIGHT_ARM_COLOUR);
-    plotPixel(display, left, above, UPRIGHT_CORNER_COLOUR);
-    plotPixel(display, right, below, UPRIGHT_CORNER_COLOUR);
-    plotPixel(display, left, below, UPRIGHT_CORNER_COLOUR);
-    plotPixel(display, right, above, UPRIGHT_CORNER_COLOUR);
+    stampUprightAt(display, projectParticle(tables, particle));
+}
+
+namespace {
+
+constexpr std::int32_t ROW = 320;
+constexpr std::int32_t BLOCK_END = 64000;  // the spare byte, the last offset a store may reach
+
+// A stamp reaches one row and one column either side of its centre; when all
+// of that lies inside the block no single store needs a test.
+inline bool wholeStampInside(std::int32_t centre) { return centre >= ROW + 1 && centre <= BLOCK_END - ROW - 1; }
+
+inline void store(std::uint8_t* frame, std::int32_t offset, std::uint8_t colour)
+{
+    if (static_cast<std::uint32_t>(offset) <= static_cast<std::uint32_t>(BLOCK_END)) frame[offset] = colour;
+}
+
+// The offset of a stamp's centre, as plotPixel forms it from 16-bit coordinates.
+inline std::int32_t centreOffset(std::int16_t x, std::int16_t y) { return y * 256 + y * 64 + x; }
+
+// Three neighbouring pixels of one row in one store where nothing needs a test.
+inline void putRow(std::uint8_t* frame, std::int32_t offset, std::uint8_t left, std::uint8_t middle, std::uint8_t right)
+{
+    const std::uint8_t row[3] = {left, middle, right};
+    std::memcpy(frame + offset - 1, row, 3);
+}
+
+inline void plotReflectionChecked(std::uint8_t* frame, std::int32_t c)
+{
+    store(frame, c, REFLECTION_CENTRE_COLOUR);
+    store(frame, c + ROW, REFLECTION_ARM_COLOUR);
+    store(frame, c - ROW, REFLECTION_ARM_COLOUR);
+    store(frame, c + 1, REFLECTION_ARM_COLOUR);
+    store(frame, c - 1, REFLECTION_ARM_COLOUR);
+}
+
+// The pixels of one stamp never overlap, so where the whole stamp lies inside
+// the block the order of its stores does not show.
+inline void plotReflectionInside(std::uint8_t* frame, std::int32_t c)
+{
+    frame[c - ROW] = REFLECTION_ARM_COLOUR;
+    putRow(frame, c, REFLECTION_ARM_COLOUR, REFLECTION_CENTRE_COLOUR, REFLECTION_ARM_COLOUR);
+    frame[c + ROW] = REFLECTION_ARM_COLOUR;
+}
+
+inline void plotUprightChecked(std::uint8_t* frame, std::int32_t c)
+{
+    store(frame, c, UPRIGHT_CENTRE_COLOUR);
+    store(frame, c + ROW, UPRIGHT_ARM_COLOUR);
+    store(frame, c - ROW, UPRIGHT_ARM_COLOUR);
+    store(frame, c + 1, UPRIGHT_ARM_COLOUR);
+    store(frame, c - 1, UPRIGHT_ARM_COLOUR);
+    store(frame, c - ROW - 1, UPRIGHT_CORNER_COLOUR);
+    store(frame, c + ROW + 1, UPRIGHT_CORNER_COLOUR);
+    store(frame, c + ROW - 1, UPRIGHT_CORNER_COLOUR);
+    store(frame, c - ROW + 1, UPRIGHT_CORNER_COLOUR);
+}
+
+inline void plotUprightInside(std::uint8_t* frame, std::int32_t c)
+{
+    putRow(frame, c - ROW, UPRIGHT_CORNER_COLOUR, UPRIGHT_ARM_COLOUR, UPRIGHT_CORNER_COLOUR);
+    putRow(frame, c, UPRIGHT_ARM_COLOUR, UPRIGHT_CENTRE_COLOUR, UPRIGHT_ARM_COLOUR);
+    putRow(frame, c + ROW, UPRIGHT_CORNER_COLOUR, UPRIGHT_ARM_COLOUR, UPRIGHT_CORNER_COLOUR);
+}
+
+}  // namespace
+
+// Each pixel goes where plotPixel would put it (offset y * 320 + x, rows
+// wrapping at the edges, nothing stored beyond the spare byte), in plotPixel's order.
+void stampReflectionAt(Display& display, const Projection& p)
+{
+    const std::int32_t c = centreOffset(p.screenX, p.reflectionRow);
+    if (wholeStampInside(c)) plotReflectionInside(display.workBuffer, c);
+    else plotReflectionChecked(display.workBuffer, c);
+}
+
+void stampUprightAt(Display& display, const Projection& p)
+{
+    const std::int32_t c = centreOffset(p.screenX, p.uprightRow);
+    if (wholeStampInside(c)) plotUprightInside(display.workBuffer, c);
+    else plotUprightChecked(display.workBuffer, c);
 }

@@ -6,9 +6,12 @@
 
 void drawAndPresent(ShowState& show)
 {
+    // One projection per particle serves both passes.
+    Projection projections[PARTICLE_COUNT];
+    for (std::size_t i = 0; i < PARTICLE_COUNT; ++i) projections[i] = projectParticle(show.trig, show.particles.positions[i]);
     // Every reflection first, so that upright stamps cover reflections.
-    for (const Particle& particle : show.particles.positions) stampReflection(show.display, show.trig, particle);
-    for (const Particle& particle : show.particles.positions) stampUpright(show.display, show.trig, particle);
+    for (const Projection& projection : projections) stampReflectionAt(show.display, projection);
+    for (const Projection& projection : projections) stampUprightAt(show.display, projection);
     presentFrame(show.display);
 }
 
@@ -17,7 +20,7 @@ void morphUntilSettled(ShowState& show)
     while (true) {
         restoreBackground(show.display);
         show.particles.allSettled = true;
-        for (std::int16_t index = 0; index < PARTICLE_COUNT; ++index) morphParticle(show.particles, index);
+        morphAllParticles(show.particles);  // morphParticle for index 0 to 246
         drawAndPresent(show);
         if (keyWaiting(show.display)) return;
         if (show.particles.allSettled) return;

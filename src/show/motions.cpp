@@ -100,7 +100,7 @@ void fadeFrames(ShowState& show)
         setFadeLevel(show, level);
         restoreBackground(show.display);
         show.particles.allSettled = true;  // set as for every morph frame, though never consulted here
-        for (std::int16_t index = 0; index < PARTICLE_COUNT; ++index) morphParticle(show.particles, index);
+        morphAllParticles(show.particles);  // morphParticle for index 0 to 246
         drawAndPresent(show);
         level = static_cast<std::int16_t>(level - 2);
         if (keyWaiting(show.display)) return;
