@@ -2,14 +2,43 @@
 
 #include <stdexcept>
 
+#include "record/gif_recorder.h"
+#include "record/png_sequence.h"
+#include "record/record_target.h"
+#include "record/screenshots.h"
+#include "record/video_recorder.h"
+
 namespace record {
 
 std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const front::RecordSettings& settings)
 {
-    if (!settings.recordFile.empty() || !settings.screenshots.empty()) {
-        throw std::runtime_error("recording is not built in this version");
+    std::vector<std::unique_ptr<pc::FrameSink>> recorders;
+    for (const auto& [frame, file] : settings.screenshots) {
+        if (!hasPngEnding(file)) throw std::runtime_error("--screenshot " + file + ": a screenshot is a .png file");
     }
-    return {};
+    if (!settings.screenshots.empty()) {
+        recorders.push_back(std::make_unique<ScreenshotRecorder>(settings.screenshots, settings.pngScale));
+    }
+    if (settings.recordFile.empty()) return recorders;
+
+    RecordTarget target;
+    try {
+        target = recordTarget(settings.recordFile);
+    } catch (const std::invalid_argument& problem) {
+        throw std::runtime_error(std::string("--record ") + problem.what());
+    }
+    switch (target.kind) {
+    case RecordKind::Gif:
+        recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond));
+        break;
+    case RecordKind::PngSequence:
+        recorders.push_back(std::make_unique<PngSequenceRecorder>(target.pattern, settings.pngScale));
+        break;
+    case RecordKind::Video:
+        recorders.push_back(std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.framesPerSecond));
+        break;
+    }
+    return recorders;
 }
 
 }  // namespace record

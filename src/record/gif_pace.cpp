@@ -1,0 +1,24 @@
+#include "record/gif_pace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "front/pacer.h"
+
+namespace record {
+
+GifPace gifPace(double framesPerSecond)
+{
+    if (!(framesPerSecond > 0)) framesPerSecond = front::VGA_REFRESH_RATE;
+    return GifPace{100.0 / framesPerSecond, 0};
+}
+
+long long nextGifDelay(GifPace& pace, long framesShown)
+{
+    const long long target = std::llround(static_cast<double>(framesShown) * pace.hundredthsPerFrame);
+    const long long delay = std::max<long long>(MIN_GIF_DELAY, target - pace.elapsed);
+    pace.elapsed += delay;
+    return delay;
+}
+
+}  // namespace record

@@ -1,0 +1,175 @@
+#include "record/gif_recorder.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "pc/machine.h"
+#include "record/output_file.h"
+
+namespace record {
+
+namespace {
+
+constexpr long long MAX_GIF_DELAY = 65535;  // the field's 16 bits
+const char* const WHAT = "GIF";
+
+struct ColourMap {
+    ColorMapObject* map = nullptr;
+    explicit ColourMap(const std::vector<pc::DacColour>& colours)
+        : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
+    {
+        if (!map) throw std::bad_alloc();
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            map->Colors[i] = {front::expandIntensity(colours[i].red), front::expandIntensity(colours[i].green),
+                              front::expandIntensity(colours[i].blue)};
+        }
+    }
+    ~ColourMap() { GifFreeMapObject(map); }
+    ColourMap(const ColourMap&) = delete;
+    ColourMap& operator=(const ColourMap&) = delete;
+};
+
+}  // namespace
+
+int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
+{
+    auto* recorder = static_cast<GifRecorder*>(gif->UserData);
+    const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(size), recorder->file_);
+    if (written != static_cast<std::size_t>(size) && recorder->writeErrno_ == 0) recorder->writeErrno_ = errno ? errno : EIO;
+    return static_cast<int>(written);
+}
+
+GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
+    : path_(path), pace_(gifPace(framesPerSecond)),
+      before_(std::make_unique<front::RgbImage>()), now_(std::make_unique<front::RgbImage>())
+{
+    file_ = openForWriting(path, WHAT);
+    int error = 0;
+    gif_ = EGifOpen(this, output, &error);
+    if (!gif_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        throw std::runtime_error(std::string("cannot write GIF ") + path + ": " + GifErrorString(error));
+    }
+}
+
+GifRecorder::~GifRecorder()
+{
+    try {
+        finish();
+    } catch (const std::exception&) {
+        // The run has already been told; a destructor can only let go.
+    }
+}
+
+void GifRecorder::check(int result)
+{
+    if (result != GIF_ERROR && writeErrno_ == 0) return;
+    failed_ = true;
+    if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
+    throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(gif_->Error));
+}
+
+void GifRecorder::start()
+{
+    EGifSetGifVersion(gif_, true);
+    const ColourMap screenMap(frames_.fileColours());
+    check(EGifPutScreenDesc(gif_, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT, 8, 0, screenMap.map));
+    // Loop for ever.
+    static const unsigned char netscape[] = "NETSCAPE2.0";
+    static const unsigned char loopForever[] = {1, 0, 0};
+    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
+    check(EGifPutExtensionBlock(gif_, 11, netscape));
+    check(EGifPutExtensionBlock(gif_, 3, loopForever));
+    check(EGifPutExtensionTrailer(gif_));
+}
+
+void GifRecorder::writeImage(const GifFrame& frame, long long delay)
+{
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = static_cast<int>(std::min(delay, MAX_GIF_DELAY));
+    control.TransparentColor = frame.transparentIndex;
+    unsigned char extension[4];
+    const size_t length = EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+
+    std::optional<ColourMap> ownMap;
+    if (frame.ownTable) ownMap.emplace(frame.ownColours);
+    const Rectangle& area = frame.area;
+    check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
+    // giflib takes the pixels as non-const but only reads them.
+    auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
+    for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
+
+    // A delay beyond the field's range goes on in images that show nothing new.
+    for (delay -= MAX_GIF_DELAY; delay > 0; delay -= MAX_GIF_DELAY) {
+        GifFrame nothing;
+        nothing.area = Rectangle{0, 0, 1, 1};
+        nothing.pixels = {0};
+        nothing.transparentIndex = 0;
+        writeImage(nothing, delay);
+    }
+}
+
+void GifRecorder::writePending(long framesShown)
+{
+    if (!pending_) return;
+    const long long delay = nextGifDelay(pace_, framesShown);
+    writeImage(*pending_, delay);
+    pending_.reset();
+}
+
+void GifRecorder::frameShown(const pc::Pc& pc)
+{
+    if (failed_ || !gif_) return;
+    front::visibleImage(pc.vga, *now_);
+    if (framesShown_ == 0) {
+        pending_ = frames_.first(pc.vga);
+        start();
+    } else if (const auto area = changedRectangle(*before_, *now_)) {
+        writePending(framesShown_);
+        pending_ = frames_.next(*before_, *now_, pc.vga, *area);
+    }
+    ++framesShown_;
+    std::swap(before_, now_);
+}
+
+void GifRecorder::finish()
+{
+    if (!gif_) return;
+    std::exception_ptr fault;
+    if (!failed_) {
+        try {
+            if (framesShown_ == 0) {
+                // No frame was shown: one black screen, so that the file is a picture.
+                pending_ = frames_.first(pc::Vga{});
+                start();
+                framesShown_ = 1;
+            }
+            writePending(framesShown_);
+        } catch (const std::exception&) {
+            fault = std::current_exception();
+        }
+    }
+    // The trailer, written even after a fault, so that what is there stays readable.
+    int error = 0;
+    const bool closedGif = EGifCloseFile(gif_, &error) == GIF_OK;
+    gif_ = nullptr;
+    const bool flushed = std::fflush(file_) == 0;
+    const int flushErrno = errno;
+    const bool closedFile = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (fault) std::rethrow_exception(fault);
+    if (failed_) return;
+    if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
+    if (!flushed) throw writeError(WHAT, path_, flushErrno);
+    if (!closedFile) throw writeError(WHAT, path_, errno);
+    if (!closedGif) throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(error));
+}
+
+}  // namespace record

@@ -1,0 +1,53 @@
+// The animated GIF recording (giflib): lossless and looping. The first
+// image is the whole screen; every later one holds only the rectangle that
+// changed as the viewer sees it, with unchanged pixels transparent, and a
+// colour table of its own when it draws colours the file's table lacks.
+// A frame without a visible change lengthens the image before it, so an
+// image is written only when the next one (or the end) is known.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/frontend.h"
+#include "record/gif_frame.h"
+#include "record/gif_pace.h"
+
+struct GifFileType;
+
+namespace record {
+
+class GifRecorder : public pc::FrameSink {
+public:
+    // Opens the file at once; throws std::runtime_error naming it when it
+    // cannot be written.
+    GifRecorder(const std::string& path, double framesPerSecond);
+    ~GifRecorder() override;
+
+    void frameShown(const pc::Pc& pc) override;
+    void finish() override;
+
+private:
+    void start();
+    void writePending(long framesShown);
+    void writeImage(const GifFrame& frame, long long delay);
+    void check(int result);
+    static int output(GifFileType* gif, const unsigned char* bytes, int size);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    GifFileType* gif_ = nullptr;
+    bool failed_ = false;
+    int writeErrno_ = 0;
+    GifPace pace_;
+    long framesShown_ = 0;
+    GifFrameMaker frames_;
+    std::unique_ptr<front::RgbImage> before_;
+    std::unique_ptr<front::RgbImage> now_;
+    std::optional<GifFrame> pending_;  // written once its delay is known
+
+};
+
+}  // namespace record

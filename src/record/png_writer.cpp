@@ -1,0 +1,92 @@
+#include "record/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <vector>
+
+#include "front/visible_image.h"
+#include "record/output_file.h"
+
+namespace record {
+
+namespace {
+
+const char* const WHAT = "PNG";
+
+void appendBytes(png_structp png, png_bytep bytes, png_size_t size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+void noFlush(png_structp) {}
+
+// Encodes into memory, so that every failure to write is the file's and can
+// be named; false when libpng itself gives up.
+bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<std::uint8_t>& out)
+{
+    png_color palette[pc::PALETTE_ENTRIES];
+    for (int i = 0; i < pc::PALETTE_ENTRIES; ++i) {
+        palette[i] = {front::expandIntensity(vga.dac[i].red), front::expandIntensity(vga.dac[i].green),
+                      front::expandIntensity(vga.dac[i].blue)};
+    }
+    std::vector<png_byte> scaledRow(static_cast<std::size_t>(size.width));
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, noFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, pc::PALETTE_ENTRIES);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
+    png_write_info(png, info);
+    for (int row = 0; row < size.height; ++row) {
+        const std::uint8_t* screenRow = vga.displayMemory.data() + sourceRow(row, size.height) * pc::SCREEN_WIDTH;
+        if (scale == 1) {
+            png_write_row(png, screenRow);
+            continue;
+        }
+        for (int x = 0; x < size.width; ++x) scaledRow[x] = screenRow[x / scale];
+        png_write_row(png, scaledRow.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+PngSize pngSize(int scale)
+{
+    if (scale <= 1) return {};
+    return {scale * pc::SCREEN_WIDTH, scale * pc::SCREEN_WIDTH * 3 / 4};
+}
+
+int sourceRow(int row, int height) { return static_cast<int>(static_cast<long>(row) * pc::SCREEN_HEIGHT / height); }
+
+void writePng(const std::string& path, const pc::Vga& vga, int scale)
+{
+    const PngSize size = pngSize(scale);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size.width) * size.height / 4);
+    if (!encodePng(vga, size, scale < 1 ? 1 : scale, bytes)) throw std::runtime_error("cannot write PNG " + path + ": libpng failed");
+
+    std::FILE* file = openForWriting(path, WHAT);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    const bool flushed = written && std::fflush(file) == 0;
+    const int flushErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) throw writeError(WHAT, path, writeErrno);
+    if (!flushed) throw writeError(WHAT, path, flushErrno);
+    if (!closed) throw writeError(WHAT, path, errno);
+}
+
+}  // namespace record

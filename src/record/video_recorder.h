@@ -1,0 +1,51 @@
+// The video recording: the ffmpeg program, started with an argument vector
+// (never a shell), fed raw 8-bit RGB frames of 320 x 200 through a pipe. It
+// scales them by whole multiples, 5 wide and 6 tall, to a crisp 4:3
+// 1600 x 1200 picture and encodes H.264 in yuv420p (.mp4), VP9 (.webm) or
+// lossless FFV1 (.mkv, for archiving exact frames), at the run's pace.
+// ffmpeg runs in its own process group, so a Ctrl-C at the terminal reaches
+// only this program, which then closes the video properly.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/frontend.h"
+#include "record/record_target.h"
+
+namespace record {
+
+constexpr int VIDEO_WIDTH = 1600;
+constexpr int VIDEO_HEIGHT = 1200;
+
+// ffmpeg's command line for a video of `format` at `framesPerSecond`
+// (0: the VGA's refresh rate), reading frames from standard input.
+std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat format, double framesPerSecond);
+
+class VideoRecorder : public pc::FrameSink {
+public:
+    // Starts ffmpeg; throws std::runtime_error naming the file when it cannot
+    // be written or ffmpeg cannot be started.
+    VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond);
+    ~VideoRecorder() override;
+
+    void frameShown(const pc::Pc& pc) override;
+    void finish() override;
+
+private:
+    [[noreturn]] void failed(const std::string& reason);
+    std::string ffmpegMessage() const;
+    int endFfmpeg();
+
+    std::string path_;
+    pid_t ffmpeg_ = -1;
+    int pipe_ = -1;           // ffmpeg's standard input
+    std::FILE* messages_ = nullptr;  // ffmpeg's standard error
+    std::vector<unsigned char> frame_;
+};
+
+}  // namespace record
