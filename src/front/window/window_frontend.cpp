@@ -1,13 +1,239 @@
-// The window front-end is not part of this build yet.
-#include <stdexcept>
+#include "front/window/window_frontend.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "front/closing_text.h"
 #include "front/frontends.h"
+#include "front/window/display_loss.h"
+#include "front/window/window_keys.h"
+#include "pc/machine.h"
+
+namespace front::window {
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Verluhe 1995";
+constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
+
+Size desktopSize()
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return {usable.w, usable.h};
+}
+
+}  // namespace
+
+WindowFrontend::WindowFrontend(const FrontendSettings& settings) : settings_(settings), pacer_(settings.framesPerSecond)
+{
+    // The program's own handlers turn SIGINT and SIGTERM into its own ways out.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    sdlStarted_ = true;
+    watchForDisplayLoss();
+
+    const auto failed = [this](const char* what) {
+        std::string reason = std::string("cannot open a window: ") + what + ": " + SDL_GetError();
+        close();
+        return std::runtime_error(reason);
+    };
+    const Size size = firstWindowSize(settings.scale, settings.noAspect, desktopSize());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    if (!window_) throw failed("no window");
+    // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) throw failed("no renderer");
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
+    if (!frame_) throw failed("no frame texture");
+    SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+}
+
+WindowFrontend::~WindowFrontend() { close(); }
+
+template <typename Action>
+void WindowFrontend::guarded(Action& action)
+{
+    if (displayLost_) throw std::runtime_error("the display was lost");
+    if (!talkToDisplay([](void* step) { (*static_cast<Action*>(step))(); }, &action)) {
+        displayLost_ = true;
+        throw std::runtime_error("the display was lost");
+    }
+    if (!fault_.empty()) throw std::runtime_error(std::exchange(fault_, {}));
+}
+
+void WindowFrontend::modeChanged(pc::Pc& pc)
+{
+    auto step = [&] { present(pc.vga); };
+    guarded(step);
+}
+
+void WindowFrontend::frameShown(pc::Pc& pc)
+{
+    auto step = [&] {
+        present(pc.vga);
+        takeEvents(pc);
+    };
+    guarded(step);
+    pacer_.waitForNextFrame();
+}
+
+void WindowFrontend::pollInput(pc::Pc& pc)
+{
+    auto step = [&] { takeEvents(pc); };
+    guarded(step);
+}
+
+bool WindowFrontend::waitForInput(pc::Pc& pc)
+{
+    auto step = [&] {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, WAIT_SLICE_MS)) handleEvent(pc, event);
+        takeEvents(pc);
+    };
+    guarded(step);
+    return true;
+}
+
+void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
+{
+    close();
+    printTranscript(stdout, pc.textScreen, isatty(STDOUT_FILENO));
+}
+
+void WindowFrontend::present(const pc::Vga& vga)
+{
+    if (vga.mode == pc::MODE_GRAPHICS) uploadFrame(vga);
+    showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
+    draw();
+}
+
+bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN; }
+
+void WindowFrontend::uploadFrame(const pc::Vga& vga)
+{
+    convertPalette(vga.dac, colours_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_.get(), nullptr, &pixels, &pitch) != 0) {
+        fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+        return;
+    }
+    convertFrame(vga.displayMemory, colours_, static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(frame_.get());
+}
+
+void WindowFrontend::draw()
+{
+    SDL_Renderer* renderer = renderer_.get();
+    Size output;
+    SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
+    if (output != output_) {
+        output_ = output;
+        layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
+        prescaled_.reset();
+        if (layout_.smoothStep && SDL_RenderTargetSupported(renderer)) {
+            prescaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               pc::SCREEN_WIDTH * layout_.prescaleX, pc::SCREEN_HEIGHT * layout_.prescaleY));
+            if (prescaled_) SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+        }
+    }
+
+    // Whole multiples first, nearest-neighbour; then the one smooth step.
+    SDL_Texture* shown = frame_.get();
+    if (showingPicture_ && prescaled_) {
+        SDL_SetRenderTarget(renderer, prescaled_.get());
+        SDL_RenderCopy(renderer, frame_.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        shown = prescaled_.get();
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (showingPicture_) {
+        const SDL_Rect picture{layout_.picture.x, layout_.picture.y, layout_.picture.width, layout_.picture.height};
+        SDL_RenderCopy(renderer, shown, nullptr, &picture);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void WindowFrontend::takeEvents(pc::Pc& pc)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(pc, event);
+}
+
+void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        // Also follows the close of the last window, which has raised its break already.
+        if (!closeRequested_) pc::pressBreak(pc.keyboard);
+        closeRequested_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            pc::pressBreak(pc.keyboard);
+            closeRequested_ = true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
+        break;
+    case SDL_KEYDOWN: {
+        const KeyAction action = keyPressAction(event.key.keysym);
+        if (action.effect == KeyEffect::Code) pc::pressKey(pc.keyboard, action.key);
+        if (action.effect == KeyEffect::Break) pc::pressBreak(pc.keyboard);
+        if (action.effect == KeyEffect::ToggleFullscreen && !event.key.repeat) toggleFullscreen();
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!textCounts(SDL_GetModState())) break;
+        for (const std::uint8_t code : textCodes(event.text.text)) pc::pressKey(pc.keyboard, pc::characterKey(code));
+        break;
+    default: break;
+    }
+}
+
+void WindowFrontend::toggleFullscreen()
+{
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        fault_ = std::string("the window cannot change to or from fullscreen: ") + SDL_GetError();
+    }
+}
+
+void WindowFrontend::close()
+{
+    if (displayLost_) {
+        // Nothing may talk to a lost display: the process ends soon and takes these along.
+        (void)prescaled_.release();
+        (void)frame_.release();
+        (void)renderer_.release();
+        (void)window_.release();
+        return;
+    }
+    prescaled_.reset();
+    frame_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        sdlStarted_ = false;
+    }
+}
+
+}  // namespace front::window
 
 namespace front {
 
-std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings&)
+std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings)
 {
-    throw std::runtime_error("the window front-end is not built in this version");
+    return std::make_unique<window::WindowFrontend>(settings);
 }
 
 }  // namespace front

@@ -1,0 +1,77 @@
+// The window front-end: the PC's screen in an SDL2 window.
+// Implements: every presented frame at 4:3 (or square pixels), crisp at any
+// size (whole-multiple nearest-neighbour enlargement, then one smooth
+// fractional step), letterboxed in black; resizing, HiDPI, fullscreen at
+// start and toggled with F11 or Alt+Enter; the pointer hidden over the
+// window; the pace from the program's own clock; the keyboard as the PC's,
+// Ctrl+C and Ctrl+Break as a break request, and closing the window as one
+// too; a lost display as a one-line failure. At the end the window closes
+// and the program's text is printed on the terminal it was started from.
+// Not implemented: the text screen itself is not drawn in the window (it is
+// only shown at the end, on the terminal), and there is no sound.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "front/frontend_settings.h"
+#include "front/pacer.h"
+#include "front/window/window_geometry.h"
+#include "front/window/window_palette.h"
+#include "pc/frontend.h"
+
+namespace front::window {
+
+class WindowFrontend : public pc::Frontend {
+public:
+    // Opens the window; throws std::runtime_error with a one-line reason.
+    explicit WindowFrontend(const FrontendSettings& settings);
+    ~WindowFrontend() override;
+
+    void modeChanged(pc::Pc& pc) override;
+    void frameShown(pc::Pc& pc) override;
+    void pollInput(pc::Pc& pc) override;
+    bool waitForInput(pc::Pc& pc) override;
+    void programEnded(pc::Pc& pc, int exitCode) override;
+
+    // For tests and benchmarks: show the display memory, without pace or input.
+    void present(const pc::Vga& vga);
+    bool fullscreen() const;
+
+private:
+    struct Closer {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+
+    // Runs action, which talks to the display; a lost display or an SDL
+    // failure inside it becomes std::runtime_error.
+    template <typename Action>
+    void guarded(Action& action);
+    void uploadFrame(const pc::Vga& vga);
+    void draw();
+    void takeEvents(pc::Pc& pc);
+    void handleEvent(pc::Pc& pc, const SDL_Event& event);
+    void toggleFullscreen();
+    void close();
+
+    FrontendSettings settings_;
+    Pacer pacer_;
+    std::unique_ptr<SDL_Window, Closer> window_;
+    std::unique_ptr<SDL_Renderer, Closer> renderer_;
+    std::unique_ptr<SDL_Texture, Closer> frame_;      // 320 x 200, drawn nearest-neighbour
+    std::unique_ptr<SDL_Texture, Closer> prescaled_;  // whole multiples of it, drawn smoothly
+    Size output_{};
+    PictureLayout layout_{};
+    ScreenPalette colours_{};
+    bool displayLost_ = false;
+    bool sdlStarted_ = false;
+    bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
+    bool closeRequested_ = false;
+    std::string fault_;  // an SDL failure inside a step, thrown after it
+};
+
+}  // namespace front::window

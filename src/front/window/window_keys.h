@@ -1,0 +1,42 @@
+// The window's keyboard as the PC's: what a key press or a typed text gives
+// the BIOS keyboard buffer. Characters come from the typed text (so the
+// user's layout and Shift apply); Enter, Esc, Backspace, Tab, the Ctrl and
+// Alt combinations, and the cursor, editing and function keys come from the
+// key presses themselves. Modifier keys alone give nothing.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace front::window {
+
+enum class KeyEffect {
+    Nothing,           // the key gives no code (or its character comes as text)
+    Code,              // key holds what goes into the buffer
+    Break,             // Ctrl+C, Ctrl+Break
+    ToggleFullscreen,  // F11, Alt+Enter: the window's own, never the show's
+};
+
+struct KeyAction {
+    KeyEffect effect = KeyEffect::Nothing;
+    pc::Key key{};
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// What a key press (or its repeat while held) does.
+KeyAction keyPressAction(const SDL_Keysym& keysym);
+
+// Whether typed text counts while these modifiers are held: not with Ctrl or
+// the left Alt, whose combinations come from the key presses.
+bool textCounts(std::uint16_t modifiers);
+
+// The character codes of typed text (UTF-8), on the PC's code page 437;
+// characters the PC cannot type are left out.
+std::vector<std::uint8_t> textCodes(std::string_view utf8);
+
+}  // namespace front::window

@@ -1,0 +1,27 @@
+#include "front/window/window_palette.h"
+
+#include "front/visible_image.h"
+
+namespace front::window {
+
+void convertPalette(const pc::Palette& dac, ScreenPalette& colours)
+{
+    for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) {
+        const pc::DacColour& colour = dac[index];
+        colours[index] = 0xFF000000u | (std::uint32_t{expandIntensity(colour.red & 63)} << 16) |
+                         (std::uint32_t{expandIntensity(colour.green & 63)} << 8) | expandIntensity(colour.blue & 63);
+    }
+}
+
+void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours,
+                  std::uint32_t* pixels, int pitchBytes)
+{
+    const std::uint8_t* source = displayMemory.data();
+    auto* row = reinterpret_cast<std::uint8_t*>(pixels);
+    for (int y = 0; y < pc::SCREEN_HEIGHT; ++y, row += pitchBytes, source += pc::SCREEN_WIDTH) {
+        auto* out = reinterpret_cast<std::uint32_t*>(row);
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) out[x] = colours[source[x]];
+    }
+}
+
+}  // namespace front::window

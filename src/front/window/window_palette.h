@@ -1,0 +1,22 @@
+// The DAC's 6-bit colours as the window's 32-bit pixels, and a frame of
+// palette indices converted through them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/vga.h"
+
+namespace front::window {
+
+// One 0xAARRGGBB pixel per palette index, opaque, each intensity on the full
+// 8-bit range.
+using ScreenPalette = std::array<std::uint32_t, pc::PALETTE_ENTRIES>;
+
+void convertPalette(const pc::Palette& dac, ScreenPalette& colours);
+
+// Writes the 320 x 200 pixels of display memory into rows of pitchBytes.
+void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours,
+                  std::uint32_t* pixels, int pitchBytes);
+
+}  // namespace front::window
