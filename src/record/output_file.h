@@ -10,8 +10,9 @@ namespace record {
 
 // Throws std::runtime_error naming the file when it cannot be created or
 // written (no such folder, no permission). Leaves no file behind that was
-// not there before.
-void checkWritable(const std::string& path, const std::string& what);
+// not there before. The error names `shownAs` when given (the name the
+// user wrote, where `path` is made from it).
+void checkWritable(const std::string& path, const std::string& what, const std::string& shownAs = {});
 
 // "cannot write WHAT PATH: <reason of errno>".
 std::runtime_error writeError(const std::string& what, const std::string& path, int errorNumber);

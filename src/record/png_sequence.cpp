@@ -6,9 +6,10 @@
 
 namespace record {
 
-PngSequenceRecorder::PngSequenceRecorder(SequencePattern pattern, int scale) : pattern_(std::move(pattern)), scale_(scale)
+PngSequenceRecorder::PngSequenceRecorder(const std::string& file, SequencePattern pattern, int scale)
+    : pattern_(std::move(pattern)), scale_(scale)
 {
-    checkWritable(sequenceFileName(pattern_, 1), "PNG");
+    checkWritable(sequenceFileName(pattern_, 1), "PNG", file);
 }
 
 void PngSequenceRecorder::frameShown(const pc::Pc& pc)

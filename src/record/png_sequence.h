@@ -9,9 +9,9 @@ namespace record {
 
 class PngSequenceRecorder : public pc::FrameSink {
 public:
-    // Throws std::runtime_error naming the first file when its folder cannot
-    // take it.
-    PngSequenceRecorder(SequencePattern pattern, int scale);
+    // Throws std::runtime_error naming the numbered name when its folder
+    // cannot take the files.
+    PngSequenceRecorder(const std::string& file, SequencePattern pattern, int scale);
 
     void frameShown(const pc::Pc& pc) override;
 

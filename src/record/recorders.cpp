@@ -32,7 +32,7 @@ std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const front::RecordSet
         recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond));
         break;
     case RecordKind::PngSequence:
-        recorders.push_back(std::make_unique<PngSequenceRecorder>(target.pattern, settings.pngScale));
+        recorders.push_back(std::make_unique<PngSequenceRecorder>(settings.recordFile, target.pattern, settings.pngScale));
         break;
     case RecordKind::Video:
         recorders.push_back(std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.framesPerSecond));

@@ -21,8 +21,10 @@ void ScreenshotRecorder::frameShown(const pc::Pc& pc)
 {
     framesShown_ = pc.frameNumber;
     const auto [first, last] = waiting_.equal_range(pc.frameNumber);
-    for (auto shot = first; shot != last; ++shot) writePng(shot->second, pc.vga, scale_);
+    std::vector<std::string> due;
+    for (auto shot = first; shot != last; ++shot) due.push_back(shot->second);
     waiting_.erase(first, last);
+    for (const std::string& file : due) writePng(file, pc.vga, scale_);
 }
 
 void ScreenshotRecorder::finish()

@@ -1,0 +1,564 @@
+// Recordings: the file names they take, what changed between pictures, the
+// GIF's images, tables and delays, PNG scaling, and whole runs recorded and
+// read back (giflib, libpng, ffprobe) against the frames of the same run,
+// including every way a run can end.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "child_process.h"
+#include "record/gif_frame.h"
+#include "record/gif_pace.h"
+#include "record/gif_recorder.h"
+#include "record/png_sequence.h"
+#include "record/png_writer.h"
+#include "record/record_target.h"
+#include "record/recorders.h"
+#include "record/video_recorder.h"
+#include "record_decode.h"
+#include "show_run.h"
+
+using namespace record;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string binary = VERLUHE_BINARY;
+
+ChildResult verluhe(std::vector<std::string> args, const std::vector<std::string>& environment = {})
+{
+    args.insert(args.begin(), binary);
+    return runChild(args, environment);
+}
+
+std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+bool toolInstalled(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// A key after frame 10 cuts every formation short: a short run that still
+// goes through the white palette, a flicker tint and the whole fade-out.
+constexpr long SHORT_SHOW_KEY = 10;
+
+// Runs the show in-process with `sink` riding along, and keeps the hash of
+// every frame's picture.
+std::vector<std::string> recordInProcess(pc::FrameSink& sink, long keyAfter, std::vector<int>* formations = nullptr)
+{
+    RunSetup setup;
+    setup.keyScript = pressAfter(keyAfter);
+    setup.hashes = true;
+    setup.probe = [&](const pc::Pc& machine) { sink.frameShown(machine); };
+    const ShowRun run = runShow(setup);
+    sink.finish();
+    std::vector<std::string> hashes;
+    for (const FrameRecord& frame : run.frames) {
+        hashes.push_back(frame.hash);
+        if (formations) formations->push_back(frame.formation);
+    }
+    return hashes;
+}
+
+pc::Vga screenOf(std::initializer_list<std::pair<int, std::uint8_t>> pixels, pc::Palette palette = pc::defaultPalette())
+{
+    pc::Vga vga;
+    vga.dac = palette;
+    for (const auto& [offset, index] : pixels) vga.displayMemory[offset] = index;
+    return vga;
+}
+
+front::RgbImage pictureOf(const pc::Vga& vga)
+{
+    front::RgbImage image;
+    front::visibleImage(vga, image);
+    return image;
+}
+
+}  // namespace
+
+// --- file names -------------------------------------------------------------
+
+TEST(RecordTarget, TheEndingChoosesTheRecording)
+{
+    const struct { std::string file; RecordKind kind; VideoFormat video; } cases[] = {
+        {"show.gif", RecordKind::Gif, VideoFormat::None},
+        {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
+        {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4},
+        {"show.webm", RecordKind::Video, VideoFormat::Webm},
+        {"show.MKV", RecordKind::Video, VideoFormat::Mkv},
+        {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
+    };
+    for (const auto& c : cases) {
+        const RecordTarget target = recordTarget(c.file);
+        EXPECT_EQ(target.kind, c.kind) << c.file;
+        EXPECT_EQ(target.video, c.video) << c.file;
+    }
+}
+
+TEST(RecordTarget, NumberedNamesTakeExactlyOneIntegerAndNothingElseAfterAPercentSign)
+{
+    const struct { std::string file; long frame; std::string name; } good[] = {
+        {"frames/%05d.png", 7, "frames/00007.png"},
+        {"f%d.png", 123, "f123.png"},
+        {"f%3d.png", 5, "f  5.png"},
+        {"f%02d.png", 1234, "f1234.png"},
+        {"100%%-%d.png", 9, "100%-9.png"},
+    };
+    for (const auto& c : good) EXPECT_EQ(sequenceFileName(recordTarget(c.file).pattern, c.frame), c.name) << c.file;
+
+    for (const std::string bad : {"f%s.png", "f%d%d.png", "f%.3d.png", "f%ld.png", "f%*d.png", "f%x.png", "f%n.png",
+                                  "f%-5d.png", "f%5.png", "f%.png", "f%%.png", "f%d.gif", "frames/%05d", "f%999d.png"}) {
+        EXPECT_THROW(recordTarget(bad), std::invalid_argument) << bad;
+    }
+    for (const std::string bad : {"show.txt", "show", "show.gif.tmp"}) EXPECT_THROW(recordTarget(bad), std::invalid_argument) << bad;
+}
+
+// --- what changed -----------------------------------------------------------
+
+TEST(PictureChange, TheRectangleHoldsEveryPixelWhoseColourChanged)
+{
+    const pc::Vga plain = screenOf({});
+    EXPECT_FALSE(changedRectangle(pictureOf(plain), pictureOf(plain)));
+
+    const auto one = changedRectangle(pictureOf(plain), pictureOf(screenOf({{5 * 320 + 7, 15}})));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(*one, (Rectangle{7, 5, 1, 1}));
+
+    const auto corners = changedRectangle(pictureOf(plain), pictureOf(screenOf({{319, 15}, {199 * 320, 15}})));
+    ASSERT_TRUE(corners);
+    EXPECT_EQ(*corners, WHOLE_SCREEN);
+
+    // A palette change recolours a pixel whose index stayed.
+    const pc::Vga before = screenOf({{10 * 320 + 20, 12}, {30 * 320 + 40, 13}});
+    pc::Vga after = before;
+    after.dac[13] = {1, 2, 3};
+    const auto recoloured = changedRectangle(pictureOf(before), pictureOf(after));
+    ASSERT_TRUE(recoloured);
+    EXPECT_EQ(*recoloured, (Rectangle{40, 30, 1, 1}));
+
+    // A new index with the same colour is no change at all.
+    pc::Vga sameColour = before;
+    sameColour.dac[200] = sameColour.dac[12];
+    sameColour.displayMemory[10 * 320 + 20] = 200;
+    EXPECT_FALSE(changedRectangle(pictureOf(before), pictureOf(sameColour)));
+}
+
+// --- the GIF's images -------------------------------------------------------
+
+TEST(GifFrames, TheFirstImageDrawsAllWithOnlyTheColoursOnScreenPlusASpareSlot)
+{
+    GifFrameMaker maker;
+    const GifFrame first = maker.first(screenOf({{0, 15}, {1, 4}, {2, 15}}));
+    EXPECT_EQ(first.area, WHOLE_SCREEN);
+    EXPECT_FALSE(first.ownTable);
+    EXPECT_EQ(first.transparentIndex, NO_TRANSPARENT_INDEX);
+    ASSERT_EQ(maker.fileColours().size(), 4u);  // black, white, red and the spare
+    EXPECT_EQ(maker.fileColours()[first.pixels[0]], pc::defaultPalette()[15]);
+    EXPECT_EQ(maker.fileColours()[first.pixels[1]], pc::defaultPalette()[4]);
+    EXPECT_EQ(first.pixels[0], first.pixels[2]);
+    EXPECT_EQ(maker.fileColours()[first.pixels[3]], pc::defaultPalette()[0]);
+}
+
+TEST(GifFrames, UnchangedPixelsAreTransparentAndNewColoursBringATable)
+{
+    GifFrameMaker maker;
+    const pc::Vga start = screenOf({{0, 15}, {1, 4}});
+    maker.first(start);
+    const int spare = 3;
+
+    // Same colours as the file's table: no table of its own.
+    const pc::Vga moved = screenOf({{1, 15}, {2, 4}});
+    const GifFrame step = maker.next(pictureOf(start), pictureOf(moved), moved, Rectangle{0, 0, 3, 1});
+    EXPECT_FALSE(step.ownTable);
+    EXPECT_EQ(step.transparentIndex, spare);
+    EXPECT_NE(step.pixels[0], spare);  // white became black
+    EXPECT_EQ(maker.fileColours()[step.pixels[1]], pc::defaultPalette()[15]);
+    EXPECT_EQ(maker.fileColours()[step.pixels[2]], pc::defaultPalette()[4]);
+
+    // The palette turns index 4 into a colour the file's table lacks.
+    pc::Vga tinted = moved;
+    tinted.dac[4] = {1, 2, 3};
+    const GifFrame tint = maker.next(pictureOf(moved), pictureOf(tinted), tinted, Rectangle{2, 0, 1, 1});
+    EXPECT_TRUE(tint.ownTable);
+    ASSERT_EQ(tint.ownColours.size(), 2u);  // the tint and the spare
+    EXPECT_EQ(tint.ownColours[tint.pixels[0]], (pc::DacColour{1, 2, 3}));
+    EXPECT_EQ(tint.transparentIndex, 1);
+
+    // Unchanged pixels inside the rectangle are transparent.
+    const GifFrame ends = maker.next(pictureOf(start), pictureOf(moved), moved, Rectangle{0, 0, 320, 1});
+    for (int x = 3; x < 320; ++x) ASSERT_EQ(ends.pixels[x], ends.transparentIndex) << x;
+}
+
+TEST(GifFrames, TwoHundredFiftySixColoursLeaveNoSpareSlotSoEveryPixelIsDrawn)
+{
+    pc::Palette rainbow{};
+    for (int i = 0; i < pc::PALETTE_ENTRIES; ++i) rainbow[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 64), 9};
+    pc::Vga before;
+    before.dac = rainbow;
+    pc::Vga after = before;
+    for (int x = 0; x < 320; ++x) {
+        before.displayMemory[x] = static_cast<std::uint8_t>(x + 1);
+        after.displayMemory[x] = static_cast<std::uint8_t>(x);
+    }
+    GifFrameMaker maker;
+    maker.first(before);
+    const GifFrame frame = maker.next(pictureOf(before), pictureOf(after), after, Rectangle{0, 0, 320, 1});
+    EXPECT_TRUE(frame.ownTable);
+    EXPECT_EQ(frame.transparentIndex, NO_TRANSPARENT_INDEX);
+    ASSERT_EQ(frame.ownColours.size(), 256u);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(frame.ownColours[frame.pixels[x]], after.dac[after.displayMemory[x]]) << x;
+}
+
+TEST(GifPace, DelaysAreAtLeastTwoHundredthsAndCatchUpWithTheShowsClock)
+{
+    GifPace pace = gifPace(front::VGA_REFRESH_RATE);
+    // Frame after frame changes: the floor of two hundredths holds, the GIF falls behind.
+    EXPECT_EQ(nextGifDelay(pace, 1), 2);  // the show is at 1.43
+    EXPECT_EQ(nextGifDelay(pace, 2), 2);  // 2.85
+    EXPECT_EQ(nextGifDelay(pace, 3), 2);  // 4.28
+    // An image that lasts 20 frames brings the GIF back onto the show's clock.
+    EXPECT_EQ(nextGifDelay(pace, 23), 33 - 6);  // 23 frames are 32.8 hundredths
+    EXPECT_EQ(pace.elapsed, 33);
+    // Exact at other paces, and unpaced runs record at the VGA's rate.
+    GifPace fifty = gifPace(50);
+    for (long frame = 1; frame <= 5; ++frame) EXPECT_EQ(nextGifDelay(fifty, frame), 2);
+    GifPace unpaced = gifPace(0);
+    EXPECT_DOUBLE_EQ(unpaced.hundredthsPerFrame, 100.0 / front::VGA_REFRESH_RATE);
+}
+
+// --- PNG --------------------------------------------------------------------
+
+TEST(PngScale, RowsRepeatAsEvenlyAsPossibleForFourToThree)
+{
+    EXPECT_EQ(pngSize(1).width, 320);
+    EXPECT_EQ(pngSize(1).height, 200);
+    for (int scale = 2; scale <= 16; ++scale) {
+        const PngSize size = pngSize(scale);
+        EXPECT_EQ(size.width, 320 * scale);
+        EXPECT_EQ(size.height, 240 * scale);
+        std::vector<int> repeats(pc::SCREEN_HEIGHT);
+        int previous = 0;
+        for (int row = 0; row < size.height; ++row) {
+            const int source = sourceRow(row, size.height);
+            ASSERT_GE(source, previous);
+            ASSERT_LE(source, previous + 1);
+            previous = source;
+            ++repeats[source];
+        }
+        const int fewest = size.height / pc::SCREEN_HEIGHT;
+        for (int count : repeats) {
+            EXPECT_GE(count, fewest) << scale;
+            EXPECT_LE(count, fewest + (size.height % pc::SCREEN_HEIGHT ? 1 : 0)) << scale;
+        }
+    }
+}
+
+TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
+{
+    const fs::path dir = freshTempDir("record-png");
+    pc::Vga vga = screenOf({{0, 15}, {321, 4}, {199 * 320 + 319, 14}});
+    vga.dac[14] = {63, 0, 31};
+    for (const int scale : {1, 3}) {
+        const std::string file = (dir / ("shot" + std::to_string(scale) + ".png")).string();
+        writePng(file, vga, scale);
+        const DecodedPng png = decodePng(file);
+        ASSERT_TRUE(png.valid);
+        EXPECT_TRUE(png.indexed);
+        const PngSize size = pngSize(scale);
+        ASSERT_EQ(png.width, size.width);
+        ASSERT_EQ(png.height, size.height);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const pc::DacColour& colour = vga.dac[vga.displayMemory[sourceRow(y, size.height) * 320 + x / scale]];
+                const std::uint8_t* pixel = png.rgb.data() + 3 * (y * size.width + x);
+                ASSERT_EQ(pixel[0], front::expandIntensity(colour.red)) << x << "," << y;
+                ASSERT_EQ(pixel[1], front::expandIntensity(colour.green)) << x << "," << y;
+                ASSERT_EQ(pixel[2], front::expandIntensity(colour.blue)) << x << "," << y;
+            }
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// --- whole runs, read back --------------------------------------------------
+
+TEST(GifRecording, EveryFrameOfTheWholeShowIsInTheFileAtTheShowsPace)
+{
+    const fs::path dir = freshTempDir("record-gif");
+    const std::string file = (dir / "show.gif").string();
+    std::vector<int> formations;
+    std::vector<std::string> frames;
+    {
+        GifRecorder recorder(file, front::VGA_REFRESH_RATE);
+        frames = recordInProcess(recorder, 477, &formations);
+    }
+    ASSERT_EQ(frames.size(), 507u);
+    const DecodedGif gif = decodeGif(file);
+    ASSERT_TRUE(gif.valid) << gif.error;
+    EXPECT_TRUE(gif.loops);
+    EXPECT_EQ(gif.hashes, withoutRepeats(frames));  // every picture, in order, none extra
+
+    // The white palette, the flicker tints and the fade-out bring colours of their own.
+    std::size_t image = 0;
+    bool ownTableLate = false;
+    for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+        if (frames[frame] == frames[frame - 1]) continue;
+        ++image;
+        if (formations[frame] >= 12 && gif.ownTables[image]) ownTableLate = true;
+        EXPECT_NE(gif.transparentIndices[image], NO_TRANSPARENT_COLOR) << image;
+    }
+    EXPECT_TRUE(ownTableLate);
+
+    long total = 0;
+    for (int delay : gif.delays) {
+        EXPECT_GE(delay, MIN_GIF_DELAY);
+        total += delay;
+    }
+    const double showHundredths = 507 * 100.0 / front::VGA_REFRESH_RATE;
+    EXPECT_GE(total, showHundredths - 1);
+    EXPECT_LE(total, 2 * 507);  // never slower than two hundredths a frame
+    fs::remove_all(dir);
+}
+
+TEST(PngRecording, ANumberedPngPerFrameHoldsThatFramesPicture)
+{
+    const fs::path dir = freshTempDir("record-sequence");
+    const std::string pattern = (dir / "f%03d.png").string();
+    PngSequenceRecorder recorder(pattern, recordTarget(pattern).pattern, 1);
+    const std::vector<std::string> frames = recordInProcess(recorder, SHORT_SHOW_KEY);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03zu.png", i + 1);
+        const DecodedPng png = decodePng((dir / name).string());
+        ASSERT_TRUE(png.valid) << name;
+        EXPECT_TRUE(png.indexed) << name;
+        ASSERT_EQ(png.width * png.height, pc::DISPLAY_BYTES);
+        EXPECT_EQ(hashOfEightBit(png.rgb.data()), frames[i]) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / ("f" + std::to_string(frames.size() + 1) + ".png")));
+    fs::remove_all(dir);
+}
+
+TEST(Recording, TheFrameLogIsTheSameWithARecording)
+{
+    const fs::path dir = freshTempDir("record-log");
+    const std::string plain = (dir / "plain.log").string(), recorded = (dir / "recorded.log").string();
+    ASSERT_EQ(verluhe({"--headless", "--press", "477", "--frame-log", plain}).exitCode, 0);
+    const ChildResult run = verluhe({"--headless", "--press", "477", "--frame-log", recorded, "--record",
+                                     (dir / "show.gif").string(), "--screenshot", "450:" + (dir / "shot.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readWholeFile(plain), readWholeFile(recorded));
+    const std::vector<std::string> frames = frameLogHashes(recorded);
+    EXPECT_EQ(decodeGif((dir / "show.gif").string()).hashes, withoutRepeats(frames));
+    const DecodedPng shot = decodePng((dir / "shot.png").string());
+    ASSERT_TRUE(shot.valid);
+    EXPECT_EQ(hashOfEightBit(shot.rgb.data()), frames[449]);
+    fs::remove_all(dir);
+}
+
+TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
+{
+    const struct { std::string name; std::vector<std::string> args; int signal; int exitCode; } ways[] = {
+        {"normal end", {"--press", "30"}, 0, 0},
+        {"max frames", {"--max-frames", "45"}, 0, 3},
+        {"break", {"--break", "25"}, 0, 255},
+        {"SIGINT", {"--fps", "70"}, SIGINT, 255},
+        {"SIGTERM", {"--fps", "70"}, SIGTERM, 128 + SIGTERM},
+    };
+    for (const auto& way : ways) {
+        const fs::path dir = freshTempDir("record-ways");
+        const std::string gif = (dir / "show.gif").string(), log = (dir / "frames.log").string();
+        std::vector<std::string> args = {binary, "--headless", "--record", gif, "--frame-log", log};
+        args.insert(args.end(), way.args.begin(), way.args.end());
+        Child child(args);
+        if (way.signal) {
+            // Signal once the show is under way (its handlers are in place by then).
+            for (int wait = 0; wait < 200 && frameLogHashes(log).size() < 20; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            child.signal(way.signal);
+        }
+        const ChildResult result = child.wait();
+        EXPECT_EQ(result.exitCode, way.exitCode) << way.name << ": " << result.err;
+        const std::vector<std::string> frames = frameLogHashes(log);
+        EXPECT_GE(frames.size(), 20u) << way.name;
+        const DecodedGif decoded = decodeGif(gif);
+        EXPECT_TRUE(decoded.valid) << way.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.hashes, withoutRepeats(frames)) << way.name;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Recording, AScreenshotWhoseFrameNeverCameIsReported)
+{
+    const fs::path dir = freshTempDir("record-late");
+    const ChildResult result = verluhe({"--headless", "--max-frames", "5", "--screenshot", "9:" + (dir / "late.png").string()});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("late.png not written"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+    fs::remove_all(dir);
+}
+
+// --- outputs that cannot be written -------------------------------------------
+
+TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
+{
+    const fs::path dir = freshTempDir("record-unwritable");
+    std::ofstream(dir / "plain-file") << "x";
+    fs::create_directories(dir / "locked");
+    chmod((dir / "locked").c_str(), 0555);
+    std::vector<std::string> places = {(dir / "no-such-folder").string(), (dir / "plain-file").string()};
+    if (geteuid() != 0) places.push_back((dir / "locked").string());  // root may write anywhere
+    for (const std::string& place : places) {
+        for (const std::string name : {"show.gif", "f%04d.png", "show.mp4"}) {
+            const std::string file = place + "/" + name;
+            for (const bool screenshot : {false, true}) {
+                if (screenshot && name != "show.gif") continue;
+                const std::string shot = place + "/shot.png";
+                const ChildResult result = verluhe(screenshot ? std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + shot}
+                                                              : std::vector<std::string>{"--headless", "--press", "477", "--record", file});
+                EXPECT_EQ(result.exitCode, 1) << file;
+                EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+                EXPECT_NE(result.err.find(screenshot ? shot : file), std::string::npos) << result.err;
+                EXPECT_TRUE(result.out.empty()) << file;  // the show never started
+            }
+        }
+    }
+    for (const std::string bad : {"show.txt", "f%s.png", "f%d%d.png"}) {
+        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", (dir / bad).string()});
+        EXPECT_NE(result.exitCode, 0) << bad;
+        EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+        EXPECT_NE(result.err.find("--record"), std::string::npos) << result.err;
+    }
+    chmod((dir / "locked").c_str(), 0755);
+    fs::remove_all(dir);
+}
+
+TEST(Recording, AFullDiskMidRunIsReportedNamingTheFile)
+{
+    const fs::path dir = freshTempDir("record-full");
+    for (const std::string name : {"show.gif", "shot.png"}) {
+        fs::create_symlink("/dev/full", dir / name);
+        const bool gif = name == "show.gif";
+        const std::string file = (dir / name).string();
+        const ChildResult result = verluhe(gif ? std::vector<std::string>{"--headless", "--press", "477", "--record", file}
+                                               : std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + file});
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("No space left"), std::string::npos) << result.err;
+        EXPECT_EQ(lineCount(result.err) - lineCount(result.err.substr(0, result.err.find("verluhe:"))), 1u) << result.err;
+        fs::remove(dir / name);
+    }
+    fs::remove_all(dir);
+}
+
+// --- video ------------------------------------------------------------------
+
+TEST(VideoRecording, FfmpegArgumentsAreAVectorWithTheFileNameAsOneArgument)
+{
+    const std::vector<std::string> arguments = ffmpegArguments("-weird; rm -rf x.mp4", VideoFormat::Mp4, 0);
+    EXPECT_EQ(arguments.front(), "ffmpeg");
+    EXPECT_EQ(arguments.back(), "file:-weird; rm -rf x.mp4");
+    const auto has = [&](const std::string& a, const std::string& b) {
+        for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+            if (arguments[i] == a && arguments[i + 1] == b) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("-framerate", "70.086"));
+    EXPECT_TRUE(has("-c:v", "libx264"));
+    EXPECT_TRUE(has("-pix_fmt", "yuv420p"));
+    EXPECT_TRUE(has("-vf", "scale=1600:1200:flags=neighbor,setsar=1"));
+}
+
+TEST(VideoRecording, Mp4AndWebmPlayEverywhereAtTheRunsPace)
+{
+    if (!toolInstalled("ffmpeg") || !toolInstalled("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+    const fs::path dir = freshTempDir("record-video");
+    const struct { std::string name; std::string codec; } videos[] = {{"show.mp4", "h264"}, {"show.webm", "vp9"}};
+    for (const auto& video : videos) {
+        const std::string file = (dir / video.name).string();
+        const ChildResult result = verluhe({"--headless", "--max-frames", "40", "--fps", "70.086", "--record", file});
+        ASSERT_EQ(result.exitCode, 3) << result.err;
+        const std::string probe = commandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                                "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of default=nw=1 '" + file + "'");
+        EXPECT_NE(probe.find("codec_name=" + video.codec), std::string::npos) << probe;
+        EXPECT_NE(probe.find("pix_fmt=yuv420p"), std::string::npos) << probe;
+        EXPECT_NE(probe.find("width=1600\nheight=1200"), std::string::npos) << probe;
+        // WebM keeps times in milliseconds, so its rate is the nearest fraction.
+        const std::size_t rateAt = probe.find("r_frame_rate=");
+        ASSERT_NE(rateAt, std::string::npos) << probe;
+        double numerator = 0, denominator = 1;
+        std::sscanf(probe.c_str() + rateAt, "r_frame_rate=%lf/%lf", &numerator, &denominator);
+        EXPECT_NEAR(numerator / denominator, front::VGA_REFRESH_RATE, 0.01) << probe;
+        EXPECT_NE(probe.find("nb_read_frames=40"), std::string::npos) << probe;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(VideoRecording, LosslessMkvHoldsEveryFrameAsCrispBlocks)
+{
+    if (!toolInstalled("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const fs::path dir = freshTempDir("record-mkv");
+    const std::string file = (dir / "show.mkv").string(), log = (dir / "frames.log").string();
+    const ChildResult result = verluhe({"--headless", "--press", std::to_string(SHORT_SHOW_KEY), "--record", file, "--frame-log", log});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> frames = frameLogHashes(log);
+
+    // Every 5 x 6 block is one pixel of the screen: take one from each.
+    const std::string raw = (dir / "frames.rgb").string();
+    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file + "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" + raw + "'").c_str()), 0);
+    const std::string small = readWholeFile(raw);
+    ASSERT_EQ(small.size(), frames.size() * front::RGB_IMAGE_BYTES);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * front::RGB_IMAGE_BYTES), frames[i]) << "frame " << i + 1;
+    }
+
+    // A full-size frame of the fade-out: every block is of one colour.
+    const std::string big = (dir / "frame.rgb").string();
+    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file + "' -vf 'select=eq(n\\," + std::to_string(frames.size() - 5) +
+                           ")' -frames:v 1 -f rawvideo -pix_fmt rgb24 '" + big + "'").c_str()), 0);
+    const std::string picture = readWholeFile(big);
+    ASSERT_EQ(picture.size(), std::size_t{VIDEO_WIDTH} * VIDEO_HEIGHT * 3);
+    for (int y = 0; y < VIDEO_HEIGHT; ++y) {
+        for (int x = 0; x < VIDEO_WIDTH; ++x) {
+            const std::size_t at = 3 * (std::size_t(y) * VIDEO_WIDTH + x), corner = 3 * (std::size_t(y / 6 * 6) * VIDEO_WIDTH + x / 5 * 5);
+            ASSERT_EQ(picture.compare(at, 3, picture, corner, 3), 0) << x << "," << y;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(VideoRecording, FfmpegMissingOrFailingIsReportedInOneLine)
+{
+    const fs::path dir = freshTempDir("record-ffmpeg");
+    const std::string file = (dir / "show.mp4").string();
+    const ChildResult missing = runChild({"/usr/bin/env", "PATH=" + (dir / "empty").string(), binary, "--headless", "--press", "477", "--record", file});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(lineCount(missing.err), 1u) << missing.err;
+    EXPECT_NE(missing.err.find("ffmpeg is not installed"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(file), std::string::npos) << missing.err;
+    EXPECT_TRUE(missing.out.empty());
+
+    // An ffmpeg that gives up at once.
+    fs::create_directories(dir / "bin");
+    std::ofstream(dir / "bin" / "ffmpeg") << "#!/bin/sh\necho 'Unknown encoder libx264' >&2\nexit 1\n";
+    fs::permissions(dir / "bin" / "ffmpeg", fs::perms::owner_all);
+    const ChildResult failing = runChild({"/usr/bin/env", "PATH=" + (dir / "bin").string() + ":/usr/bin:/bin", binary, "--headless", "--press", "477", "--record", file});
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_NE(failing.err.find("ffmpeg failed making video " + file + ": Unknown encoder libx264"), std::string::npos) << failing.err;
+    fs::remove_all(dir);
+}
