@@ -82,11 +82,11 @@ pc::Vga screenOf(std::initializer_list<std::pair<int, std::uint8_t>> pixels, pc:
     return vga;
 }
 
-front::RgbImage pictureOf(const pc::Vga& vga)
+ColourPicture pictureOf(const pc::Vga& vga)
 {
-    front::RgbImage image;
-    front::visibleImage(vga, image);
-    return image;
+    ColourPicture picture;
+    colourPicture(vga, picture);
+    return picture;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@ namespace record {
 
 namespace {
 
-constexpr int ROW_BYTES = pc::SCREEN_WIDTH * 3;
 constexpr int COLOUR_KEYS = 1 << 18;  // three 6-bit intensities
 
 int colourKey(const pc::DacColour& colour) { return colour.red << 12 | colour.green << 6 | colour.blue; }
@@ -60,50 +59,57 @@ GifFrame GifFrameMaker::first(const pc::Vga& vga)
     return frame;
 }
 
-GifFrame GifFrameMaker::next(const front::RgbImage& before, const front::RgbImage& now, const pc::Vga& vga,
+GifFrame GifFrameMaker::next(const ColourPicture& before, const ColourPicture& now, const pc::Vga& vga,
                              const Rectangle& area)
 {
     GifFrame frame;
     copyArea(vga, area, frame);
 
-    // Which pixels kept their colour, and which indices the others draw.
+    // The common case in one pass: every drawn colour is in the file's table,
+    // and pixels that kept their colour take the spare slot.
+    std::array<std::int16_t, pc::PALETTE_ENTRIES> fileSlotOfIndex;
+    for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) fileSlotOfIndex[index] = fileSlot_[colourKey(vga.dac[index])];
+    const bool spare = fileColourCount_ < static_cast<int>(fileColours_.size());
+    const auto spareSlot = static_cast<std::uint8_t>(fileColourCount_);
+    bool fileServes = spare;
     kept_.resize(frame.pixels.size());
     drawn_.fill(false);
     std::size_t at = 0;
     for (int row = area.top; row < area.top + area.height; ++row) {
-        const std::uint8_t* a = before.data() + row * ROW_BYTES + area.left * 3;
-        const std::uint8_t* b = now.data() + row * ROW_BYTES + area.left * 3;
-        for (int x = 0; x < area.width; ++x, ++at, a += 3, b += 3) {
-            const bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+        const std::uint32_t* a = before.data() + row * pc::SCREEN_WIDTH + area.left;
+        const std::uint32_t* b = now.data() + row * pc::SCREEN_WIDTH + area.left;
+        for (int x = 0; x < area.width; ++x, ++at) {
+            const std::uint8_t index = frame.pixels[at];
+            const bool same = a[x] == b[x];
             kept_[at] = same;
-            if (!same) drawn_[frame.pixels[at]] = true;
-        }
-    }
-
-    // The file's table serves when it holds every colour drawn.
-    bool fileServes = fileColourCount_ < static_cast<int>(fileColours_.size());
-    for (int index = 0; index < pc::PALETTE_ENTRIES && fileServes; ++index) {
-        if (drawn_[index]) {
-            const int slot = fileSlot_[colourKey(vga.dac[index])];
-            if (slot < 0) fileServes = false;
-            indexSlot_[index] = static_cast<std::uint8_t>(slot);
+            if (same) {
+                frame.pixels[at] = spareSlot;
+                continue;
+            }
+            drawn_[index] = true;
+            const std::int16_t slot = fileSlotOfIndex[index];
+            fileServes = fileServes && slot >= 0;
+            frame.pixels[at] = static_cast<std::uint8_t>(slot);
         }
     }
     if (fileServes) {
         frame.transparentIndex = fileColourCount_;
-    } else {
-        frame.ownTable = true;
-        int count = collectColours(vga, frame.ownColours);
-        if (count == pc::PALETTE_ENTRIES) {
-            // No slot to spare: every pixel of the area is drawn.
-            for (const std::uint8_t index : frame.pixels) drawn_[index] = true;
-            count = collectColours(vga, frame.ownColours);
-            kept_.assign(kept_.size(), 0);
-        } else {
-            frame.transparentIndex = count;
-        }
-        frame.ownColours.resize(static_cast<std::size_t>(tableSize(count + (frame.transparentIndex >= 0 ? 1 : 0))));
+        return frame;
     }
+
+    // A table of its own: the pixels again, from the screen.
+    copyArea(vga, area, frame);
+    frame.ownTable = true;
+    int count = collectColours(vga, frame.ownColours);
+    if (count == pc::PALETTE_ENTRIES) {
+        // No slot to spare: every pixel of the area is drawn.
+        for (const std::uint8_t index : frame.pixels) drawn_[index] = true;
+        count = collectColours(vga, frame.ownColours);
+        kept_.assign(kept_.size(), 0);
+    } else {
+        frame.transparentIndex = count;
+    }
+    frame.ownColours.resize(static_cast<std::size_t>(tableSize(count + (frame.transparentIndex >= 0 ? 1 : 0))));
 
     const auto transparent = static_cast<std::uint8_t>(frame.transparentIndex);
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) {

@@ -36,7 +36,7 @@ public:
     // The image that shows `vga` where `now` differs from `before` inside
     // `area` (which holds every difference). Pixels that kept their colour
     // are transparent when the table has a spare slot.
-    GifFrame next(const front::RgbImage& before, const front::RgbImage& now, const pc::Vga& vga, const Rectangle& area);
+    GifFrame next(const ColourPicture& before, const ColourPicture& now, const pc::Vga& vga, const Rectangle& area);
 
     // The file's table: a power of two of colours, 2 to 256.
     const std::vector<pc::DacColour>& fileColours() const { return fileColours_; }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "front/visible_image.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -44,7 +45,7 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
 
 GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
     : path_(path), pace_(gifPace(framesPerSecond)),
-      before_(std::make_unique<front::RgbImage>()), now_(std::make_unique<front::RgbImage>())
+      before_(std::make_unique<ColourPicture>()), now_(std::make_unique<ColourPicture>())
 {
     file_ = openForWriting(path, WHAT);
     int error = 0;
@@ -127,7 +128,7 @@ void GifRecorder::writePending(long framesShown)
 void GifRecorder::frameShown(const pc::Pc& pc)
 {
     if (failed_ || !gif_) return;
-    front::visibleImage(pc.vga, *now_);
+    colourPicture(pc.vga, *now_);
     if (framesShown_ == 0) {
         pending_ = frames_.first(pc.vga);
         start();

@@ -44,8 +44,8 @@ private:
     GifPace pace_;
     long framesShown_ = 0;
     GifFrameMaker frames_;
-    std::unique_ptr<front::RgbImage> before_;
-    std::unique_ptr<front::RgbImage> now_;
+    std::unique_ptr<ColourPicture> before_;
+    std::unique_ptr<ColourPicture> now_;
     std::optional<GifFrame> pending_;  // written once its delay is known
 
 };

@@ -1,24 +1,29 @@
 #include "record/picture_change.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace record {
 
 namespace {
 
-constexpr int ROW_BYTES = pc::SCREEN_WIDTH * 3;
-
-bool rowsEqual(const front::RgbImage& before, const front::RgbImage& after, int row)
+bool rowsEqual(const ColourPicture& before, const ColourPicture& after, int row)
 {
-    return std::memcmp(before.data() + row * ROW_BYTES, after.data() + row * ROW_BYTES, ROW_BYTES) == 0;
+    const std::size_t at = static_cast<std::size_t>(row) * pc::SCREEN_WIDTH;
+    return std::memcmp(before.data() + at, after.data() + at, pc::SCREEN_WIDTH * sizeof(std::uint32_t)) == 0;
 }
-
-bool pixelsEqual(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 }  // namespace
 
-std::optional<Rectangle> changedRectangle(const front::RgbImage& before, const front::RgbImage& after)
+void colourPicture(const pc::Vga& vga, ColourPicture& picture)
+{
+    std::array<std::uint32_t, pc::PALETTE_ENTRIES> colours;
+    for (int i = 0; i < pc::PALETTE_ENTRIES; ++i) {
+        colours[i] = static_cast<std::uint32_t>(vga.dac[i].red << 12 | vga.dac[i].green << 6 | vga.dac[i].blue);
+    }
+    for (int i = 0; i < pc::DISPLAY_BYTES; ++i) picture[i] = colours[vga.displayMemory[i]];
+}
+
+std::optional<Rectangle> changedRectangle(const ColourPicture& before, const ColourPicture& after)
 {
     int top = 0;
     while (top < pc::SCREEN_HEIGHT && rowsEqual(before, after, top)) ++top;
@@ -30,16 +35,16 @@ std::optional<Rectangle> changedRectangle(const front::RgbImage& before, const f
     int left = pc::SCREEN_WIDTH;
     int right = -1;
     for (int row = top; row <= bottom; ++row) {
-        const std::uint8_t* a = before.data() + row * ROW_BYTES;
-        const std::uint8_t* b = after.data() + row * ROW_BYTES;
+        const std::uint32_t* a = before.data() + row * pc::SCREEN_WIDTH;
+        const std::uint32_t* b = after.data() + row * pc::SCREEN_WIDTH;
         for (int x = 0; x < left; ++x) {
-            if (!pixelsEqual(a + 3 * x, b + 3 * x)) {
+            if (a[x] != b[x]) {
                 left = x;
                 break;
             }
         }
         for (int x = pc::SCREEN_WIDTH - 1; x > right; --x) {
-            if (!pixelsEqual(a + 3 * x, b + 3 * x)) {
+            if (a[x] != b[x]) {
                 right = x;
                 break;
             }
