@@ -1,0 +1,36 @@
+// The terminal's keyboard as the PC's: the bytes a terminal sends for a key
+// become the codes the BIOS would have put into its buffer. Characters give
+// their code (on code page 437; others are left out); Backspace gives 8;
+// the escape sequences of the cursor, Home, End, Page, Insert, Delete and
+// function keys give 0 and the PC scan code (Shift, Ctrl and Alt with them
+// give the plain key); byte 3 (Ctrl+C) is a break request. A sequence may
+// arrive split over several reads: its start waits for the rest. An Esc
+// that nothing follows in time is the Esc key itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace front::terminal {
+
+struct KeyEvent {
+    bool isBreak = false;  // Ctrl+C; otherwise key holds the key
+    pc::Key key{};
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+struct KeyDecoder {
+    std::string pending;  // the start of a sequence, waiting for its rest
+};
+
+// Decodes bytes as they came from the terminal, appending the keys.
+void decodeKeys(KeyDecoder& decoder, std::string_view bytes, std::vector<KeyEvent>& keys);
+
+// No more bytes came in time: what is pending is taken as it stands (an Esc
+// alone is the Esc key; the bytes after it are keys of their own).
+void flushKeys(KeyDecoder& decoder, std::vector<KeyEvent>& keys);
+
+}  // namespace front::terminal

@@ -1,0 +1,85 @@
+// The terminal front-end: the PC's screen in a text terminal, over SSH too.
+// Implements: the picture in Unicode half blocks (two pixel rows a cell),
+// in 24-bit colour when the terminal announces it (COLORTERM) and on the
+// 256-colour palette otherwise, as large as fits at 4:3 and centred,
+// re-fitted when the terminal is resized; only the cells that changed are
+// written, in one write per frame; the pace from the program's own clock;
+// the keyboard in raw mode as the PC's (see key_decoder.h), with keys
+// typed before the start waiting in the buffer and Ctrl+C as a break
+// request. At the end the terminal is given back as it was found and the
+// program's text is printed on it in colour.
+// Not implemented: the text screen is not drawn while the program runs
+// (it is only printed at the end), and there is no sound.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "front/frontend_settings.h"
+#include "front/pacer.h"
+#include "front/terminal/cell_picture.h"
+#include "front/terminal/key_decoder.h"
+#include "front/terminal/picture_fit.h"
+#include "front/terminal/terminal_mode.h"
+#include "pc/frontend.h"
+
+namespace front::terminal {
+
+// Where the front-end reads keys and writes the picture, and how it draws.
+struct TerminalSetup {
+    int inputFd = 0;
+    int outputFd = 1;
+    bool ownsInputFd = false;  // close inputFd at the end (an opened /dev/tty)
+    ColourDepth depth = ColourDepth::TrueColour;
+    double framesPerSecond = 0;
+};
+
+// 24-bit colour when COLORTERM says "truecolor" or "24bit".
+ColourDepth colourDepthFromEnvironment();
+
+// The terminal's size; zero when it cannot tell.
+TerminalSize terminalSize(int fd);
+
+class TerminalFrontend : public pc::Frontend {
+public:
+    // Takes the terminal; throws std::runtime_error with a one-line reason
+    // (too small, no raw mode) before anything is drawn.
+    explicit TerminalFrontend(const TerminalSetup& setup);
+
+    void modeChanged(pc::Pc& pc) override;
+    void frameShown(pc::Pc& pc) override;
+    void pollInput(pc::Pc& pc) override;
+    bool waitForInput(pc::Pc& pc) override;
+    void programEnded(pc::Pc& pc, int exitCode) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void draw(const pc::Vga& vga);
+    void takeInput(pc::Pc& pc);
+    void throwIfLost() const;
+
+    // Closes an input the front-end opened itself, after the terminal is given back.
+    struct OwnedFd {
+        int fd = -1;
+        ~OwnedFd();
+    };
+
+    TerminalSetup setup_;
+    OwnedFd ownedInput_;
+    TerminalMode mode_;
+    Pacer pacer_;
+    TerminalSize size_{};
+    PictureFit fit_{};
+    bool fits_ = false;
+    CellPicture picture_;
+    CellPicture shown_;  // what the terminal shows; empty: unknown
+    std::string output_;
+    KeyDecoder decoder_;
+    std::vector<KeyEvent> keys_;
+    Clock::time_point lastInput_{};
+    std::string lost_;  // why the terminal is gone; thrown at the next call
+};
+
+}  // namespace front::terminal

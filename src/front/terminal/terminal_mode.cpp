@@ -1,0 +1,106 @@
+#include "front/terminal/terminal_mode.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace front::terminal {
+
+const char* const ENTER_SCREEN = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+const char* const LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+namespace {
+
+// The terminal in play, for the last-resort restore. A process has one
+// terminal, so this is the process's, not a run's.
+TerminalMode* inPlay = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+void restoreLastResort()
+{
+    if (inPlay) inPlay->restore();
+}
+
+[[noreturn]] void restoreAndTerminate()
+{
+    restoreLastResort();
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+void installLastResort()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit(restoreLastResort);
+    previousTerminate = std::set_terminate(restoreAndTerminate);
+}
+
+}  // namespace
+
+bool writeAll(int fd, const char* text, std::size_t length) noexcept
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written > 0) {
+            text += written;
+            length -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{fd, POLLOUT, 0};
+            ::poll(&ready, 1, 100);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd)
+{
+    const auto failed = [](const char* what) { return std::runtime_error(std::string("cannot put the terminal in raw mode: ") + what); };
+    if (tcgetattr(inputFd_, &saved_) != 0) throw failed(std::strerror(errno));
+
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 0;   // a read never waits
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW keeps what was typed before the program started.
+    if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) throw failed(std::strerror(errno));
+    termios now{};
+    if (tcgetattr(inputFd_, &now) != 0 || (now.c_lflag & (ECHO | ICANON | ISIG)) != 0) {
+        tcsetattr(inputFd_, TCSANOW, &saved_);
+        throw failed("the terminal refused the settings");
+    }
+    active_ = true;
+    installLastResort();
+    inPlay = this;
+    if (!writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
+        restore();
+        throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(errno));
+    }
+}
+
+TerminalMode::~TerminalMode() { restore(); }
+
+void TerminalMode::restore() noexcept
+{
+    if (!active_) return;
+    active_ = false;
+    if (inPlay == this) inPlay = nullptr;
+    const int savedErrno = errno;
+    writeAll(outputFd_, LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
+    tcsetattr(inputFd_, TCSANOW, &saved_);
+    errno = savedErrno;
+}
+
+}  // namespace front::terminal

@@ -1,0 +1,44 @@
+// The terminal while the show plays: raw input (no echo, no line editing,
+// no signals from Ctrl+C), the alternate screen, the cursor hidden. The
+// terminal's own settings are saved first and given back exactly, on every
+// way out: when the guard ends, and as a last resort at process exit or on
+// std::terminate, for paths that never reach the guard's end.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+
+namespace front::terminal {
+
+class TerminalMode {
+public:
+    // Takes the terminal: input raw on inputFd, output on outputFd. Throws
+    // std::runtime_error with a one-line reason when that cannot be done;
+    // the terminal is then as it was.
+    TerminalMode(int inputFd, int outputFd);
+    ~TerminalMode();
+    TerminalMode(const TerminalMode&) = delete;
+    TerminalMode& operator=(const TerminalMode&) = delete;
+
+    // Gives the terminal back as it was found; later calls do nothing.
+    void restore() noexcept;
+
+    bool active() const { return active_; }
+    const termios& saved() const { return saved_; }
+
+private:
+    int inputFd_;
+    int outputFd_;
+    termios saved_{};
+    bool active_ = false;
+};
+
+// The bytes that take over the screen and that give it back.
+extern const char* const ENTER_SCREEN;
+extern const char* const LEAVE_SCREEN;
+
+// Writes all of text, retrying after interruptions; false when the terminal fails.
+bool writeAll(int fd, const char* text, std::size_t length) noexcept;
+
+}  // namespace front::terminal
