@@ -342,7 +342,7 @@ TEST(PngRecording, ANumberedPngPerFrameHoldsThatFramesPicture)
     PngSequenceRecorder recorder(pattern, recordTarget(pattern).pattern, 1);
     const std::vector<std::string> frames = recordInProcess(recorder, SHORT_SHOW_KEY);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "f%03zu.png", i + 1);
         const DecodedPng png = decodePng((dir / name).string());
         ASSERT_TRUE(png.valid) << name;
