@@ -12,6 +12,7 @@ const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
+const breakButton = document.getElementById('break');
 const status = document.getElementById('status');
 const context = picture.getContext('2d', { alpha: false });
 const image = context.createImageData(320, 200);
@@ -25,6 +26,7 @@ const state = {
   exitCode: null,
   stopMessage: '',
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
+  keysPressed: [],    // {frame, character, scanCode} of every key from the page, {frame, break: true} for a break
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
 };
 window.verluhe = state;
@@ -107,12 +109,15 @@ async function run(program) {
   state.exitCode = null;
   state.stopMessage = '';
   state.logLines = [];
+  state.keysPressed = [];
   status.textContent = '';
   playAgain.hidden = true;
+  breakButton.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
   await program.ccall('verluhe_run', 'number', [], [], { async: true });
   state.phase = 'ended';
+  breakButton.hidden = true;
   playAgain.hidden = false;
 }
 
@@ -124,10 +129,18 @@ function toggleFullscreen() {
   }
 }
 
+// Keys and breaks go straight to the exports: a ccall while the run sleeps
+// would take over the promise of the run itself.
 function connect(program) {
   const running = () => state.phase === 'running';
-  const pressKey = (key) => program.ccall('verluhe_key', null, ['number', 'number'], [key.character, key.scanCode]);
-  const pressBreak = () => program.ccall('verluhe_break', null, [], []);
+  const pressKey = (key) => {
+    state.keysPressed.push({ frame: state.framesDrawn, ...key });
+    program._verluhe_key(key.character, key.scanCode);
+  };
+  const pressBreak = () => {
+    state.keysPressed.push({ frame: state.framesDrawn, break: true });
+    program._verluhe_break();
+  };
 
   window.addEventListener('keydown', (event) => {
     if (event.key === 'F11') {

@@ -1,11 +1,10 @@
 // What the browser tests share: a static server for the built page on
 // 127.0.0.1, headless Chromium from PATH (or $CHROMIUM) driven by
 // playwright-core, and the native program's own frame log to compare with.
-import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join, extname, resolve, delimiter } from 'node:path';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
 
@@ -79,12 +78,31 @@ export async function openPage(context, url) {
 }
 
 // Waits until the current run of the page has ended; returns its exit code.
-export async function runEnded(page, runs = 1, timeout = 120000) {
+export async function runEnded(page, runs = 1, timeout = 60000) {
   await page.waitForFunction((n) => window.verluhe?.runs === n && window.verluhe.phase === 'ended', runs, { timeout });
   return page.evaluate(() => window.verluhe.exitCode);
 }
 
-export function nativeFrameLog(...args) {
-  return execFileSync(nativeBinary, ['--headless', ...args, '--frame-log', '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
-    .split('\n').filter((line) => /^\d+ \d+ [0-9a-f]{64}$/.test(line)).join('\n') + '\n';
+// The native headless program with the same keys: exit code, frame log and
+// the lines it wrote at the end.
+export function nativeRun(args) {
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-native-'));
+  try {
+    const logFile = join(dir, 'frames.log');
+    const run = spawnSync(nativeBinary, ['--headless', ...args, '--frame-log', logFile], { encoding: 'utf8' });
+    if (run.error) throw run.error;
+    return {
+      exitCode: run.status,
+      frameLog: readFileSync(logFile, 'utf8'),
+      lines: run.stdout.split('\n').filter((line) => line.trim() !== ''),
+    };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The non-blank rows of the page's text screen, without trailing blanks.
+export function textRows(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#text-screen .text-row'), (row) => row.textContent.trimEnd())
+    .filter((row) => row !== ''));
 }

@@ -1,0 +1,176 @@
+// The browser build end to end in headless Chromium: the same frames as the
+// native program, the page's keys, clicks and break, the letterbox, the
+// closing text and playing again.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PNG } from 'pngjs';
+import { launchBrowser, nativeRun, openPage, runEnded, servePage, textRows } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Formation of every frame, from the page's frame log.
+function formations(frameLog) {
+  return frameLog.trim().split('\n').map((line) => Number(line.split(' ')[1]));
+}
+
+function framesOf(formationList, formation) {
+  return formationList.filter((f) => f === formation).length;
+}
+
+describe('a scripted run draws the very frames of the native program', () => {
+  const cases = [
+    { query: 'press=477', args: ['--press', '477'] },
+    { query: 'pretype=space,enter,esc', args: ['--pretype', 'space,enter,esc'] },
+    { query: 'press=40:ext:72&press=41:65', args: ['--press', '40:ext:72', '--press', '41:65'] },
+    { query: 'break=200', args: ['--break', '200'] },
+    { query: 'max-frames=600', args: ['--max-frames', '600'] },
+  ];
+  for (const { query, args } of cases) {
+    test(query, async () => {
+      const native = nativeRun(args);
+      const { page, errors } = await openPage(browser.context, `${server.url}?${query}&fps=0&log=1`);
+      const exitCode = await runEnded(page);
+      assert.equal(exitCode, native.exitCode);
+      const frameLog = await page.evaluate(() => window.verluhe.frameLog());
+      assert.ok(frameLog.length > 0);
+      assert.equal(frameLog, native.frameLog);
+      assert.deepEqual(await textRows(page), native.lines);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('the closing text is the text screen: "Verluhe   1995" in light blue on the top line', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?press=477&fps=0`);
+  assert.equal(await runEnded(page), 0);
+  const screen = await page.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll('#text-screen .text-row'));
+    const first = rows[0].firstElementChild;
+    const box = document.getElementById('text-screen').getBoundingClientRect();
+    return {
+      rows: rows.length,
+      widths: rows.map((row) => row.textContent.length),
+      firstText: first.textContent,
+      firstColour: getComputedStyle(first).color,
+      firstTextColour: Number(first.dataset.colour),
+      cursorRow: rows.findIndex((row) => row.querySelector('.cursor')),
+      pictureHidden: document.getElementById('picture').hidden,
+      box: { width: box.width, height: box.height },
+    };
+  });
+  assert.equal(screen.rows, 25);
+  assert.ok(screen.widths.every((width) => width === 80));
+  assert.equal(screen.firstText, 'Verluhe   1995');
+  assert.equal(screen.firstTextColour, 9);
+  assert.equal(screen.firstColour, 'rgb(85, 85, 255)');
+  assert.equal(screen.cursorRow, 3);  // after the closing line and two empty lines
+  assert.equal(screen.pictureHidden, true);
+  assert.equal(screen.box.width / screen.box.height, 4 / 3);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('play again runs a fresh PC: the same frames again', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?press=477&fps=0&log=1`);
+  await runEnded(page, 1);
+  const first = await page.evaluate(() => window.verluhe.frameLog());
+  await page.click('#play-again');
+  assert.equal(await page.isHidden('#text-screen'), true);
+  await runEnded(page, 2);
+  const second = await page.evaluate(() => window.verluhe.frameLog());
+  assert.equal(second, first);
+  assert.deepEqual(await textRows(page), ['Verluhe   1995']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+describe('a key, a click or a break from the page', () => {
+  // Each starts paced as a viewer sees it and acts in formation 4, which
+  // lasts a hundred frames (from frame 52) when no key comes.
+  const cases = [
+    { name: 'a real key press ends the formation', act: (page) => page.keyboard.press('Enter'), key: { character: 13, scanCode: 0 }, exitCode: 0 },
+    { name: 'a cursor key arrives as 0 and its scan code', act: (page) => page.keyboard.press('ArrowUp'), key: { character: 0, scanCode: 72 }, exitCode: 0 },
+    { name: 'a click on the picture is a space', act: (page) => page.click('#picture'), key: { character: 32, scanCode: 0 }, exitCode: 0 },
+    { name: 'Ctrl+C raises the break', act: (page) => page.keyboard.press('Control+c'), key: { break: true }, exitCode: 255 },
+    { name: 'the break button raises the break', act: (page) => page.click('#break'), key: { break: true }, exitCode: 255 },
+  ];
+  for (const { name, act, key, exitCode } of cases) {
+    test(name, async () => {
+      const { page, errors } = await openPage(browser.context, `${server.url}?log=1`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 60);
+      await act(page);
+      assert.equal(await runEnded(page), exitCode);
+      const { keysPressed, frameLog } = await page.evaluate(async () => ({
+        keysPressed: window.verluhe.keysPressed, frameLog: await window.verluhe.frameLog(),
+      }));
+      assert.equal(keysPressed.length, 1);
+      const { frame, ...pressed } = keysPressed[0];
+      assert.deepEqual(pressed, key);
+      const formationList = formations(frameLog);
+      // The key came in after frame `frame`: that frame was the formation's
+      // last, and every later one up to the flicker shows a single frame.
+      assert.equal(formationList[frame - 1], 4);
+      assert.equal(formationList[frame], 5);
+      for (let formation = 5; formation <= 12; formation += 1) assert.equal(framesOf(formationList, formation), 1, `formation ${formation}`);
+      assert.deepEqual(await textRows(page), exitCode === 0 ? ['Verluhe   1995'] : ['^C']);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('the picture fills the window at 4:3, crisp, letterboxed in black', () => {
+  const cases = [
+    { viewport: { width: 960, height: 600 }, box: { x: 80, y: 0, width: 800, height: 600 } },
+    { viewport: { width: 600, height: 900 }, box: { x: 0, y: 225, width: 600, height: 450 } },
+  ];
+  for (const { viewport, box } of cases) {
+    test(`${viewport.width} x ${viewport.height}`, async () => {
+      const page = await browser.context.newPage();
+      await page.setViewportSize(viewport);
+      await page.goto(`${server.url}?max-frames=100000`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 30);
+      const layout = await page.evaluate(() => {
+        const canvas = document.getElementById('picture');
+        const rect = canvas.getBoundingClientRect();
+        return { rect: { x: rect.x, y: rect.y, width: rect.width, height: rect.height }, rendering: getComputedStyle(canvas).imageRendering };
+      });
+      assert.deepEqual(layout.rect, box);
+      assert.equal(layout.rendering, 'pixelated');
+
+      const shot = PNG.sync.read(await page.screenshot());
+      const pixel = (x, y) => {
+        const at = (y * shot.width + x) * 4;
+        return [shot.data[at], shot.data[at + 1], shot.data[at + 2]];
+      };
+      // The bars are black; the backdrop at the bottom of the picture is blue.
+      const bars = box.x > 0 ? [[0, 0], [box.x - 1, viewport.height - 1], [viewport.width - 1, viewport.height / 2]]
+        : [[0, 0], [viewport.width - 1, box.y - 1], [viewport.width / 2, viewport.height - 1]];
+      for (const [x, y] of bars) assert.deepEqual(pixel(x, y), [0, 0, 0], `bar at ${x},${y}`);
+      const [red, green, blue] = pixel(box.x + 2, box.y + box.height - 2);
+      assert.ok(blue > 100 && red < blue && green < blue, `backdrop ${[red, green, blue]}`);
+      await page.close();
+    });
+  }
+});
+
+test('a setting that is not one stops the page with a message', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?press=zero`);
+  await page.waitForFunction(() => window.verluhe.phase === 'failed');
+  assert.equal(await page.textContent('#status'), 'verluhe: ?press=zero: not a valid setting');
+  assert.equal(await page.evaluate(() => window.verluhe.runs), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
