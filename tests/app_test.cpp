@@ -36,6 +36,9 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--max-frames", "0"}, "--max-frames"},
         {{"--window", "--headless"}, "--"},
         {{"--screenshot", "12"}, "--screenshot"},
+        {{"--screenshot", "12:shot.bmp"}, "--screenshot"},
+        {{"--record", "show.avi"}, "--record"},
+        {{"--record", "frames/%s.png"}, "--record"},
         {{"--frame-log"}, "--frame-log"},
     };
     for (const auto& c : cases) {

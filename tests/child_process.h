@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,12 +53,15 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The program must not find a display it would prefer; the extra
+        // entries replace inherited ones of the same name.
+        std::vector<std::string> hidden = {"DISPLAY=", "WAYLAND_DISPLAY="};
+        for (const std::string& extra : extraEnvironment) hidden.push_back(extra.substr(0, extra.find('=') + 1));
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            // The program must not find a display or a terminal it would prefer.
-            if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
-            environment.push_back(text);
+            const bool replaced = std::any_of(hidden.begin(), hidden.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; });
+            if (!replaced) environment.push_back(text);
         }
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> argv, envp;

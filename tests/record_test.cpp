@@ -439,7 +439,7 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
     }
     for (const std::string bad : {"show.txt", "f%s.png", "f%d%d.png"}) {
         const ChildResult result = verluhe({"--headless", "--press", "477", "--record", (dir / bad).string()});
-        EXPECT_NE(result.exitCode, 0) << bad;
+        EXPECT_EQ(result.exitCode, 2) << bad;  // a usage error
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;
         EXPECT_NE(result.err.find("--record"), std::string::npos) << result.err;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/version.h"
+#include "record/record_target.h"
 
 namespace app {
 
@@ -92,11 +93,20 @@ Options convert(const RawOptions& raw)
 
     front::RecordSettings& record = options.recordSettings;
     record.recordFile = raw.record;
+    if (!raw.record.empty()) {
+        try {
+            record::recordTarget(raw.record);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError{std::string("--record: ") + error.what()};
+        }
+    }
     record.pngScale = raw.scalePng;
     for (const std::string& text : raw.screenshots) {
         const std::size_t colon = text.find(':');
         const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string::npos ? 0 : colon));
-        if (!frame || colon + 1 >= text.size()) throw UsageError{"--screenshot: '" + text + "' is not N:FILE"};
+        if (!frame || colon + 1 >= text.size() || !record::hasPngEnding(text.substr(colon + 1))) {
+            throw UsageError{"--screenshot: '" + text + "' is not N:FILE.png"};
+        }
         record.screenshots.emplace_back(*frame, text.substr(colon + 1));
     }
     return options;
