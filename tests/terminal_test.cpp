@@ -1,0 +1,361 @@
+// The terminal front-end: the key decoder, the picture's fit, cells and
+// their encoding, the terminal's raw mode, and the whole program in a real
+// terminal (tmux): the picture, the keys, and the terminal given back on
+// every way out.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "child_process.h"
+#include "front/terminal/cell_encoder.h"
+#include "front/terminal/cell_picture.h"
+#include "front/terminal/key_decoder.h"
+#include "front/terminal/picture_fit.h"
+#include "front/terminal/terminal_mode.h"
+#include "pc/vga.h"
+#include "terminal_tmux.h"
+
+using namespace front::terminal;
+
+namespace {
+
+KeyEvent code(std::uint8_t c) { return {false, pc::characterKey(c)}; }
+KeyEvent ext(std::uint8_t scanCode) { return {false, pc::extendedKey(scanCode)}; }
+const KeyEvent breakKey{true, {}};
+
+std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts)
+{
+    KeyDecoder decoder;
+    std::vector<KeyEvent> keys;
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        decodeKeys(decoder, std::string_view(bytes).substr(from, cut - from), keys);
+        from = cut;
+    }
+    decodeKeys(decoder, std::string_view(bytes).substr(from), keys);
+    flushKeys(decoder, keys);  // the end of input: nothing more is coming
+    return keys;
+}
+
+}  // namespace
+
+// ---- keys -------------------------------------------------------------------
+
+TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
+{
+    const struct { const char* name; std::string bytes; std::vector<KeyEvent> keys; } cases[] = {
+        {"letters", "aZ1 ", {code('a'), code('Z'), code('1'), code(' ')}},
+        {"enter, tab, backspace", "\r\t\x7f\b", {code(13), code(9), code(8), code(8)}},
+        {"ctrl+c is a break", "x\x03y", {code('x'), breakKey, code('y')}},
+        {"lone esc", "\x1b", {code(27)}},
+        {"esc esc", "\x1b\x1b", {code(27), code(27)}},
+        {"alt+x is esc then x", "\x1bx", {code(27), code('x')}},
+        {"cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B)}},
+        {"cursor keys, application mode", "\x1bOA\x1bOD", {ext(0x48), ext(0x4B)}},
+        {"home and end", "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {ext(0x47), ext(0x4F), ext(0x47), ext(0x47), ext(0x4F), ext(0x47), ext(0x4F)}},
+        {"insert, delete, pages", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
+        {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+        {"F1-F12 as numbers", "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", {ext(0x3B), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
+        {"F1-F5 of the Linux console", "\x1b[[A\x1b[[E", {ext(0x3B), ext(0x3F)}},
+        {"modifiers give the plain key", "\x1b[1;5A\x1b[3;2~\x1b[1;2P", {ext(0x48), ext(0x53), ext(0x3B)}},
+        {"shift+tab", "\x1b[Z", {ext(0x0F)}},
+        {"unknown sequences give nothing", "\x1b[200~a\x1b[99x", {code('a')}},
+        {"utf-8 on code page 437", "\xc3\xa9\xc3\x84\xce\xb1", {code(130), code(142), code(224)}},
+        {"characters the PC lacks are left out", "\xe2\x82\xac!", {code('!')}},
+        {"ctrl+@", std::string("\0", 1), {ext(3)}},
+        {"a mix", "q\x1b[Aw\x1b\x03", {code('q'), ext(0x48), code('w'), code(27), breakKey}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeInPieces(c.bytes, {}), c.keys) << c.name << ", in one read";
+        // Every way of cutting it in two reads gives the same keys.
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            EXPECT_EQ(decodeInPieces(c.bytes, {cut}), c.keys) << c.name << ", cut after byte " << cut;
+        }
+        // And byte by byte.
+        std::vector<std::size_t> everyByte;
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) everyByte.push_back(cut);
+        EXPECT_EQ(decodeInPieces(c.bytes, everyByte), c.keys) << c.name << ", byte by byte";
+    }
+}
+
+TEST(KeyDecoder, AnEscWaitsForWhatMayFollowUntilFlushed)
+{
+    KeyDecoder decoder;
+    std::vector<KeyEvent> keys;
+    decodeKeys(decoder, "\x1b", keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(decoder.pending, "\x1b");
+    decodeKeys(decoder, "[", keys);
+    EXPECT_TRUE(keys.empty());
+    decodeKeys(decoder, "A", keys);
+    EXPECT_EQ(keys, std::vector<KeyEvent>{ext(0x48)});
+    EXPECT_TRUE(decoder.pending.empty());
+
+    // A sequence cut off for good: Esc, then its bytes as keys of their own.
+    keys.clear();
+    decodeKeys(decoder, "\x1b[1", keys);
+    flushKeys(decoder, keys);
+    EXPECT_EQ(keys, (std::vector<KeyEvent>{code(27), code('['), code('1')}));
+    EXPECT_TRUE(decoder.pending.empty());
+}
+
+TEST(KeyDecoder, EndlessSequenceIsNotHeldForever)
+{
+    KeyDecoder decoder;
+    std::vector<KeyEvent> keys;
+    decodeKeys(decoder, "\x1b[" + std::string(100, '1'), keys);
+    EXPECT_LE(decoder.pending.size(), 40u);
+    EXPECT_EQ(keys.front(), code(27));
+}
+
+// ---- the picture --------------------------------------------------------------
+
+TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmall)
+{
+    const struct { TerminalSize size; std::optional<PictureFit> fit; } cases[] = {
+        {{160, 60}, PictureFit{0, 0, 160, 60}},
+        {{80, 24}, PictureFit{8, 0, 64, 24}},
+        {{200, 50}, PictureFit{33, 0, 133, 50}},
+        {{100, 80}, PictureFit{1, 21, 98, 37}},   // narrow and tall: centred vertically
+        {{400, 150}, PictureFit{0, 0, 400, 150}},  // larger than the PC's screen
+        {{40, 15}, PictureFit{0, 0, 40, 15}},      // the smallest worth seeing
+        {{39, 60}, std::nullopt},
+        {{200, 14}, std::nullopt},
+        {{0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitPicture(c.size), c.fit) << c.size.columns << " x " << c.size.rows;
+    }
+}
+
+TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
+{
+    const struct { std::uint8_t r, g, b, index; } cases[] = {
+        {0, 0, 0, 16}, {255, 255, 255, 231}, {255, 0, 0, 196}, {0, 0, 150, 18},
+        {0, 0, 95, 17}, {128, 128, 128, 244}, {8, 8, 8, 232}, {95, 135, 175, 67},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        const std::uint32_t rgb = paletteColourRgb(c.index);
+        EXPECT_EQ(nearestPaletteColour(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), c.index);
+    }
+}
+
+namespace {
+
+// A screen of four bands, top to bottom: red, green, blue, and white with a
+// black pixel at (0, 150).
+pc::Vga bandedScreen()
+{
+    pc::Vga vga;
+    vga.mode = pc::MODE_GRAPHICS;
+    vga.dac[1] = {63, 0, 0};
+    vga.dac[2] = {0, 63, 0};
+    vga.dac[3] = {0, 0, 63};
+    vga.dac[4] = {63, 63, 63};
+    for (int y = 0; y < pc::SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(1 + y / 50);
+    }
+    vga.displayMemory[150 * pc::SCREEN_WIDTH] = 0;
+    return vga;
+}
+
+}  // namespace
+
+TEST(CellPicture, EveryHalfCellIsTheAverageOfThePixelsItCovers)
+{
+    const pc::Vga vga = bandedScreen();
+    // 40 x 20 cells: 40 x 40 points, each 8 x 5 pixels; a band is 10 points, 5 cells.
+    const PictureFit fit{0, 0, 40, 20};
+    CellPicture cells;
+    samplePicture(vga, fit, ColourDepth::TrueColour, cells);
+    ASSERT_EQ(cells.size(), 800u);
+    EXPECT_EQ(cells[0], (Cell{0xFF0000, 0xFF0000}));
+    EXPECT_EQ(cells[5 * 40 + 7], (Cell{0x00FF00, 0x00FF00}));
+    EXPECT_EQ(cells[10 * 40 + 39], (Cell{0x0000FF, 0x0000FF}));
+    // Point (0, 30) covers pixels x 0-7, y 150-154: one black of 40.
+    const std::uint8_t grey = static_cast<std::uint8_t>((39 * 255 + 20) / 40);
+    EXPECT_EQ(cells[15 * 40], (Cell{std::uint32_t{grey} * 0x010101u, 0xFFFFFF}));
+
+    samplePicture(vga, fit, ColourDepth::Palette256, cells);
+    EXPECT_EQ(cells[0], (Cell{196, 196}));
+    EXPECT_EQ(cells[15 * 40].lower, 231u);
+}
+
+TEST(CellPicture, APictureLargerThanTheScreenRepeatsPixels)
+{
+    const pc::Vga vga = bandedScreen();
+    const PictureFit fit{0, 0, 640, 200};  // 640 x 400 points: every pixel 2 x 2
+    CellPicture cells;
+    samplePicture(vga, fit, ColourDepth::TrueColour, cells);
+    EXPECT_EQ(cells[0], (Cell{0xFF0000, 0xFF0000}));
+    EXPECT_EQ(cells[150 * 640], (Cell{0x000000, 0x000000}));
+    EXPECT_EQ(cells[150 * 640 + 2], (Cell{0xFFFFFF, 0xFFFFFF}));
+}
+
+TEST(CellEncoder, FirstFrameWritesEveryCellThenOnlyWhatChanged)
+{
+    const PictureFit fit{2, 1, 3, 2};
+    CellPicture picture(6, Cell{0x000000, 0x000000});
+    picture[4] = {0xFF0000, 0x0000FF};
+    CellPicture shown;
+    std::string out;
+    encodeChanges(picture, fit, ColourDepth::TrueColour, 10, shown, out);
+    EXPECT_EQ(out,
+              "\x1b[2;3H\x1b[48;2;0;0;0m   "
+              "\x1b[3;3H \x1b[38;2;255;0;0;48;2;0;0;255m\xe2\x96\x80\x1b[48;2;0;0;0m ");
+    EXPECT_EQ(shown, picture);
+
+    out.clear();
+    encodeChanges(picture, fit, ColourDepth::TrueColour, 10, shown, out);
+    EXPECT_EQ(out, "") << "nothing changed, nothing written";
+
+    // One cell changed: the cursor jumps there, one colour is sent.
+    picture[2] = {0x00FF00, 0x00FF00};
+    encodeChanges(picture, fit, ColourDepth::TrueColour, 10, shown, out);
+    EXPECT_EQ(out, "\x1b[2;5H\x1b[48;2;0;255;0m ");
+
+    // Two changed cells in a row with a gap: the cursor steps forward.
+    out.clear();
+    picture[3] = picture[5] = {0x0000FF, 0xFF0000};
+    encodeChanges(picture, fit, ColourDepth::TrueColour, 10, shown, out);
+    EXPECT_EQ(out, "\x1b[3;3H\x1b[38;2;0;0;255;48;2;255;0;0m\xe2\x96\x80\x1b[C\xe2\x96\x80");
+}
+
+TEST(CellEncoder, HalfBlockChosenToSaveColourChangesAndPaletteColours)
+{
+    const PictureFit fit{0, 0, 4, 1};
+    // Cells 1 and 2 are the same two colours swapped: the second is the lower
+    // half block; cell 3 is all in the colour in force in front: a full block.
+    const CellPicture picture{{16, 16}, {196, 21}, {21, 196}, {196, 196}};
+    CellPicture shown;
+    std::string out;
+    encodeChanges(picture, fit, ColourDepth::Palette256, 4, shown, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[48;5;16m \x1b[38;5;196;48;5;21m\xe2\x96\x80\xe2\x96\x84\xe2\x96\x88");
+}
+
+TEST(CellEncoder, CursorIsNotTrustedAfterTheLastColumn)
+{
+    const PictureFit fit{0, 0, 2, 2};
+    const CellPicture picture(4, Cell{0, 0});
+    CellPicture shown;
+    std::string out;
+    encodeChanges(picture, fit, ColourDepth::TrueColour, 2, shown, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[48;2;0;0;0m  \x1b[2;1H  ");
+}
+
+// ---- the terminal's raw mode ------------------------------------------------------
+
+namespace {
+
+// A pseudo-terminal pair: what a terminal emulator holds, and the program's side.
+struct PseudoTerminal {
+    int master = -1;
+    int slave = -1;
+    PseudoTerminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal()
+    {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    std::string drain() const
+    {
+        std::string text;
+        char buffer[256];
+        const int flags = fcntl(master, F_GETFL);
+        fcntl(master, F_SETFL, flags | O_NONBLOCK);
+        ssize_t got = 0;
+        while ((got = read(master, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+        fcntl(master, F_SETFL, flags);
+        return text;
+    }
+};
+
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+termios settingsOf(int fd)
+{
+    termios settings{};
+    tcgetattr(fd, &settings);
+    return settings;
+}
+
+}  // namespace
+
+TEST(TerminalMode, RawWhileHeldAndExactlyAsFoundAfter)
+{
+    PseudoTerminal pty;
+    ASSERT_GE(pty.slave, 0);
+    const termios before = settingsOf(pty.slave);
+    {
+        TerminalMode mode(pty.slave, pty.slave);
+        const termios raw = settingsOf(pty.slave);
+        EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+        EXPECT_EQ(pty.drain(), ENTER_SCREEN);
+        mode.restore();
+        EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before));
+        EXPECT_EQ(pty.drain(), LEAVE_SCREEN);
+    }
+    EXPECT_EQ(pty.drain(), "") << "restored once only";
+    { TerminalMode mode(pty.slave, pty.slave); }
+    EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before)) << "the guard's end restores too";
+}
+
+TEST(TerminalMode, NotATerminalIsAOneLineFailure)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    try {
+        TerminalMode mode(pipeEnds[0], pipeEnds[1]);
+        ADD_FAILURE() << "a pipe took raw mode";
+    } catch (const std::runtime_error& fault) {
+        EXPECT_NE(std::string(fault.what()).find("raw mode"), std::string::npos) << fault.what();
+        EXPECT_EQ(std::string(fault.what()).find('\n'), std::string::npos);
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+TEST(TerminalMode, LastResortRestoresWhenTheGuardNeverEnds)
+{
+    const struct { const char* name; void (*leave)(); } cases[] = {
+        {"exit", [] { std::exit(0); }},
+        {"terminate", [] { std::terminate(); }},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal pty;
+        ASSERT_GE(pty.slave, 0);
+        const termios before = settingsOf(pty.slave);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A guard whose end never comes: no destructor will run.
+            alignas(TerminalMode) static unsigned char storage[sizeof(TerminalMode)];
+            new (storage) TerminalMode(pty.slave, pty.slave);
+            c.leave();
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before)) << c.name;
+        const std::string written = pty.drain();
+        EXPECT_NE(written.find(LEAVE_SCREEN), std::string::npos) << c.name;
+    }
+}
