@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -26,13 +27,34 @@ Size desktopSize()
     return {usable.w, usable.h};
 }
 
+// Starts SDL's video on the display the environment names (X11 or Wayland),
+// or on the driver SDL_VIDEODRIVER asks for; never on a console driver
+// that would take over the machine's screen.
+void startVideo()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    std::string where;  // the displays tried, for the message
+    if (!asked || !*asked) {
+        std::string drivers;
+        for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+            const char* display = std::getenv(variable);
+            if (!display || !*display) continue;
+            drivers += std::string(drivers.empty() ? "" : ",") + driver;
+            where += std::string(where.empty() ? " on " : " or ") + variable + "=" + display;
+        }
+        if (drivers.empty()) throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("cannot open a window" + where + ": " + SDL_GetError());
+}
+
 }  // namespace
 
 WindowFrontend::WindowFrontend(const FrontendSettings& settings) : settings_(settings), pacer_(settings.framesPerSecond)
 {
     // The program's own handlers turn SIGINT and SIGTERM into its own ways out.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    startVideo();
     sdlStarted_ = true;
     watchForDisplayLoss();
 
@@ -44,7 +66,9 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings) : settings_(set
     const Size size = firstWindowSize(settings.scale, settings.noAspect, desktopSize());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    // Made for OpenGL where it can be, so that the renderer need not make it anew.
+    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags | SDL_WINDOW_OPENGL));
+    if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
     if (!window_) throw failed("no window");
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
