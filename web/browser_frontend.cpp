@@ -11,30 +11,26 @@ namespace web {
 
 namespace {
 
-constexpr int RGBA_BYTES = pc::DISPLAY_BYTES * 4;
-
 // After a stall (a tab in the background) the pace picks up from now
 // instead of rushing through the frames that were missed.
 constexpr double STALL_FRAMES = 4;
 
-void drawPicture(const pc::Vga& vga, std::vector<std::uint8_t>& rgba)
+// One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
+void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 {
-    std::array<std::array<std::uint8_t, 4>, pc::PALETTE_ENTRIES> colours{};
-    for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) {
-        const pc::DacColour& dac = vga.dac[static_cast<std::size_t>(index)];
-        colours[static_cast<std::size_t>(index)] = {front::expandIntensity(dac.red), front::expandIntensity(dac.green),
-                                                    front::expandIntensity(dac.blue), 255};
+    std::array<std::uint32_t, pc::PALETTE_ENTRIES> colours{};
+    for (std::size_t index = 0; index < colours.size(); ++index) {
+        const pc::DacColour& dac = vga.dac[index];
+        colours[index] = front::expandIntensity(dac.red) | front::expandIntensity(dac.green) << 8
+                       | front::expandIntensity(dac.blue) << 16 | 0xFFu << 24;
     }
-    std::size_t out = 0;
-    for (const std::uint8_t index : vga.displayMemory) {
-        for (const std::uint8_t channel : colours[index]) rgba[out++] = channel;
-    }
-    verluhe_page_draw(rgba.data());
+    for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba[pixel] = colours[vga.displayMemory[pixel]];
+    verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
 }  // namespace
 
-BrowserFrontend::BrowserFrontend(double framesPerSecond) : rgba_(RGBA_BYTES)
+BrowserFrontend::BrowserFrontend(double framesPerSecond) : rgba_(pc::DISPLAY_BYTES)
 {
     if (framesPerSecond > 0) interval_ = 1000.0 / framesPerSecond;
 }

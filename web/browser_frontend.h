@@ -7,6 +7,7 @@
 // text screen itself) or host signals (a page has none).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -36,7 +37,7 @@ private:
     bool started_ = false;
     std::deque<pc::Key> keys_;
     bool breakPending_ = false;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;  // the picture for the canvas, a word a pixel
 };
 
 }  // namespace web

@@ -26,6 +26,7 @@ const state = {
   exitCode: null,
   stopMessage: '',
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
+  busyMs: 0,          // time the program ran between its waits, in the current run
   keysPressed: [],    // {frame, character, scanCode} of every key from the page, {frame, break: true} for a break
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
 };
@@ -39,6 +40,7 @@ function hex(buffer) {
 // browsers stretch to 4 ms when timeouts nest.
 const wakeChannel = new MessageChannel();
 const wakeQueue = [];
+let resumedAt = 0;  // when the program last got control back
 wakeChannel.port1.onmessage = () => wakeQueue.shift()();
 
 const page = {
@@ -88,10 +90,15 @@ const page = {
     if (stopMessage) status.textContent = `verluhe: ${stopMessage}`;
   },
   wait(milliseconds, wakeUp) {
+    state.busyMs += performance.now() - resumedAt;
+    const resume = () => {
+      resumedAt = performance.now();
+      wakeUp();
+    };
     if (milliseconds > 0) {
-      setTimeout(wakeUp, milliseconds);
+      setTimeout(resume, milliseconds);
     } else {
-      wakeQueue.push(wakeUp);
+      wakeQueue.push(resume);
       wakeChannel.port2.postMessage(null);
     }
   },
@@ -110,11 +117,13 @@ async function run(program) {
   state.stopMessage = '';
   state.logLines = [];
   state.keysPressed = [];
+  state.busyMs = 0;
   status.textContent = '';
   playAgain.hidden = true;
   breakButton.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
+  resumedAt = performance.now();
   await program.ccall('verluhe_run', 'number', [], [], { async: true });
   state.phase = 'ended';
   breakButton.hidden = true;
