@@ -83,8 +83,8 @@ export async function runEnded(page, runs = 1, timeout = 60000) {
   return page.evaluate(() => window.verluhe.exitCode);
 }
 
-// The native headless program with the same keys: exit code, frame log and
-// the lines it wrote at the end.
+// The native headless program with the same keys: exit code, frame log, the
+// lines it wrote at the end and its one-line message, if any.
 export function nativeRun(args) {
   const dir = mkdtempSync(join(tmpdir(), 'verluhe-native-'));
   try {
@@ -95,6 +95,7 @@ export function nativeRun(args) {
       exitCode: run.status,
       frameLog: readFileSync(logFile, 'utf8'),
       lines: run.stdout.split('\n').filter((line) => line.trim() !== ''),
+      message: run.stderr.split('\n').find((line) => line.startsWith('verluhe: ')) ?? '',
     };
   } finally {
     rmSync(dir, { recursive: true, force: true });

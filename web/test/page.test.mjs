@@ -46,6 +46,7 @@ describe('a scripted run draws the very frames of the native program', () => {
       assert.ok(frameLog.length > 0);
       assert.equal(frameLog, native.frameLog);
       assert.deepEqual(await textRows(page), native.lines);
+      assert.equal(await page.textContent('#status'), native.message);
       assert.deepEqual(errors, []);
       await page.close();
     });
@@ -161,6 +162,29 @@ describe('the picture fills the window at 4:3, crisp, letterboxed in black', () 
       for (const [x, y] of bars) assert.deepEqual(pixel(x, y), [0, 0, 0], `bar at ${x},${y}`);
       const [red, green, blue] = pixel(box.x + 2, box.y + box.height - 2);
       assert.ok(blue > 100 && red < blue && green < blue, `backdrop ${[red, green, blue]}`);
+      await page.close();
+    });
+  }
+});
+
+describe('fullscreen on the button, F11 and a double-click, and back', () => {
+  const cases = [
+    { name: 'the button', act: (page) => page.click('#fullscreen') },
+    { name: 'F11', act: (page) => page.keyboard.press('F11') },
+    { name: 'a double-click on the picture', act: (page) => page.dblclick('#picture') },
+  ];
+  for (const { name, act } of cases) {
+    test(name, async () => {
+      const { page, errors } = await openPage(browser.context, `${server.url}?max-frames=100000`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 10);
+      await act(page);
+      await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+      await act(page);
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      // Neither a double-click nor F11 is a key for the show.
+      await page.waitForTimeout(500);
+      assert.deepEqual(await page.evaluate(() => window.verluhe.keysPressed), []);
+      assert.deepEqual(errors, []);
       await page.close();
     });
   }
