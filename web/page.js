@@ -2,7 +2,7 @@
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
 // frame log, shows the text screen at the end and plays again on request.
 // Everything the show does happens in the program; this only connects it.
-import { isBreak, pcKeyFor } from './keys.js';
+import { keyAction } from './keys.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
 // A click waits this long for a second one: a double-click means fullscreen.
@@ -152,21 +152,20 @@ function connect(program) {
   };
 
   window.addEventListener('keydown', (event) => {
-    if (event.key === 'F11') {
+    const action = keyAction({
+      key: event.key, code: event.code, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
+      altGraph: event.getModifierState('AltGraph'),
+    });
+    if (!action) return;
+    if (action.effect === 'fullscreen') {
       event.preventDefault();
       toggleFullscreen();
       return;
     }
     if (!running()) return;
-    if (isBreak(event)) {
-      event.preventDefault();
-      pressBreak();
-      return;
-    }
-    const key = pcKeyFor(event);
-    if (!key) return;
     event.preventDefault();
-    pressKey(key);
+    if (action.effect === 'break') pressBreak();
+    else pressKey(action.key);
   });
 
   // A tap or click on the picture is a key (space); two clicks in a row go fullscreen.
@@ -179,7 +178,7 @@ function connect(program) {
     }
     pendingClick = setTimeout(() => {
       pendingClick = null;
-      if (running()) pressKey(pcKeyFor({ key: ' ' }));
+      if (running()) pressKey({ character: 32, scanCode: 0 });
     }, DOUBLE_CLICK_MS);
   });
   stage.addEventListener('dblclick', (event) => {
