@@ -5,6 +5,7 @@
 // as 0 followed by the BIOS scan code (with Shift, Ctrl or Alt as the BIOS
 // gave them). Ctrl+C and Ctrl+Break are the break; F11 and Alt+Enter are
 // the page's fullscreen, never the show's.
+import { codeOf } from './code_page.js';
 
 // The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt.
 // The keypad without Num Lock arrives as these same keys.
@@ -18,11 +19,6 @@ const EXTENDED_KEYS = {
   F9: [67, 92, 102, 112], F10: [68, 93, 103, 113], F12: [134, 136, 138, 140],
 };
 
-// The upper half of code page 437, codes 128 to 255.
-const CODE_PAGE_437_UPPER =
-  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
-  'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0';
-
 // Alt with a letter or digit gives 0 and the key's scan code, by its place on the keyboard.
 const LETTER_ROWS = 'qwertyuiop....asdfghjkl.....zxcvbnm';
 
@@ -32,13 +28,6 @@ function altScanCode(code) {
   const digit = /^Digit([0-9])$/.exec(code ?? '');
   if (digit) return digit[1] === '0' ? 129 : 119 + Number(digit[1]);
   return 0;
-}
-
-function codeOf(character) {
-  const point = character.codePointAt(0);
-  if (point >= 32 && point < 127) return point;
-  const at = CODE_PAGE_437_UPPER.indexOf(character);
-  return at < 0 ? 0 : 128 + at;
 }
 
 const codeKey = (character) => ({ effect: 'key', key: { character, scanCode: 0 } });

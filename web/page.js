@@ -2,6 +2,7 @@
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
 // frame log, shows the text screen at the end and plays again on request.
 // Everything the show does happens in the program; this only connects it.
+import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
@@ -63,7 +64,7 @@ const page = {
       for (let column = 0; column < 80; column += 1) {
         const cell = cells[row * 80 + column];
         const attribute = cell >> 8;
-        const character = String.fromCharCode(cell & 0xff);
+        const character = characterOf(cell & 0xff);
         const atCursor = row === cursorRow && column === cursorColumn;
         const last = line.lastElementChild;
         if (last && !atCursor && !last.classList.contains('cursor') && Number(last.dataset.attribute) === attribute) {
