@@ -98,8 +98,9 @@ test('play again runs a fresh PC: the same frames again', async () => {
 });
 
 describe('a key, a click or a break from the page', () => {
-  // Each starts paced as a viewer sees it and acts in formation 4, which
-  // lasts a hundred frames (from frame 52) when no key comes.
+  // Each runs paced, as a viewer sees it, and acts in formation 4, which
+  // lasts a hundred frames (from frame 52) when no key comes: at 30 frames a
+  // second that leaves three seconds for the key to arrive on a busy machine.
   const cases = [
     { name: 'a real key press ends the formation', act: (page) => page.keyboard.press('Enter'), key: { character: 13, scanCode: 0 }, exitCode: 0 },
     { name: 'a cursor key arrives as 0 and its scan code', act: (page) => page.keyboard.press('ArrowUp'), key: { character: 0, scanCode: 72 }, exitCode: 0 },
@@ -109,8 +110,8 @@ describe('a key, a click or a break from the page', () => {
   ];
   for (const { name, act, key, exitCode } of cases) {
     test(name, async () => {
-      const { page, errors } = await openPage(browser.context, `${server.url}?log=1`);
-      await page.waitForFunction(() => window.verluhe.framesDrawn >= 60);
+      const { page, errors } = await openPage(browser.context, `${server.url}?log=1&fps=30`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
       await act(page);
       assert.equal(await runEnded(page), exitCode);
       const { keysPressed, frameLog } = await page.evaluate(async () => ({
