@@ -263,6 +263,15 @@ std::vector<std::string> readLines(const std::filesystem::path& path)
     return lines;
 }
 
+// Standard error without the leak checker's list of the suppressions it used
+// (system libraries' leaks, in the sanitizer build), which is no output of ours.
+std::string programErrors(std::string err)
+{
+    const std::size_t summary = err.find("-----------------------------------------------------\nSuppressions used:");
+    if (summary != std::string::npos) err.erase(summary);
+    return err;
+}
+
 // Waits for the child, killing it after the timeout (a hang fails, not blocks).
 ChildResult waitAtMost(Child& child, std::chrono::seconds timeout)
 {
@@ -557,7 +566,7 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     server->stop();
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.err, "verluhe: the display was lost\n");
+    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
     const std::vector<std::string> logged = readLines(frameLog);
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
@@ -567,8 +576,9 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
 {
     const ChildResult result = runChild({binary, "--window"}, {"DISPLAY=:65000"});
+    const std::string err = programErrors(result.err);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(result.err.rfind("verluhe: cannot open a window", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("verluhe: cannot open a window", 0), 0u) << err;
     EXPECT_TRUE(result.out.empty());
 }

@@ -240,15 +240,15 @@ void WindowFrontend::close()
         (void)window_.release();
         return;
     }
+    // The window goes; SDL's video stays up until the process ends, for
+    // SDL_Quit would unload the graphics driver, leaving its allocations
+    // without a name that the leak checker could be told about.
     prescaled_.reset();
     frame_.reset();
     renderer_.reset();
     window_.reset();
-    if (sdlStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
-        sdlStarted_ = false;
-    }
+    if (sdlStarted_) SDL_PumpEvents();  // let the window's going reach the display
+    sdlStarted_ = false;
 }
 
 }  // namespace front::window

@@ -1,0 +1,181 @@
+// The window's own cost per presented frame (palette conversion, texture
+// upload, the two scaling steps, present) against a bare SDL loop that only
+// uploads a 320 x 200 texture and presents it in a window of the same size,
+// both in the same run; and the CPU the whole program uses while it plays
+// the show at 70 frames per second, split into the program's own thread and
+// the graphics driver's threads (Mesa's llvmpipe under Xvfb is a software
+// GL: its rendering threads are the "GPU" there). Each runs on SDL's OpenGL
+// renderer and on its software renderer. Needs a display: run it under
+// Xvfb, for instance  xvfb-run -s "-screen 0 1280x1024x24" bench/window_bench
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "front/window/window_frontend.h"
+#include "front/window/window_palette.h"
+#include "pc/machine.h"
+#include "show/entry.h"
+
+namespace {
+
+const char* const RENDERERS[] = {"opengl", "software"};
+
+bool displayAvailable(benchmark::State& state)
+{
+    const char* display = std::getenv("DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (display && *display) return true;
+    state.SkipWithError("no DISPLAY: run under Xvfb");
+    return false;
+}
+
+// A frame like the show's: the black band, the blue ramp, and 247 particles.
+pc::Vga showLikeFrame()
+{
+    pc::Vga vga;
+    pc::switchMode(vga, pc::MODE_GRAPHICS);
+    for (int y = 50; y < 200; ++y) {
+        vga.dac[y] = {0, 0, static_cast<std::uint8_t>((y - 50) / 4)};
+        for (int x = 0; x < 320; ++x) vga.displayMemory[y * 320 + x] = static_cast<std::uint8_t>(y);
+    }
+    std::mt19937 random(1995);
+    for (int particle = 0; particle < 247; ++particle) {
+        const int x = 1 + static_cast<int>(random() % 318), y = 1 + static_cast<int>(random() % 198);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) vga.displayMemory[(y + dy) * 320 + x + dx] = static_cast<std::uint8_t>(10 + (dx != 0) + (dy != 0));
+    }
+    return vga;
+}
+
+front::FrontendSettings windowOfScale(int scale, double framesPerSecond = 0, bool squarePixels = false)
+{
+    front::FrontendSettings settings;
+    settings.scale = scale;
+    settings.noAspect = squarePixels;
+    settings.framesPerSecond = framesPerSecond;
+    return settings;
+}
+
+// The window's own work on the CPU: the palette and the frame converted.
+void frameConversion(benchmark::State& state)
+{
+    pc::Vga vga = showLikeFrame();
+    front::window::ScreenPalette colours{};
+    std::vector<std::uint32_t> pixels(320 * 200);
+    for (auto _ : state) {
+        front::window::convertPalette(vga.dac, colours);
+        front::window::convertFrame(vga.displayMemory, colours, pixels.data(), 320 * 4);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void windowFrame(benchmark::State& state)
+{
+    if (!displayAvailable(state)) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
+    std::unique_ptr<front::window::WindowFrontend> window;
+    try {
+        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(static_cast<int>(state.range(1)), 0, state.range(2) != 0));
+    } catch (const std::exception& fault) {
+        state.SkipWithError(fault.what());
+        return;
+    }
+    pc::Vga vga = showLikeFrame();
+    std::uint8_t tint = 0;
+    for (auto _ : state) {
+        vga.dac[10] = {63, tint, 63};  // the palette changes every frame, as in the flicker
+        tint = static_cast<std::uint8_t>((tint + 1) & 63);
+        window->present(vga);
+    }
+    state.SetLabel(RENDERERS[state.range(0)]);
+}
+
+void bareSdlLoop(benchmark::State& state)
+{
+    if (!displayAvailable(state)) return;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const int scale = static_cast<int>(state.range(1));
+    const int height = state.range(2) ? 200 : 240;
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, height * scale, SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    if (!window || !renderer || !texture) state.SkipWithError(SDL_GetError());
+    std::vector<std::uint32_t> pixels(320 * 200, 0xFF000096u);
+    std::uint32_t tint = 0;
+    for (auto _ : state) {
+        if (!texture) break;
+        pixels[++tint % pixels.size()] = 0xFFFFFFFFu;
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), 320 * 4);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    state.SetLabel(RENDERERS[state.range(0)]);
+}
+
+double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double threadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The whole show, in a window at the default pace, for 700 frames (ten seconds).
+void showAtSeventyFramesPerSecond(benchmark::State& state)
+{
+    if (!displayAvailable(state)) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
+    constexpr long FRAMES = 701;
+    for (auto _ : state) {
+        const double processBefore = processCpuSeconds(), threadBefore = threadCpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        {
+            front::window::WindowFrontend window(windowOfScale(3, front::VGA_REFRESH_RATE));
+            pc::Pc machine;
+            machine.maxFrames = FRAMES;
+            machine.frontend = &window;
+            benchmark::DoNotOptimize(pc::runProgram(machine, verluheProgram));
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double process = processCpuSeconds() - processBefore, program = threadCpuSeconds() - threadBefore;
+        state.counters["fps"] = (FRAMES - 1) / wall;
+        state.counters["process_cpu_%"] = 100 * process / wall;
+        state.counters["program_thread_cpu_%"] = 100 * program / wall;
+        state.counters["driver_threads_cpu_%"] = 100 * (process - program) / wall;
+    }
+    state.SetLabel(RENDERERS[state.range(0)]);
+}
+
+}  // namespace
+
+BENCHMARK(frameConversion)->Unit(benchmark::kMicrosecond);
+// Arguments: renderer (0 OpenGL, 1 software), window scale N, square pixels
+// (0: N x 320 x 240, rows smoothed; 1: N x 320 x 200, whole multiples only).
+BENCHMARK(windowFrame)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareSdlLoop)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(showAtSeventyFramesPerSecond)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
