@@ -133,7 +133,7 @@ async function run(program) {
 
 function toggleFullscreen() {
   if (document.fullscreenElement) {
-    document.exitFullscreen();
+    document.exitFullscreen().catch(() => {});
   } else if (stage.requestFullscreen) {
     stage.requestFullscreen().catch(() => {});
   }
@@ -211,6 +211,10 @@ async function start() {
       fail(`?${name}=${value}: not a valid setting`);
       return;
     }
+  }
+  if (params.has('log') && params.get('log') !== '0' && !window.crypto?.subtle) {
+    fail('the frame log needs WebCrypto, which a browser gives only over https or on localhost');
+    return;
   }
   connect(program);
   await run(program);

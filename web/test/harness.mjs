@@ -12,9 +12,12 @@ const here = new URL('.', import.meta.url).pathname;
 export const pageDir = resolve(process.env.VERLUHE_PAGE_DIR ?? join(here, '../../build/web/page'));
 export const nativeBinary = resolve(process.env.VERLUHE_BINARY ?? join(here, '../../build/release/verluhe'));
 
+// A name the browser resolves to 127.0.0.1 without asking any name server.
+const INSECURE_HOST = 'verluhe.test';
+
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// Serves pageDir on a free port; resolves to {url, bytesServed(), close()}.
+// Serves pageDir on a free port; resolves to {url, insecureUrl, bytesServed(), resetBytes(), close()}.
 export function servePage() {
   let bytes = 0;
   const server = createServer((request, response) => {
@@ -31,6 +34,8 @@ export function servePage() {
   });
   return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
     url: `http://127.0.0.1:${server.address().port}/`,
+    // The same page under a name that is not loopback: not a secure context.
+    insecureUrl: `http://${INSECURE_HOST}:${server.address().port}/`,
     bytesServed: () => bytes,
     resetBytes: () => { bytes = 0; },
     close: () => new Promise((done) => server.close(done)),
@@ -56,7 +61,7 @@ export async function launchBrowser() {
     headless: true,
     viewport: { width: 960, height: 600 },
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync', `--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`],
   });
   return {
     context,

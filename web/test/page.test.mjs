@@ -191,11 +191,33 @@ describe('fullscreen on the button, F11 and a double-click, and back', () => {
   }
 });
 
-test('a setting that is not one stops the page with a message', async () => {
-  const { page, errors } = await openPage(browser.context, `${server.url}?press=zero`);
-  await page.waitForFunction(() => window.verluhe.phase === 'failed');
-  assert.equal(await page.textContent('#status'), 'verluhe: ?press=zero: not a valid setting');
-  assert.equal(await page.evaluate(() => window.verluhe.runs), 0);
+describe('a page that cannot run says why in one line and runs nothing', () => {
+  const cases = [
+    { name: 'a bad key', url: () => `${server.url}?press=zero`, message: 'verluhe: ?press=zero: not a valid setting' },
+    { name: 'a bad pace', url: () => `${server.url}?fps=-1`, message: 'verluhe: ?fps=-1: not a valid setting' },
+    { name: 'a bad frame', url: () => `${server.url}?break=0`, message: 'verluhe: ?break=0: not a valid setting' },
+    {
+      name: 'a frame log without WebCrypto',
+      url: () => `${server.insecureUrl}?log=1`,
+      message: 'verluhe: the frame log needs WebCrypto, which a browser gives only over https or on localhost',
+    },
+  ];
+  for (const { name, url, message } of cases) {
+    test(name, async () => {
+      const { page, errors } = await openPage(browser.context, url());
+      await page.waitForFunction(() => window.verluhe?.phase === 'failed');
+      assert.equal(await page.textContent('#status'), message);
+      assert.equal(await page.evaluate(() => window.verluhe.runs), 0);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('without the frame log the page plays in a context that is not secure', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.insecureUrl}?press=477&fps=0`);
+  assert.equal(await runEnded(page), 0);
+  assert.deepEqual(await textRows(page), ['Verluhe   1995']);
   assert.deepEqual(errors, []);
   await page.close();
 });
