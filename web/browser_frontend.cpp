@@ -71,11 +71,10 @@ void BrowserFrontend::pollInput(pc::Pc& pc)
     }
 }
 
-bool BrowserFrontend::waitForInput(pc::Pc& pc)
+bool BrowserFrontend::waitForInput(pc::Pc& /*pc*/)
 {
     // A key may come from the page at any time: give the browser a frame's time.
     verluhe_page_wait(interval_ > 0 ? interval_ : 1000.0 / front::VGA_REFRESH_RATE);
-    (void)pc;
     return true;
 }
 
