@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -357,5 +358,276 @@ TEST(TerminalMode, LastResortRestoresWhenTheGuardNeverEnds)
         EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before)) << c.name;
         const std::string written = pty.drain();
         EXPECT_NE(written.find(LEAVE_SCREEN), std::string::npos) << c.name;
+    }
+}
+
+// ---- the whole program in a real terminal ----------------------------------------
+
+namespace {
+
+const std::string binary = VERLUHE_BINARY;
+const std::string closingLine = "Verluhe   1995";
+constexpr auto LONG_WAIT = std::chrono::seconds(240);  // a whole show under the sanitizers on a busy machine
+
+// A character cell of the pane as capture-pane shows it, its two halves'
+// colours as 0xRRGGBB, -1 for the terminal's default.
+struct PaneCell {
+    long upper = -1;
+    long lower = -1;
+};
+
+// Reads the cells of `capture-pane -e` output, row by row. The colours in
+// force carry over from one row to the next.
+std::vector<std::vector<PaneCell>> paneCells(const std::string& capture)
+{
+    std::vector<std::vector<PaneCell>> rows(1);
+    long foreground = -1, background = -1;
+    const std::string& line = capture;
+    for (std::size_t at = 0; at < line.size();) {
+        if (line[at] == '\n') {
+            rows.emplace_back();
+            ++at;
+            continue;
+        }
+        std::vector<PaneCell>& cells = rows.back();
+        if (line[at] == '\x1b' && at + 1 < line.size() && line[at + 1] == '[') {
+            const std::size_t end = line.find_first_of("ABCDEFGHJKmsu", at + 2);
+            if (end == std::string::npos) break;
+            if (line[end] == 'm') {
+                std::vector<long> numbers;
+                std::string text = line.substr(at + 2, end - at - 2);
+                for (std::size_t from = 0; from <= text.size();) {
+                    const std::size_t semicolon = std::min(text.find(';', from), text.size());
+                    numbers.push_back(semicolon > from ? std::stol(text.substr(from, semicolon - from)) : 0);
+                    from = semicolon + 1;
+                }
+                for (std::size_t i = 0; i < numbers.size(); ++i) {
+                    const long n = numbers[i];
+                    if ((n == 38 || n == 48) && i + 1 < numbers.size()) {
+                        long colour = -1;
+                        if (numbers[i + 1] == 2 && i + 4 < numbers.size()) {
+                            colour = numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4];
+                            i += 4;
+                        } else if (numbers[i + 1] == 5 && i + 2 < numbers.size()) {
+                            colour = numbers[i + 2] >= 16 ? static_cast<long>(paletteColourRgb(static_cast<std::uint8_t>(numbers[i + 2]))) : -2;
+                            i += 2;
+                        }
+                        (n == 38 ? foreground : background) = colour;
+                    } else if (n == 0) {
+                        foreground = background = -1;
+                    } else if (n == 39) {
+                        foreground = -1;
+                    } else if (n == 49) {
+                        background = -1;
+                    }
+                }
+            }
+            at = end + 1;
+            continue;
+        }
+        const std::string glyph = line.substr(at, (static_cast<unsigned char>(line[at]) >= 0xE0) ? 3 : 1);
+        at += glyph.size();
+        if (glyph == "\xe2\x96\x80") cells.push_back({foreground, background});
+        else if (glyph == "\xe2\x96\x84") cells.push_back({background, foreground});
+        else if (glyph == "\xe2\x96\x88") cells.push_back({foreground, foreground});
+        else cells.push_back({background, background});
+    }
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+bool isBlue(long colour) { return colour > 0 && (colour >> 16) == 0 && (colour >> 8 & 0xFF) == 0 && (colour & 0xFF) >= 100; }
+bool isBlack(long colour) { return colour == 0; }
+
+// The share of a line's cells in columns [from, to) whose both halves pass `test`.
+double shareOf(const std::vector<PaneCell>& cells, std::size_t from, std::size_t to, bool (*test)(long))
+{
+    std::size_t passing = 0;
+    for (std::size_t i = from; i < to && i < cells.size(); ++i) passing += test(cells[i].upper) && test(cells[i].lower);
+    return to > from ? static_cast<double>(passing) / static_cast<double>(to - from) : 0;
+}
+
+// The picture stands: the black band over its top quarter, the blue ramp's
+// foot in its bottom row (the particles and their reflections fly over both).
+bool pictureStands(const std::string& capture, const PictureFit& fit)
+{
+    const std::vector<std::vector<PaneCell>> rows = paneCells(capture);
+    if (rows.size() < static_cast<std::size_t>(fit.top + fit.rows)) return false;
+    const auto row = [&](int r) { return rows[static_cast<std::size_t>(fit.top + r)]; };
+    const auto from = static_cast<std::size_t>(fit.left), to = static_cast<std::size_t>(fit.left + fit.columns);
+    double black = 0;
+    const int bandRows = fit.rows / 4 - 1;
+    for (int r = 0; r < bandRows; ++r) black += shareOf(row(r), from, to, isBlack) / bandRows;
+    return black > 0.6 && shareOf(row(fit.rows - 1), from, to, isBlue) > 0.6;
+}
+
+std::string command(const std::vector<std::string>& args)
+{
+    std::string text = shellQuoted(binary);
+    for (const std::string& arg : args) text += " " + shellQuoted(arg);
+    return text;
+}
+
+std::vector<std::string> headlessLog(std::vector<std::string> args, const std::filesystem::path& log)
+{
+    args.insert(args.begin(), {binary, "--headless", "--frame-log", log.string()});
+    EXPECT_EQ(runChild(args).exitCode, 0);
+    return lines(readWholeFile(log));
+}
+
+// The settings of `stty -a` but the first line (speed and size).
+std::string settingsOnly(const std::string& sttyOutput) { return sttyOutput.substr(std::min(sttyOutput.find('\n'), sttyOutput.size())); }
+
+// After the program: the terminal as it was, on the main screen, the cursor shown.
+void expectTerminalGivenBack(const TmuxPane& pane, const std::string& what)
+{
+    EXPECT_EQ(settingsOnly(pane.settingsAfter()), settingsOnly(pane.settingsBefore())) << what;
+    EXPECT_GT(settingsOnly(pane.settingsBefore()).size(), 100u) << what;
+    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1\n") << what;
+}
+
+#define REQUIRE_TMUX() \
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed"
+
+}  // namespace
+
+TEST(TerminalShow, DrawsThePictureInBothColourDepthsAndAKeyEndsTheFormations)
+{
+    REQUIRE_TMUX();
+    for (const bool trueColour : {true, false}) {
+        // No --terminal: with no display and a terminal on standard output it is the default.
+        TmuxPane pane({160, 60, command({"--fps", "70", "--frame-log", "frames.log"}), trueColour});
+        const PictureFit fit{0, 0, 160, 60};
+        EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, fit); }, true, LONG_WAIT))
+            << (trueColour ? "24-bit" : "256 colours") << "\n" << pane.capture(true).substr(0, 3000);
+        if (!trueColour) {
+            EXPECT_NE(pane.capture(true).find("48;5;"), std::string::npos);
+            EXPECT_EQ(pane.capture(true).find("48;2;"), std::string::npos);
+        }
+        pane.sendKeys("Space");
+        ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+        // The key ended the formation it came in and cut the rest short: the
+        // show reached its end, the fade-out, through every formation.
+        const std::vector<std::string> log = lines(readWholeFile(pane.file("frames.log")));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().substr(log.back().find(' ') + 1, 3), "14 ");
+        expectTerminalGivenBack(pane, "after a key");
+        EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
+        EXPECT_NE(pane.capture(true).find("\x1b[94m" + closingLine), std::string::npos) << "bright blue";
+    }
+}
+
+TEST(TerminalShow, ScriptedRunGivesTheHeadlessFrameLog)
+{
+    REQUIRE_TMUX();
+    TmuxPane pane({160, 60, command({"--terminal", "--fps", "0", "--press", "477", "--frame-log", "frames.log"}), false});
+    ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+    const std::vector<std::string> terminal = lines(readWholeFile(pane.file("frames.log")));
+    EXPECT_EQ(terminal.size(), 507u);
+    EXPECT_EQ(terminal, headlessLog({"--press", "477"}, pane.file("headless.log")));
+    expectTerminalGivenBack(pane, "scripted run");
+}
+
+TEST(TerminalShow, KeysTypedBeforeTheStartAreWaitingAndAnArrowIsTwoCodes)
+{
+    REQUIRE_TMUX();
+    // The show's preparation discards two codes; a code left over cuts the show short.
+    const struct { std::string keys; std::string echo; std::string pretype; } cases[] = {
+        {"a Up", "a^[[A", "97,up"},  // 97, 0, 72: the scan code of Up is left
+        {"x y z", "xyz", "120,121,122"},
+    };
+    for (const auto& c : cases) {
+        TmuxPane pane({160, 60, command({"--terminal", "--fps", "0", "--frame-log", "frames.log"}), true, true});
+        pane.sendKeys(c.keys);
+        // Echoed by the terminal: the keys are in its input queue.
+        ASSERT_TRUE(pane.waitForPane([&](const std::string& text) { return text.find(c.echo) != std::string::npos; }, false, std::chrono::seconds(30)))
+            << pane.capture(false);
+        pane.go();
+        ASSERT_EQ(pane.exitCode(LONG_WAIT), 0) << c.keys;
+        EXPECT_EQ(lines(readWholeFile(pane.file("frames.log"))), headlessLog({"--pretype", c.pretype}, pane.file("headless.log"))) << c.keys;
+        expectTerminalGivenBack(pane, c.keys);
+    }
+}
+
+TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
+{
+    REQUIRE_TMUX();
+    enum class Action { None, CtrlC, Signal };
+    const struct { const char* name; std::vector<std::string> args; std::vector<std::string> environment; Action action; int signal; int exitCode; std::string text; } cases[] = {
+        {"normal end", {"--fps", "0", "--press", "477"}, {}, Action::None, 0, 0, closingLine},
+        {"--max-frames", {"--fps", "0", "--max-frames", "40"}, {}, Action::None, 0, 3, "verluhe: stopped after 40 frames"},
+        {"scripted break", {"--fps", "0", "--break", "30"}, {}, Action::None, 0, 255, "^C"},
+        {"ctrl+c", {"--fps", "70"}, {}, Action::CtrlC, 0, 255, "^C"},
+        {"SIGINT", {"--fps", "70"}, {}, Action::Signal, SIGINT, 255, "^C"},
+        {"SIGTERM", {"--fps", "70"}, {}, Action::Signal, SIGTERM, 128 + SIGTERM, "terminated by signal 15"},
+        {"SIGHUP", {"--fps", "70"}, {}, Action::Signal, SIGHUP, 128 + SIGHUP, "terminated by signal 1"},
+        {"out of memory", {"--fps", "0"}, {"VERLUHE_HEAP_BYTES=1000"}, Action::None, 0, 203, "Runtime error 203"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--terminal");
+        std::string line = command(args);
+        for (const std::string& setting : c.environment) line = "env " + shellQuoted(setting) + " " + line;
+        TmuxPane pane({160, 60, line, true});
+        if (c.action != Action::None) {
+            const pid_t pid = pane.programPid();
+            ASSERT_GT(pid, 0) << c.name;
+            ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT)) << c.name;
+            if (c.action == Action::CtrlC) pane.sendKeys("C-c");
+            if (c.action == Action::Signal) kill(pid, c.signal);
+        }
+        EXPECT_EQ(pane.exitCode(LONG_WAIT), c.exitCode) << c.name;
+        expectTerminalGivenBack(pane, c.name);
+        EXPECT_NE(pane.capture(false).find(c.text), std::string::npos) << c.name << "\n" << pane.capture(false);
+    }
+}
+
+TEST(TerminalShow, PictureIsFittedAfreshWhenTheTerminalIsResized)
+{
+    REQUIRE_TMUX();
+    TmuxPane pane({160, 60, command({"--terminal", "--fps", "70"}), true});
+    ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT));
+    pane.tmux("resize-window -x 100 -y 80");
+    const PictureFit fitted = *fitPicture({100, 80});
+    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) {
+        // Nothing drawn below the fitted picture: the terminal's own background.
+        const std::vector<std::vector<PaneCell>> rows = paneCells(capture);
+        const auto below = static_cast<std::size_t>(fitted.top + fitted.rows + 1);
+        if (!pictureStands(capture, fitted)) return false;
+        return rows.size() <= below || std::all_of(rows[below].begin(), rows[below].end(), [](const PaneCell& cell) { return cell.upper == -1; });
+    }, true, LONG_WAIT)) << pane.capture(true).substr(0, 2000);
+    pane.sendKeys("C-c");
+    EXPECT_EQ(pane.exitCode(LONG_WAIT), 255);
+    expectTerminalGivenBack(pane, "after a resize");
+}
+
+TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
+{
+    // Standard output not a terminal.
+    const ChildResult notATerminal = runChild({binary, "--terminal"});
+    EXPECT_EQ(notATerminal.exitCode, 1);
+    EXPECT_EQ(notATerminal.err, "verluhe: standard output is not a terminal\n");
+
+    REQUIRE_TMUX();
+    const struct { const char* name; int columns, rows; std::string command; std::string message; } cases[] = {
+        {"too small", 60, 14, command({"--terminal"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        // No controlling terminal and standard input elsewhere: no keyboard.
+        {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
+    };
+    for (const auto& c : cases) {
+        TmuxPane pane({c.columns, c.rows, c.command, true});
+        EXPECT_EQ(pane.exitCode(LONG_WAIT), 1) << c.name;
+        expectTerminalGivenBack(pane, c.name);
+        const std::string text = pane.capture(false);
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.name << "\n" << text;
+        EXPECT_EQ(pane.capture(true).find("\x1b[48"), std::string::npos) << c.name << ": nothing drawn";
     }
 }

@@ -82,7 +82,7 @@ public:
     // Runs a tmux command on this pane's server; returns what it printed.
     std::string tmux(const std::string& arguments) const { return commandOutput("env -u TMUX tmux -L " + socket_ + " " + arguments + " 2>/dev/null"); }
 
-    std::string capture(bool escapes) const { return tmux(std::string("capture-pane -p -N") + (escapes ? " -e" : "")); }
+    std::string capture(bool escapes) const { return tmux(std::string("capture-pane -p -N -J") + (escapes ? " -e" : "")); }
     std::string format(const std::string& text) const { return tmux("display-message -p " + shellQuoted(text)); }
     void sendKeys(const std::string& keys) const { tmux("send-keys " + keys); }
     void go() const { std::ofstream(dir_ / "go").close(); }
