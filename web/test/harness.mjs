@@ -53,22 +53,20 @@ function findChromium() {
   throw new Error('chromium is not on PATH (or set CHROMIUM)');
 }
 
-// Headless Chromium with a fresh profile and no background traffic.
+// Headless Chromium (a fresh profile each launch) with no background traffic;
+// `context` is a desktop window, `newContext(options)` makes others (a phone).
 export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'verluhe-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    viewport: { width: 960, height: 600 },
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`],
   });
+  const context = await browser.newContext({ viewport: { width: 960, height: 600 } });
   return {
     context,
-    close: async () => {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
+    newContext: (options) => browser.newContext(options),
+    close: () => browser.close(),
   };
 }
 
