@@ -70,6 +70,26 @@ TEST(WindowGeometry, WholeMultiplesKeepEveryColumnTheSameWidthAtEverySize)
     }
 }
 
+TEST(WindowGeometry, LetterboxBarsCoverExactlyWhatThePictureLeaves)
+{
+    const struct {
+        Size output;
+        Rect picture;
+        std::vector<Rect> bars;
+    } cases[] = {
+        {{960, 720}, {0, 0, 960, 720}, {}},
+        {{1920, 1080}, {240, 0, 1440, 1080}, {{0, 0, 240, 1080}, {1680, 0, 240, 1080}}},
+        {{800, 1000}, {0, 200, 800, 600}, {{0, 0, 800, 200}, {0, 800, 800, 200}}},
+        {{1920, 1080}, {320, 60, 1280, 960}, {{0, 0, 1920, 60}, {0, 1020, 1920, 60}, {0, 60, 320, 960}, {1600, 60, 320, 960}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(letterboxBars(c.output, c.picture), c.bars) << c.output.width << "x" << c.output.height;
+        long covered = static_cast<long>(c.picture.width) * c.picture.height;
+        for (const Rect& bar : c.bars) covered += static_cast<long>(bar.width) * bar.height;
+        EXPECT_EQ(covered, static_cast<long>(c.output.width) * c.output.height);
+    }
+}
+
 TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
 {
     const struct {

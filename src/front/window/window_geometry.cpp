@@ -49,6 +49,22 @@ PictureLayout layoutPicture(Size output, bool wholeMultiples, bool squarePixels)
     return layout;
 }
 
+std::vector<Rect> letterboxBars(Size output, const Rect& picture)
+{
+    const int right = picture.x + picture.width, bottom = picture.y + picture.height;
+    const Rect candidates[] = {
+        {0, 0, output.width, picture.y},                                 // above
+        {0, bottom, output.width, output.height - bottom},               // below
+        {0, picture.y, picture.x, picture.height},                       // left
+        {right, picture.y, output.width - right, picture.height},        // right
+    };
+    std::vector<Rect> bars;
+    for (const Rect& bar : candidates) {
+        if (bar.width > 0 && bar.height > 0) bars.push_back(bar);
+    }
+    return bars;
+}
+
 Size firstWindowSize(int scale, bool squarePixels, Size desktop)
 {
     const Size shape = pictureShape(squarePixels);

@@ -4,6 +4,8 @@
 // arithmetic on sizes in real output pixels, so HiDPI needs nothing special.
 #pragma once
 
+#include <vector>
+
 namespace front::window {
 
 struct Size {
@@ -34,6 +36,10 @@ Size pictureShape(bool squarePixels);
 // The layout in an output of the given size. With wholeMultiples the picture
 // is N times its shape for the largest N that fits (unless not even one fits).
 PictureLayout layoutPicture(Size output, bool wholeMultiples, bool squarePixels);
+
+// The black bars around the picture: the parts of the output it leaves
+// uncovered, at most four, none of them empty.
+std::vector<Rect> letterboxBars(Size output, const Rect& picture);
 
 // The window's first size: scale times the picture's shape, or, for scale 0,
 // the largest of 1 to 3 times it that fits within nine tenths of the desktop
