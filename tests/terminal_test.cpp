@@ -172,9 +172,12 @@ pc::Vga bandedScreen()
 
 }  // namespace
 
-TEST(CellPicture, EveryHalfCellIsTheAverageOfThePixelsItCovers)
+TEST(CellPicture, EveryHalfCellTakesTheBrightestPixelItCovers)
 {
-    const pc::Vga vga = bandedScreen();
+    pc::Vga vga = bandedScreen();
+    vga.dac[5] = {20, 10, 0};
+    vga.displayMemory[7] = 5;  // a dim pixel in the red band: red stays
+    vga.displayMemory[100 * pc::SCREEN_WIDTH + 8] = 4;  // a white pixel in the blue band wins
     // 40 x 20 cells: 40 x 40 points, each 8 x 5 pixels; a band is 10 points, 5 cells.
     const PictureFit fit{0, 0, 40, 20};
     CellPicture cells;
@@ -183,13 +186,12 @@ TEST(CellPicture, EveryHalfCellIsTheAverageOfThePixelsItCovers)
     EXPECT_EQ(cells[0], (Cell{0xFF0000, 0xFF0000}));
     EXPECT_EQ(cells[5 * 40 + 7], (Cell{0x00FF00, 0x00FF00}));
     EXPECT_EQ(cells[10 * 40 + 39], (Cell{0x0000FF, 0x0000FF}));
-    // Point (0, 30) covers pixels x 0-7, y 150-154: one black of 40.
-    const std::uint8_t grey = static_cast<std::uint8_t>((39 * 255 + 20) / 40);
-    EXPECT_EQ(cells[15 * 40], (Cell{std::uint32_t{grey} * 0x010101u, 0xFFFFFF}));
+    EXPECT_EQ(cells[10 * 40 + 1], (Cell{0xFFFFFF, 0x0000FF})) << "point (1, 20) covers pixel (8, 100)";
+    EXPECT_EQ(cells[15 * 40], (Cell{0xFFFFFF, 0xFFFFFF})) << "the black pixel at (0, 150) is outshone";
 
     samplePicture(vga, fit, ColourDepth::Palette256, cells);
     EXPECT_EQ(cells[0], (Cell{196, 196}));
-    EXPECT_EQ(cells[15 * 40].lower, 231u);
+    EXPECT_EQ(cells[10 * 40 + 1], (Cell{231, 21}));
 }
 
 TEST(CellPicture, APictureLargerThanTheScreenRepeatsPixels)

@@ -70,39 +70,36 @@ void samplePicture(const pc::Vga& vga, const PictureFit& fit, ColourDepth depth,
     const int pointRows = 2 * fit.rows;
     cells.resize(static_cast<std::size_t>(fit.columns) * static_cast<std::size_t>(fit.rows));
 
-    std::array<std::array<std::uint8_t, 3>, pc::PALETTE_ENTRIES> rgb{};
+    // Every palette entry's colour as the terminal takes it, and its brightness.
+    std::array<std::uint32_t, pc::PALETTE_ENTRIES> colours{};
+    std::array<int, pc::PALETTE_ENTRIES> brightness{};
     for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) {
-        const pc::DacColour& colour = vga.dac[static_cast<std::size_t>(index)];
-        rgb[static_cast<std::size_t>(index)] = {expandIntensity(colour.red & 63), expandIntensity(colour.green & 63), expandIntensity(colour.blue & 63)};
+        const pc::DacColour& dac = vga.dac[static_cast<std::size_t>(index)];
+        const std::uint8_t r = expandIntensity(dac.red & 63), g = expandIntensity(dac.green & 63), b = expandIntensity(dac.blue & 63);
+        colours[static_cast<std::size_t>(index)] = depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
+        brightness[static_cast<std::size_t>(index)] = r + g + b;
     }
     std::vector<Span> columnSpans(static_cast<std::size_t>(pointColumns));
     for (int column = 0; column < pointColumns; ++column) columnSpans[static_cast<std::size_t>(column)] = coveredSpan(column, pointColumns, pc::SCREEN_WIDTH);
 
-    std::vector<std::array<int, 3>> sums(static_cast<std::size_t>(pointColumns));
+    std::vector<std::uint8_t> brightest(static_cast<std::size_t>(pointColumns));
     for (int pointRow = 0; pointRow < pointRows; ++pointRow) {
         const Span rowSpan = coveredSpan(pointRow, pointRows, pc::SCREEN_HEIGHT);
-        std::fill(sums.begin(), sums.end(), std::array<int, 3>{});
+        const std::uint8_t* firstRow = vga.displayMemory.data() + rowSpan.first * pc::SCREEN_WIDTH;
+        for (int column = 0; column < pointColumns; ++column) brightest[static_cast<std::size_t>(column)] = firstRow[columnSpans[static_cast<std::size_t>(column)].first];
         for (int y = rowSpan.first; y < rowSpan.last; ++y) {
             const std::uint8_t* pixels = vga.displayMemory.data() + y * pc::SCREEN_WIDTH;
             for (int column = 0; column < pointColumns; ++column) {
                 const Span span = columnSpans[static_cast<std::size_t>(column)];
-                std::array<int, 3>& sum = sums[static_cast<std::size_t>(column)];
+                std::uint8_t& best = brightest[static_cast<std::size_t>(column)];
                 for (int x = span.first; x < span.last; ++x) {
-                    const auto& colour = rgb[pixels[x]];
-                    sum[0] += colour[0];
-                    sum[1] += colour[1];
-                    sum[2] += colour[2];
+                    if (brightness[pixels[x]] > brightness[best]) best = pixels[x];
                 }
             }
         }
         Cell* cellRow = cells.data() + static_cast<std::size_t>(pointRow / 2) * static_cast<std::size_t>(fit.columns);
         for (int column = 0; column < pointColumns; ++column) {
-            const Span span = columnSpans[static_cast<std::size_t>(column)];
-            const int count = (span.last - span.first) * (rowSpan.last - rowSpan.first);
-            const std::array<int, 3>& sum = sums[static_cast<std::size_t>(column)];
-            const auto average = [&](int channel) { return static_cast<std::uint8_t>((sum[static_cast<std::size_t>(channel)] + count / 2) / count); };
-            const std::uint8_t r = average(0), g = average(1), b = average(2);
-            const std::uint32_t colour = depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
+            const std::uint32_t colour = colours[brightest[static_cast<std::size_t>(column)]];
             Cell& cell = cellRow[column];
             (pointRow % 2 == 0 ? cell.upper : cell.lower) = colour;
         }

@@ -1,6 +1,8 @@
 // The PC's picture as terminal cells: every cell an upper and a lower
-// picture point, each the average colour of the screen pixels it covers, in
-// 24-bit colour or on the 256-colour palette of terminals without it.
+// picture point, each the colour of the brightest screen pixel it covers (so
+// that no particle falls between points however small the picture, and every
+// colour is one the DAC holds), in 24-bit colour or on the 256-colour palette
+// of terminals without it.
 #pragma once
 
 #include <cstdint>
