@@ -77,54 +77,85 @@ void frameConversion(benchmark::State& state)
     }
 }
 
-void windowFrame(benchmark::State& state)
-{
-    if (!displayAvailable(state)) return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
-    std::unique_ptr<front::window::WindowFrontend> window;
-    try {
-        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(static_cast<int>(state.range(1)), 0, state.range(2) != 0));
-    } catch (const std::exception& fault) {
-        state.SkipWithError(fault.what());
-        return;
-    }
-    pc::Vga vga = showLikeFrame();
-    std::uint8_t tint = 0;
-    for (auto _ : state) {
-        vga.dac[10] = {63, tint, 63};  // the palette changes every frame, as in the flicker
-        tint = static_cast<std::uint8_t>((tint + 1) & 63);
-        window->present(vga);
-    }
-    state.SetLabel(RENDERERS[state.range(0)]);
-}
+// A plain SDL window that only uploads a 320 x 200 texture and presents it
+// stretched over the whole window: the floor of any frame shown with SDL.
+struct BareLoop {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(320 * 200, 0xFF000096u);
+    std::uint32_t changed = 0;
 
-void bareSdlLoop(benchmark::State& state)
-{
-    if (!displayAvailable(state)) return;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    const int scale = static_cast<int>(state.range(1));
-    const int height = state.range(2) ? 200 : 240;
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, height * scale, SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-    if (!window || !renderer || !texture) state.SkipWithError(SDL_GetError());
-    std::vector<std::uint32_t> pixels(320 * 200, 0xFF000096u);
-    std::uint32_t tint = 0;
-    for (auto _ : state) {
-        if (!texture) break;
-        pixels[++tint % pixels.size()] = 0xFFFFFFFFu;
+    BareLoop(int width, int height)
+    {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_OPENGL);
+        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    }
+    ~BareLoop()
+    {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void frame()
+    {
+        pixels[++changed % pixels.size()] = 0xFFFFFFFFu;
         SDL_UpdateTexture(texture, nullptr, pixels.data(), 320 * 4);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-    state.SetLabel(RENDERERS[state.range(0)]);
+};
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration time) { return std::chrono::duration<double, std::micro>(time).count(); }
+
+// One frame in the show's window (palette and frame converted, uploaded,
+// enlarged, presented) and one in a bare loop of the same size, taken in
+// turns so that both see the same load. The time is the window's; the
+// counters give both and their ratio.
+void windowAgainstBareLoop(benchmark::State& state)
+{
+    if (!displayAvailable(state)) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
+    const int scale = static_cast<int>(state.range(1));
+    const bool squarePixels = state.range(2) != 0;
+    std::unique_ptr<front::window::WindowFrontend> window;
+    try {
+        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(scale, 0, squarePixels));
+    } catch (const std::exception& fault) {
+        state.SkipWithError(fault.what());
+        return;
+    }
+    BareLoop bare(320 * scale, (squarePixels ? 200 : 240) * scale);
+    if (!bare.texture) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    pc::Vga vga = showLikeFrame();
+    std::uint8_t tint = 0;
+    Clock::duration windowTime{}, bareTime{};
+    for (auto _ : state) {
+        vga.dac[10] = {63, tint, 63};  // the palette changes every frame, as in the flicker
+        tint = static_cast<std::uint8_t>((tint + 1) & 63);
+        const auto started = Clock::now();
+        window->present(vga);
+        const auto between = Clock::now();
+        bare.frame();
+        const auto ended = Clock::now();
+        windowTime += between - started;
+        bareTime += ended - between;
+        state.SetIterationTime(std::chrono::duration<double>(between - started).count());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["window_us"] = microseconds(windowTime) / frames;
+    state.counters["bare_us"] = microseconds(bareTime) / frames;
+    state.counters["ratio"] = microseconds(windowTime) / microseconds(bareTime);
+    state.SetLabel(std::string(RENDERERS[state.range(0)]) + (squarePixels ? " square" : " 4:3"));
 }
 
 double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
@@ -174,8 +205,7 @@ void showAtSeventyFramesPerSecond(benchmark::State& state)
 BENCHMARK(frameConversion)->Unit(benchmark::kMicrosecond);
 // Arguments: renderer (0 OpenGL, 1 software), window scale N, square pixels
 // (0: N x 320 x 240, rows smoothed; 1: N x 320 x 200, whole multiples only).
-BENCHMARK(windowFrame)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(bareSdlLoop)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(windowAgainstBareLoop)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(showAtSeventyFramesPerSecond)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

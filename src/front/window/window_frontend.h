@@ -7,8 +7,8 @@
 // Ctrl+C and Ctrl+Break as a break request, and closing the window as one
 // too; a lost display as a one-line failure. At the end the window closes
 // and the program's text is printed on the terminal it was started from.
-// Not implemented: the text screen itself is not drawn in the window (it is
-// only shown at the end, on the terminal), and there is no sound.
+// Not implemented: the text screen is not drawn in the window (the
+// program's text is shown at the end, on the terminal).
 #pragma once
 
 #include <SDL.h>
