@@ -633,3 +633,28 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
         EXPECT_EQ(pane.capture(true).find("\x1b[48"), std::string::npos) << c.name << ": nothing drawn";
     }
 }
+
+TEST(TerminalShow, AHungUpTerminalEndsTheRunAndKeepsItsFrameLog)
+{
+    REQUIRE_TMUX();
+    const TmuxPane pane({160, 60, command({"--terminal", "--fps", "70", "--frame-log", "frames.log"}), true});
+    const pid_t pid = pane.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT));
+    const std::filesystem::path log = pane.file("frames.log");
+    pane.tmux("kill-server");  // the terminal goes away under the program
+    const auto gone = [&] {
+        const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+        return stat.empty() || stat.find(") Z ") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + LONG_WAIT;
+    while (!gone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(gone()) << "the program still runs on a hung-up terminal";
+    // Every line whole, numbered from 1 without a gap.
+    const std::vector<std::string> frames = lines(readWholeFile(log));
+    ASSERT_FALSE(frames.empty());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].rfind(std::to_string(i + 1) + " ", 0), 0u) << frames[i];
+        EXPECT_EQ(frames[i].size(), frames[i].rfind(' ') + 65) << frames[i];
+    }
+}
