@@ -1,5 +1,6 @@
 #include "front/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -9,22 +10,44 @@ namespace {
 
 constexpr char ESC = '\x1b';
 
-// PC scan codes of the keys a terminal sends as escape sequences.
-constexpr std::uint8_t F1 = 0x3B;  // F1-F10 are 0x3B-0x44
-constexpr std::uint8_t F11 = 0x85;
-constexpr std::uint8_t F12 = 0x86;
-constexpr std::uint8_t HOME = 0x47;
-constexpr std::uint8_t UP = 0x48;
-constexpr std::uint8_t PAGE_UP = 0x49;
-constexpr std::uint8_t LEFT = 0x4B;
-constexpr std::uint8_t KEYPAD_CENTRE = 0x4C;
-constexpr std::uint8_t RIGHT = 0x4D;
-constexpr std::uint8_t END = 0x4F;
-constexpr std::uint8_t DOWN = 0x50;
-constexpr std::uint8_t PAGE_DOWN = 0x51;
-constexpr std::uint8_t INSERT = 0x52;
-constexpr std::uint8_t DELETE = 0x53;
-constexpr std::uint8_t SHIFT_TAB = 0x0F;
+// The BIOS scan codes of a key a terminal sends as an escape sequence,
+// plain and with Shift, Ctrl or Alt held.
+struct ExtendedCodes {
+    std::uint8_t plain, shifted, withCtrl, withAlt;
+};
+
+constexpr ExtendedCodes UP{72, 72, 141, 152};
+constexpr ExtendedCodes DOWN{80, 80, 145, 160};
+constexpr ExtendedCodes LEFT{75, 75, 115, 155};
+constexpr ExtendedCodes RIGHT{77, 77, 116, 157};
+constexpr ExtendedCodes HOME{71, 71, 119, 151};
+constexpr ExtendedCodes END{79, 79, 117, 159};
+constexpr ExtendedCodes PAGE_UP{73, 73, 132, 153};
+constexpr ExtendedCodes PAGE_DOWN{81, 81, 118, 161};
+constexpr ExtendedCodes INSERT{82, 82, 146, 162};
+constexpr ExtendedCodes DELETE{83, 83, 147, 163};
+constexpr ExtendedCodes KEYPAD_CENTRE{76, 76, 143, 76};
+constexpr ExtendedCodes SHIFT_TAB{15, 15, 15, 15};
+constexpr ExtendedCodes F11{133, 135, 137, 139};
+constexpr ExtendedCodes F12{134, 136, 138, 140};
+
+// F1-F10, n from 0.
+constexpr ExtendedCodes functionKey(int n)
+{
+    const auto at = static_cast<std::uint8_t>(n);
+    return {static_cast<std::uint8_t>(59 + at), static_cast<std::uint8_t>(84 + at), static_cast<std::uint8_t>(94 + at), static_cast<std::uint8_t>(104 + at)};
+}
+
+// The modifier parameter of a sequence (ESC [ 1 ; m A): 1 + Shift 1, Alt 2, Ctrl 4.
+// Alt wins over Ctrl, Ctrl over Shift, as on the PC.
+std::uint8_t withModifiers(const ExtendedCodes& codes, int modifier)
+{
+    const int held = modifier > 1 ? modifier - 1 : 0;
+    if (held & 2) return codes.withAlt;
+    if (held & 4) return codes.withCtrl;
+    if (held & 1) return codes.shifted;
+    return codes.plain;
+}
 
 // How much of the input one step of the decoder used, and the key it gave.
 struct Step {
@@ -33,7 +56,7 @@ struct Step {
 };
 
 KeyEvent character(std::uint8_t code) { return {false, pc::characterKey(code)}; }
-KeyEvent extended(std::uint8_t scanCode) { return {false, pc::extendedKey(scanCode)}; }
+KeyEvent extended(const ExtendedCodes& codes, int modifier = 1) { return {false, pc::extendedKey(withModifiers(codes, modifier))}; }
 
 // The upper half of code page 437, as Unicode.
 constexpr std::u16string_view CODE_PAGE_437_UPPER =
@@ -49,42 +72,48 @@ std::optional<KeyEvent> codePageKey(char32_t character)
 }
 
 // Final byte of a cursor-key sequence (ESC [ x or ESC O x) to its key.
-std::optional<KeyEvent> cursorKey(char final)
+std::optional<ExtendedCodes> cursorKey(char final)
 {
     switch (final) {
-    case 'A': return extended(UP);
-    case 'B': return extended(DOWN);
-    case 'C': return extended(RIGHT);
-    case 'D': return extended(LEFT);
-    case 'E': return extended(KEYPAD_CENTRE);
-    case 'H': return extended(HOME);
-    case 'F': return extended(END);
-    case 'P': return extended(F1);
-    case 'Q': return extended(F1 + 1);
-    case 'R': return extended(F1 + 2);
-    case 'S': return extended(F1 + 3);
-    case 'Z': return extended(SHIFT_TAB);
+    case 'A': return UP;
+    case 'B': return DOWN;
+    case 'C': return RIGHT;
+    case 'D': return LEFT;
+    case 'E': return KEYPAD_CENTRE;
+    case 'H': return HOME;
+    case 'F': return END;
+    case 'P': return functionKey(0);
+    case 'Q': return functionKey(1);
+    case 'R': return functionKey(2);
+    case 'S': return functionKey(3);
+    case 'Z': return SHIFT_TAB;
     default: return std::nullopt;
     }
 }
 
 // ESC [ number ~ : the editing and function keys.
-std::optional<KeyEvent> tildeKey(int number)
+std::optional<ExtendedCodes> tildeKey(int number)
 {
     switch (number) {
-    case 1: case 7: return extended(HOME);
-    case 2: return extended(INSERT);
-    case 3: return extended(DELETE);
-    case 4: case 8: return extended(END);
-    case 5: return extended(PAGE_UP);
-    case 6: return extended(PAGE_DOWN);
-    case 23: return extended(F11);
-    case 24: return extended(F12);
+    case 1: case 7: return HOME;
+    case 2: return INSERT;
+    case 3: return DELETE;
+    case 4: case 8: return END;
+    case 5: return PAGE_UP;
+    case 6: return PAGE_DOWN;
+    case 23: return F11;
+    case 24: return F12;
     default: break;
     }
-    if (number >= 11 && number <= 15) return extended(static_cast<std::uint8_t>(F1 + number - 11));
-    if (number >= 17 && number <= 21) return extended(static_cast<std::uint8_t>(F1 + 5 + number - 17));
+    if (number >= 11 && number <= 15) return functionKey(number - 11);
+    if (number >= 17 && number <= 21) return functionKey(5 + number - 17);
     return std::nullopt;
+}
+
+std::optional<KeyEvent> extendedEvent(const std::optional<ExtendedCodes>& codes, int modifier)
+{
+    if (!codes) return std::nullopt;
+    return extended(*codes, modifier);
 }
 
 // A control sequence: ESC [ parameters intermediates final.
@@ -96,23 +125,24 @@ Step controlSequence(std::string_view bytes)
         if (at + 1 >= bytes.size()) return {};
         const char final = bytes[at + 1];
         std::optional<KeyEvent> key;
-        if (final >= 'A' && final <= 'E') key = extended(static_cast<std::uint8_t>(F1 + final - 'A'));
+        if (final >= 'A' && final <= 'E') key = extended(functionKey(final - 'A'));
         return {at + 2, key};
     }
-    int firstNumber = -1;
-    bool firstDone = false;
+    // The first two numbers: the key's (or 1) and the modifiers.
+    int numbers[2] = {-1, -1};
+    std::size_t which = 0;
     for (; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
         if (byte >= '0' && byte <= '9') {
-            if (!firstDone) firstNumber = (firstNumber < 0 ? 0 : firstNumber * 10) + (byte - '0');
-            if (firstNumber > 1000) firstNumber = 1000;
-        } else if (byte >= 0x3A && byte <= 0x3F) {
-            firstDone = true;  // ';' and the like: what follows are modifiers
-        } else if (byte >= 0x20 && byte <= 0x2F) {
-            firstDone = true;  // intermediate bytes
+            if (which < 2) numbers[which] = std::min(1000, (numbers[which] < 0 ? 0 : numbers[which] * 10) + (byte - '0'));
+        } else if (byte == ';') {
+            ++which;
+        } else if ((byte >= 0x3A && byte <= 0x3F) || (byte >= 0x20 && byte <= 0x2F)) {
+            which = 2;  // private markers and intermediate bytes: no numbers of ours
         } else if (byte >= 0x40 && byte <= 0x7E) {
-            const std::optional<KeyEvent> key = byte == '~' ? tildeKey(firstNumber) : cursorKey(static_cast<char>(byte));
-            return {at + 1, key};
+            const int modifier = numbers[1] < 0 ? 1 : numbers[1];
+            const std::optional<ExtendedCodes> codes = byte == '~' ? tildeKey(numbers[0]) : cursorKey(static_cast<char>(byte));
+            return {at + 1, extendedEvent(codes, modifier)};
         } else {
             // Not a sequence after all: drop what was read of it.
             return {at, std::nullopt};
@@ -146,13 +176,13 @@ Step decodeOne(std::string_view bytes)
         if (bytes[1] == 'O') {
             if (bytes.size() < 3) return {};
             if (bytes[2] == 'M') return {3, character(13)};  // keypad Enter
-            return {3, cursorKey(bytes[2])};
+            return {3, extendedEvent(cursorKey(bytes[2]), 1)};
         }
         return {1, character(27)};  // Esc, and what follows is a key of its own (Alt+key)
     }
     if (byte == pc::BREAK_CODE) return {1, KeyEvent{true, {}}};
     if (byte == 0x7F) return {1, character(8)};   // Backspace
-    if (byte == 0) return {1, extended(3)};       // Ctrl+@, as the PC gives it
+    if (byte == 0) return {1, KeyEvent{false, pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
     if (byte < 0x80) return {1, character(byte)};
     return utf8Character(bytes);
 }

@@ -2,8 +2,9 @@
 // become the codes the BIOS would have put into its buffer. Characters give
 // their code (on code page 437; others are left out); Backspace gives 8;
 // the escape sequences of the cursor, Home, End, Page, Insert, Delete and
-// function keys give 0 and the PC scan code (Shift, Ctrl and Alt with them
-// give the plain key); byte 3 (Ctrl+C) is a break request. A sequence may
+// function keys give 0 and the PC scan code (with Shift, Ctrl or Alt as
+// the BIOS gave them, where the terminal tells); byte 3 (Ctrl+C) is a
+// break request. A sequence may
 // arrive split over several reads: its start waits for the rest. An Esc
 // that nothing follows in time is the Esc key itself.
 #pragma once
