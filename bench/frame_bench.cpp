@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "display/background.h"
 #include "particles/banner.h"
+#include "prepared_show.h"
 #include "particles/morph.h"
 #include "particles/scatter.h"
 #include "projection/stamps.h"
@@ -16,22 +16,15 @@
 
 namespace {
 
-struct BenchShow {
-    pc::Pc machine;
-    ShowState show{Display{machine, nullptr, nullptr, nullptr, {}}, {}, {}, {}};
+// Mid-flight: scattered particles heading for the tall banner.
+struct BenchShow : PreparedShow {
     BenchShow()
     {
-        initDisplay(show.display);
-        setVideoMode(show.display, pc::MODE_GRAPHICS);
-        buildBackground(show.display);
-        buildTrigTables(show.trig, show.display);
-        // Mid-flight: scattered particles heading for the tall banner.
         scatterTargets(show.particles, show.random);
         show.particles.positions = show.particles.targets;
         loadBannerTargets(show.particles);
         stretchTargets(show.particles);
     }
-    ~BenchShow() { releaseDisplay(show.display); }
 };
 
 void showFrame(benchmark::State& state)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gif_lib.h>
-#include <openssl/evp.h>
 #include <png.h>
 
 #include <fstream>
@@ -13,25 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "front/frame_log.h"
 #include "front/visible_image.h"
 #include "pc/machine.h"
 
 // An 8-bit intensity back on the DAC's 6-bit range (the inverse of expandIntensity).
 inline std::uint8_t sixBit(std::uint8_t eightBit) { return static_cast<std::uint8_t>((eightBit * 63 + 127) / 255); }
 
-inline std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes, size, digest, &length, EVP_sha256(), nullptr);
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(hex[digest[i] >> 4]);
-        text.push_back(hex[digest[i] & 15]);
-    }
-    return text;
-}
+using front::sha256Hex;
 
 struct DecodedGif {
     bool valid = false;

@@ -3,27 +3,13 @@
 
 #include <algorithm>
 
-#include "display/background.h"
 #include "particles/banner.h"
 #include "show/motions.h"
 #include "show/target_changes.h"
+#include "prepared_show.h"
 #include "show_run.h"
 
 namespace {
-
-struct PreparedShow {
-    pc::Pc machine;
-    ShowState show{Display{machine, nullptr, nullptr, nullptr, {}}, {}, {}, {}};
-
-    PreparedShow()
-    {
-        initDisplay(show.display);
-        setVideoMode(show.display, pc::MODE_GRAPHICS);
-        buildBackground(show.display);
-        buildTrigTables(show.trig, show.display);
-    }
-    ~PreparedShow() { releaseDisplay(show.display); }
-};
 
 bool anglesWithinTurn(const ParticleArray& positions)
 {

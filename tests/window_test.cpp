@@ -3,7 +3,6 @@
 // private X server (Xvfb), driven with real key presses from xdotool and
 // checked against the X server's own picture of the window.
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <atomic>
@@ -321,19 +320,6 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
     return xdotool(server, {"windowfocus", "--sync", id}) && xdotool(server, {"key", "--delay", "30", keys});
 }
 
-std::string sha256Hex(const std::vector<std::uint8_t>& bytes)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(bytes.data(), bytes.size(), digest);
-    std::string hex;
-    char two[3];
-    for (unsigned char byte : digest) {
-        std::snprintf(two, sizeof two, "%02x", byte);
-        hex += two;
-    }
-    return hex;
-}
-
 // The 6-bit intensity that the window shows as this 8-bit one, if any.
 std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
 {
@@ -359,7 +345,7 @@ std::string hashOfShownPicture(const XServer::Picture& shot, const Rect& place)
             }
         }
     }
-    return sha256Hex(image);
+    return front::sha256Hex(image.data(), image.size());
 }
 
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)

@@ -10,9 +10,7 @@
 
 namespace front {
 
-namespace {
-
-std::string hexDigest(const std::uint8_t* bytes, std::size_t size)
+std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -28,6 +26,8 @@ std::string hexDigest(const std::uint8_t* bytes, std::size_t size)
     return text;
 }
 
+namespace {
+
 std::runtime_error writeError(const std::string& path)
 {
     return std::runtime_error("cannot write frame log " + path + ": " + std::strerror(errno));
@@ -39,7 +39,7 @@ std::string pictureHash(const pc::Vga& vga)
 {
     auto image = std::make_unique<RgbImage>();
     visibleImage(vga, *image);
-    return hexDigest(image->data(), image->size());
+    return sha256Hex(image->data(), image->size());
 }
 
 FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<RgbImage>())
@@ -62,7 +62,7 @@ FrameLog::~FrameLog()
 void FrameLog::frameShown(const pc::Pc& pc)
 {
     visibleImage(pc.vga, *image_);
-    const std::string hash = hexDigest(image_->data(), image_->size());
+    const std::string hash = sha256Hex(image_->data(), image_->size());
     if (std::fprintf(file_, "%ld %d %s\n", pc.frameNumber, pc.formation, hash.c_str()) < 0) throw writeError(path_);
 }
 

@@ -11,6 +11,9 @@
 
 namespace front {
 
+// Lower-case hex SHA-256 of any bytes.
+std::string sha256Hex(const std::uint8_t* bytes, std::size_t size);
+
 // Lower-case hex SHA-256 of the picture as the viewer sees it now.
 std::string pictureHash(const pc::Vga& vga);
 
