@@ -4,49 +4,24 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/key_codes.h"
+
 namespace front::terminal {
 
 namespace {
 
 constexpr char ESC = '\x1b';
 
-// The BIOS scan codes of a key a terminal sends as an escape sequence,
-// plain and with Shift, Ctrl or Alt held.
-struct ExtendedCodes {
-    std::uint8_t plain, shifted, withCtrl, withAlt;
-};
-
-constexpr ExtendedCodes UP{72, 72, 141, 152};
-constexpr ExtendedCodes DOWN{80, 80, 145, 160};
-constexpr ExtendedCodes LEFT{75, 75, 115, 155};
-constexpr ExtendedCodes RIGHT{77, 77, 116, 157};
-constexpr ExtendedCodes HOME{71, 71, 119, 151};
-constexpr ExtendedCodes END{79, 79, 117, 159};
-constexpr ExtendedCodes PAGE_UP{73, 73, 132, 153};
-constexpr ExtendedCodes PAGE_DOWN{81, 81, 118, 161};
-constexpr ExtendedCodes INSERT{82, 82, 146, 162};
-constexpr ExtendedCodes DELETE{83, 83, 147, 163};
-constexpr ExtendedCodes KEYPAD_CENTRE{76, 76, 143, 76};
-constexpr ExtendedCodes SHIFT_TAB{15, 15, 15, 15};
-constexpr ExtendedCodes F11{133, 135, 137, 139};
-constexpr ExtendedCodes F12{134, 136, 138, 140};
-
-// F1-F10, n from 0.
-constexpr ExtendedCodes functionKey(int n)
-{
-    const auto at = static_cast<std::uint8_t>(n);
-    return {static_cast<std::uint8_t>(59 + at), static_cast<std::uint8_t>(84 + at), static_cast<std::uint8_t>(94 + at), static_cast<std::uint8_t>(104 + at)};
-}
+using pc::ExtendedCodes;
+using pc::functionKey;
+using namespace pc::keys;
 
 // The modifier parameter of a sequence (ESC [ 1 ; m A): 1 + Shift 1, Alt 2, Ctrl 4.
 // Alt wins over Ctrl, Ctrl over Shift, as on the PC.
 std::uint8_t withModifiers(const ExtendedCodes& codes, int modifier)
 {
     const int held = modifier > 1 ? modifier - 1 : 0;
-    if (held & 2) return codes.withAlt;
-    if (held & 4) return codes.withCtrl;
-    if (held & 1) return codes.shifted;
-    return codes.plain;
+    return pc::scanCodeWith(codes, held & 1, held & 4, held & 2);
 }
 
 // How much of the input one step of the decoder used, and the key it gave.
@@ -58,17 +33,11 @@ struct Step {
 KeyEvent character(std::uint8_t code) { return {false, pc::characterKey(code)}; }
 KeyEvent extended(const ExtendedCodes& codes, int modifier = 1) { return {false, pc::extendedKey(withModifiers(codes, modifier))}; }
 
-// The upper half of code page 437, as Unicode.
-constexpr std::u16string_view CODE_PAGE_437_UPPER =
-    u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-
 std::optional<KeyEvent> codePageKey(char32_t character)
 {
-    if (character > 0xFFFF) return std::nullopt;
-    const std::size_t at = CODE_PAGE_437_UPPER.find(static_cast<char16_t>(character));
-    if (at == std::u16string_view::npos) return std::nullopt;
-    return KeyEvent{false, pc::characterKey(static_cast<std::uint8_t>(128 + at))};
+    const std::uint8_t code = pc::codePage437(character);
+    if (code < 128) return std::nullopt;  // only the upper half arrives as UTF-8
+    return KeyEvent{false, pc::characterKey(code)};
 }
 
 // Final byte of a cursor-key sequence (ESC [ x or ESC O x) to its key.
@@ -82,10 +51,10 @@ std::optional<ExtendedCodes> cursorKey(char final)
     case 'E': return KEYPAD_CENTRE;
     case 'H': return HOME;
     case 'F': return END;
-    case 'P': return functionKey(0);
-    case 'Q': return functionKey(1);
-    case 'R': return functionKey(2);
-    case 'S': return functionKey(3);
+    case 'P': return functionKey(1);
+    case 'Q': return functionKey(2);
+    case 'R': return functionKey(3);
+    case 'S': return functionKey(4);
     case 'Z': return SHIFT_TAB;
     default: return std::nullopt;
     }
@@ -101,12 +70,12 @@ std::optional<ExtendedCodes> tildeKey(int number)
     case 4: case 8: return END;
     case 5: return PAGE_UP;
     case 6: return PAGE_DOWN;
-    case 23: return F11;
-    case 24: return F12;
+    case 23: return functionKey(11);
+    case 24: return functionKey(12);
     default: break;
     }
-    if (number >= 11 && number <= 15) return functionKey(number - 11);
-    if (number >= 17 && number <= 21) return functionKey(5 + number - 17);
+    if (number >= 11 && number <= 15) return functionKey(1 + number - 11);
+    if (number >= 17 && number <= 21) return functionKey(6 + number - 17);
     return std::nullopt;
 }
 
@@ -125,7 +94,7 @@ Step controlSequence(std::string_view bytes)
         if (at + 1 >= bytes.size()) return {};
         const char final = bytes[at + 1];
         std::optional<KeyEvent> key;
-        if (final >= 'A' && final <= 'E') key = extended(functionKey(final - 'A'));
+        if (final >= 'A' && final <= 'E') key = extended(functionKey(1 + final - 'A'));
         return {at + 2, key};
     }
     // The first two numbers: the key's (or 1) and the modifiers.

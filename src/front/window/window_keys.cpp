@@ -2,30 +2,31 @@
 
 #include <array>
 
+#include "pc/key_codes.h"
+
 namespace front::window {
 
 namespace {
 
-// The BIOS scan codes of a key that has no character, plain and with Shift,
-// Ctrl or Alt held.
-struct ExtendedCodes {
+// The keys that have no character, by SDL key.
+struct ExtendedKey {
     SDL_Keycode key;
-    std::uint8_t plain, shifted, withCtrl, withAlt;
+    pc::ExtendedCodes codes;
 };
 
-constexpr std::array<ExtendedCodes, 31> EXTENDED_KEYS{{
-    {SDLK_UP, 72, 72, 141, 152},       {SDLK_DOWN, 80, 80, 145, 160},     {SDLK_LEFT, 75, 75, 115, 155},
-    {SDLK_RIGHT, 77, 77, 116, 157},    {SDLK_HOME, 71, 71, 119, 151},     {SDLK_END, 79, 79, 117, 159},
-    {SDLK_PAGEUP, 73, 73, 132, 153},   {SDLK_PAGEDOWN, 81, 81, 118, 161}, {SDLK_INSERT, 82, 82, 146, 162},
-    {SDLK_DELETE, 83, 83, 147, 163},   {SDLK_F1, 59, 84, 94, 104},        {SDLK_F2, 60, 85, 95, 105},
-    {SDLK_F3, 61, 86, 96, 106},        {SDLK_F4, 62, 87, 97, 107},        {SDLK_F5, 63, 88, 98, 108},
-    {SDLK_F6, 64, 89, 99, 109},        {SDLK_F7, 65, 90, 100, 110},       {SDLK_F8, 66, 91, 101, 111},
-    {SDLK_F9, 67, 92, 102, 112},       {SDLK_F10, 68, 93, 103, 113},      {SDLK_F12, 134, 136, 138, 140},
+constexpr std::array<ExtendedKey, 31> EXTENDED_KEYS{{
+    {SDLK_UP, pc::keys::UP},         {SDLK_DOWN, pc::keys::DOWN},           {SDLK_LEFT, pc::keys::LEFT},
+    {SDLK_RIGHT, pc::keys::RIGHT},   {SDLK_HOME, pc::keys::HOME},           {SDLK_END, pc::keys::END},
+    {SDLK_PAGEUP, pc::keys::PAGE_UP}, {SDLK_PAGEDOWN, pc::keys::PAGE_DOWN}, {SDLK_INSERT, pc::keys::INSERT},
+    {SDLK_DELETE, pc::keys::DELETE}, {SDLK_F1, pc::functionKey(1)},         {SDLK_F2, pc::functionKey(2)},
+    {SDLK_F3, pc::functionKey(3)},   {SDLK_F4, pc::functionKey(4)},         {SDLK_F5, pc::functionKey(5)},
+    {SDLK_F6, pc::functionKey(6)},   {SDLK_F7, pc::functionKey(7)},         {SDLK_F8, pc::functionKey(8)},
+    {SDLK_F9, pc::functionKey(9)},   {SDLK_F10, pc::functionKey(10)},       {SDLK_F12, pc::functionKey(12)},
     // The keypad without Num Lock is a second set of cursor and editing keys.
-    {SDLK_KP_8, 72, 72, 141, 152},     {SDLK_KP_2, 80, 80, 145, 160},     {SDLK_KP_4, 75, 75, 115, 155},
-    {SDLK_KP_6, 77, 77, 116, 157},     {SDLK_KP_7, 71, 71, 119, 151},     {SDLK_KP_1, 79, 79, 117, 159},
-    {SDLK_KP_9, 73, 73, 132, 153},     {SDLK_KP_3, 81, 81, 118, 161},     {SDLK_KP_0, 82, 82, 146, 162},
-    {SDLK_KP_PERIOD, 83, 83, 147, 163},
+    {SDLK_KP_8, pc::keys::UP},       {SDLK_KP_2, pc::keys::DOWN},           {SDLK_KP_4, pc::keys::LEFT},
+    {SDLK_KP_6, pc::keys::RIGHT},    {SDLK_KP_7, pc::keys::HOME},           {SDLK_KP_1, pc::keys::END},
+    {SDLK_KP_9, pc::keys::PAGE_UP},  {SDLK_KP_3, pc::keys::PAGE_DOWN},      {SDLK_KP_0, pc::keys::INSERT},
+    {SDLK_KP_PERIOD, pc::keys::DELETE},
 }};
 
 bool onKeypad(SDL_Keycode key) { return key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD; }
@@ -46,19 +47,6 @@ std::uint8_t altScanCode(SDL_Scancode position)
 KeyAction code(std::uint8_t character) { return {KeyEffect::Code, pc::characterKey(character)}; }
 KeyAction extended(std::uint8_t scanCode) { return {KeyEffect::Code, pc::extendedKey(scanCode)}; }
 
-// The upper half of code page 437, as Unicode.
-constexpr std::u16string_view CODE_PAGE_437_UPPER =
-    u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-
-std::uint8_t codeOf(char32_t character)
-{
-    if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
-    if (character > 0xFFFF) return 0;
-    const std::size_t at = CODE_PAGE_437_UPPER.find(static_cast<char16_t>(character));
-    return at == std::u16string_view::npos ? 0 : static_cast<std::uint8_t>(128 + at);
-}
-
 }  // namespace
 
 KeyAction keyPressAction(const SDL_Keysym& keysym)
@@ -78,10 +66,10 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
     if (key == SDLK_BACKSPACE) return code(ctrl ? 127 : 8);
     if (key == SDLK_TAB) return shift ? extended(15) : code(9);
 
-    for (const ExtendedCodes& codes : EXTENDED_KEYS) {
-        if (codes.key != key) continue;
+    for (const ExtendedKey& extendedKey : EXTENDED_KEYS) {
+        if (extendedKey.key != key) continue;
         if (onKeypad(key) && (keysym.mod & KMOD_NUM)) return {};  // digits, typed as text
-        return extended(alt ? codes.withAlt : ctrl ? codes.withCtrl : shift ? codes.shifted : codes.plain);
+        return extended(pc::scanCodeWith(extendedKey.codes, shift, ctrl, alt));
     }
     if (alt) {
         const std::uint8_t scanCode = altScanCode(keysym.scancode);
@@ -103,7 +91,7 @@ std::vector<std::uint8_t> textCodes(std::string_view utf8)
         char32_t character = length == 1 ? lead : lead & (0x7F >> length);
         for (int i = 1; i < length; ++i) character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
         at += length;
-        if (const std::uint8_t code = codeOf(character)) codes.push_back(code);
+        if (const std::uint8_t code = pc::codePage437(character)) codes.push_back(code);
     }
     return codes;
 }
