@@ -26,14 +26,20 @@ void releaseDisplay(Display& display);
 void setVideoMode(Display& display, std::uint16_t mode);
 void setPaletteEntry(Display& display, std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-// Stores colour at offset y * 320 + x of workBuffer. Offsets 0-64,000 are the
-// block (64,000 is the spare byte); a point beyond the block is dropped.
-inline void plotPixel(Display& display, std::int16_t x, std::int16_t y, std::uint8_t colour)
+// Stores colour at an offset of workBuffer. Offsets 0-64,000 are the block
+// (64,000 is the spare byte); a store beyond the block is dropped.
+inline void storeWorkPixel(Display& display, std::int32_t offset, std::uint8_t colour)
 {
-    const std::int32_t offset = y * 256 + y * 64 + x;  // shifts and adds in the original
     if (static_cast<std::uint32_t>(offset) < static_cast<std::uint32_t>(FRAME_BLOCK_BYTES)) {
         display.workBuffer[offset] = colour;
     }
+}
+
+// Stores colour at offset y * 320 + x of workBuffer: a point off either edge
+// lands at the other edge of a neighbouring row.
+inline void plotPixel(Display& display, std::int16_t x, std::int16_t y, std::uint8_t colour)
+{
+    storeWorkPixel(display, y * 256 + y * 64 + x, colour);  // shifts and adds in the original
 }
 
 void copyFrame(const std::uint8_t* source, std::uint8_t* destination);

@@ -1,7 +1,6 @@
 #include "pc/machine.h"
 
 #include <atomic>
-#include <csignal>
 #include <exception>
 #include <stdexcept>
 

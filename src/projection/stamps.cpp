@@ -43,17 +43,12 @@ void stampUpright(Display& display, const TrigTables& tables, Particle particle)
 
 namespace {
 
-constexpr std::int32_t ROW = 320;
-constexpr std::int32_t BLOCK_END = 64000;  // the spare byte, the last offset a store may reach
+constexpr std::int32_t ROW = FRAME_WIDTH;
+constexpr std::int32_t BLOCK_END = FRAME_BYTES;  // the spare byte, the last offset a store may reach
 
 // A stamp reaches one row and one column either side of its centre; when all
 // of that lies inside the block no single store needs a test.
 inline bool wholeStampInside(std::int32_t centre) { return centre >= ROW + 1 && centre <= BLOCK_END - ROW - 1; }
-
-inline void store(std::uint8_t* frame, std::int32_t offset, std::uint8_t colour)
-{
-    if (static_cast<std::uint32_t>(offset) <= static_cast<std::uint32_t>(BLOCK_END)) frame[offset] = colour;
-}
 
 // The offset of a stamp's centre, as plotPixel forms it from 16-bit coordinates.
 inline std::int32_t centreOffset(std::int16_t x, std::int16_t y) { return y * 256 + y * 64 + x; }
@@ -65,13 +60,13 @@ inline void putRow(std::uint8_t* frame, std::int32_t offset, std::uint8_t left, 
     std::memcpy(frame + offset - 1, row, 3);
 }
 
-inline void plotReflectionChecked(std::uint8_t* frame, std::int32_t c)
+inline void plotReflectionChecked(Display& display, std::int32_t c)
 {
-    store(frame, c, REFLECTION_CENTRE_COLOUR);
-    store(frame, c + ROW, REFLECTION_ARM_COLOUR);
-    store(frame, c - ROW, REFLECTION_ARM_COLOUR);
-    store(frame, c + 1, REFLECTION_ARM_COLOUR);
-    store(frame, c - 1, REFLECTION_ARM_COLOUR);
+    storeWorkPixel(display, c, REFLECTION_CENTRE_COLOUR);
+    storeWorkPixel(display, c + ROW, REFLECTION_ARM_COLOUR);
+    storeWorkPixel(display, c - ROW, REFLECTION_ARM_COLOUR);
+    storeWorkPixel(display, c + 1, REFLECTION_ARM_COLOUR);
+    storeWorkPixel(display, c - 1, REFLECTION_ARM_COLOUR);
 }
 
 // The pixels of one stamp never overlap, so where the whole stamp lies inside
@@ -83,17 +78,17 @@ inline void plotReflectionInside(std::uint8_t* frame, std::int32_t c)
     frame[c + ROW] = REFLECTION_ARM_COLOUR;
 }
 
-inline void plotUprightChecked(std::uint8_t* frame, std::int32_t c)
+inline void plotUprightChecked(Display& display, std::int32_t c)
 {
-    store(frame, c, UPRIGHT_CENTRE_COLOUR);
-    store(frame, c + ROW, UPRIGHT_ARM_COLOUR);
-    store(frame, c - ROW, UPRIGHT_ARM_COLOUR);
-    store(frame, c + 1, UPRIGHT_ARM_COLOUR);
-    store(frame, c - 1, UPRIGHT_ARM_COLOUR);
-    store(frame, c - ROW - 1, UPRIGHT_CORNER_COLOUR);
-    store(frame, c + ROW + 1, UPRIGHT_CORNER_COLOUR);
-    store(frame, c + ROW - 1, UPRIGHT_CORNER_COLOUR);
-    store(frame, c - ROW + 1, UPRIGHT_CORNER_COLOUR);
+    storeWorkPixel(display, c, UPRIGHT_CENTRE_COLOUR);
+    storeWorkPixel(display, c + ROW, UPRIGHT_ARM_COLOUR);
+    storeWorkPixel(display, c - ROW, UPRIGHT_ARM_COLOUR);
+    storeWorkPixel(display, c + 1, UPRIGHT_ARM_COLOUR);
+    storeWorkPixel(display, c - 1, UPRIGHT_ARM_COLOUR);
+    storeWorkPixel(display, c - ROW - 1, UPRIGHT_CORNER_COLOUR);
+    storeWorkPixel(display, c + ROW + 1, UPRIGHT_CORNER_COLOUR);
+    storeWorkPixel(display, c + ROW - 1, UPRIGHT_CORNER_COLOUR);
+    storeWorkPixel(display, c - ROW + 1, UPRIGHT_CORNER_COLOUR);
 }
 
 inline void plotUprightInside(std::uint8_t* frame, std::int32_t c)
@@ -111,12 +106,12 @@ void stampReflectionAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.reflectionRow);
     if (wholeStampInside(c)) plotReflectionInside(display.workBuffer, c);
-    else plotReflectionChecked(display.workBuffer, c);
+    else plotReflectionChecked(display, c);
 }
 
 void stampUprightAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.uprightRow);
     if (wholeStampInside(c)) plotUprightInside(display.workBuffer, c);
-    else plotUprightChecked(display.workBuffer, c);
+    else plotUprightChecked(display, c);
 }
