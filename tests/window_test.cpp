@@ -8,11 +8,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <sstream>
 #include <thread>
 
 #include "child_process.h"
 #include "front/visible_image.h"
+#include "front/window/row_blend.h"
+#include "front/window/window_frontend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
@@ -109,6 +113,88 @@ TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
     for (const auto& c : cases) {
         EXPECT_EQ(firstWindowSize(c.scale, c.squarePixels, c.desktop), c.expected) << c.scale << " " << c.desktop.width;
     }
+}
+
+// --- the smooth step blended on the CPU ---------------------------------------
+
+TEST(RowBlend, TapsSampleTheWholeMultiplesAtEachLinesCentre)
+{
+    const struct {
+        int screen, multiple, lines;
+        std::vector<BlendTap> expected;
+    } cases[] = {
+        // 2 lines, each repeated 3 times, to 9: the 6 stretched lines' centres
+        // at (y + 1/2) * 6/9 - 1/2; only the middle line falls between them.
+        {2, 3, 9, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 128}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // 200 rows, 3 times each, to 720 (a 960 x 720 window), checked below
+        {200, 3, 720, {}},
+        // A whole multiple: every line a copy.
+        {2, 2, 4, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // Shrinking: 4 lines to 3 blends neighbours.
+        {4, 1, 3, {{0, 1, 43}, {1, 2, 128}, {2, 3, 213}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BlendTap> taps = linearTaps(c.screen, c.multiple, c.lines);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.lines));
+        if (!c.expected.empty()) {
+            EXPECT_EQ(taps, c.expected) << c.screen << " to " << c.lines;
+        }
+        for (std::size_t y = 1; y < taps.size(); ++y) {
+            EXPECT_LE(taps[y - 1].first, taps[y].first) << "lines out of order at " << y;
+        }
+        EXPECT_EQ(taps.back().second, c.screen - 1) << "the last line is not reached";
+    }
+    const std::vector<BlendTap> window = linearTaps(200, 3, 720);
+    EXPECT_EQ(window[8], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[9], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[10], (BlendTap{2, 3, 64}));  // 0.8 of the picture row in screen row 2
+    EXPECT_EQ(window[11], (BlendTap{3, 3, 0}));
+}
+
+TEST(RowBlend, TextureIs320WideUnlessTheColumnsNeedBlendingToo)
+{
+    const struct {
+        Size output;
+        Size texture;
+        bool columns;
+    } cases[] = {
+        {{960, 720}, {320, 720}, false},
+        {{1280, 960}, {320, 960}, false},
+        {{1920, 1440}, {320, 1440}, false},
+        {{1366, 768}, {1024, 768}, true},
+        {{1920, 1080}, {1440, 1080}, true},
+    };
+    for (const auto& c : cases) {
+        const BlendPlan plan = planBlend(layoutPicture(c.output, false, false));
+        EXPECT_EQ(plan.texture, c.texture) << c.output.width << "x" << c.output.height;
+        EXPECT_EQ(plan.columns.empty(), !c.columns);
+        EXPECT_EQ(plan.rows.size(), static_cast<std::size_t>(c.texture.height));
+    }
+}
+
+TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
+{
+    EXPECT_EQ(blendPixel(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF808080u);
+    EXPECT_EQ(blendPixel(0xFF102030u, 0xFF302010u, 64), 0xFF182028u);
+    EXPECT_EQ(blendPixel(0xFFFFFFFFu, 0xFFFFFFFFu, 255), 0xFFFFFFFFu);  // no carry between channels
+    EXPECT_EQ(blendPixel(0xFF00FF00u, 0xFFFF00FFu, 0), 0xFF00FF00u);
+
+    // Rows 0 and 1 of a 960 x 720 picture are copies of screen row 0, row 10
+    // a blend of rows 2 and 3; the padding beyond each row is left alone.
+    const BlendPlan plan = planBlend(layoutPicture({960, 720}, false, false));
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
+    }
+    constexpr int pitch = 1288;
+    std::vector<std::uint32_t> texture(pitch / 4 * 720, 0x12345678u);
+    blendRows(plan, frame.data(), texture.data(), pitch);
+    const auto at = [&](int x, int y) { return texture[static_cast<std::size_t>(y) * (pitch / 4) + x]; };
+    EXPECT_EQ(at(5, 0), frame[5]);
+    EXPECT_EQ(at(319, 1), frame[319]);
+    EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
+    EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
+    EXPECT_EQ(at(320, 5), 0x12345678u);
 }
 
 // --- palette -----------------------------------------------------------------
@@ -577,6 +663,123 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
     EXPECT_EQ(logged, unkeyed);
+}
+
+// --- the picture against the graphics' own two-step stretch ---------------
+
+namespace {
+
+// Every pixel its own colour: each blend of two rows or columns shows.
+pc::Vga noisyFrame()
+{
+    pc::Vga vga;
+    pc::switchMode(vga, pc::MODE_GRAPHICS);
+    std::mt19937 random(1995);
+    for (auto& colour : vga.dac) colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64)};
+    for (auto& pixel : vga.displayMemory) pixel = static_cast<std::uint8_t>(random());
+    return vga;
+}
+
+// The picture as the graphics made it before it was blended here: the frame
+// nearest-neighbour into a texture of whole multiples, that one stretched
+// smoothly to the picture's size; 0xRRGGBB, rows top to bottom.
+std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga& vga, const PictureLayout& layout)
+{
+    ScreenPalette colours{};
+    convertPalette(vga.dac, colours);
+    std::vector<std::uint32_t> screen(320 * 200);
+    convertFrame(vga.displayMemory, colours, screen.data(), 320 * 4);
+    const Rect& place = layout.picture;
+    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 200);
+    SDL_Texture* prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.width, place.height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
+    if (frame && prescaled && picture) {
+        SDL_UpdateTexture(frame, nullptr, screen.data(), 320 * 4);
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(renderer, prescaled);
+        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, picture);
+        SDL_RenderCopy(renderer, prescaled, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), place.width * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+    for (SDL_Texture* texture : {frame, prescaled, picture}) {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+int channelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (const int shift : {16, 8, 0}) largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return largest;
+}
+
+}  // namespace
+
+TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("1920x1440x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    const pc::Vga vga = noisyFrame();
+    {
+        front::FrontendSettings settings;
+        settings.scale = 1;
+        settings.framesPerSecond = 0;
+        WindowFrontend window(settings);
+        SDL_Window* referenceWindow = SDL_CreateWindow("two steps", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        ASSERT_NE(referenceWindow, nullptr) << SDL_GetError();
+        SDL_Renderer* reference = SDL_CreateRenderer(referenceWindow, -1, SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_NE(reference, nullptr) << SDL_GetError();
+        const auto shown = server.findWindow(title);
+        ASSERT_TRUE(shown.has_value());
+
+        const struct {
+            Size output;
+            bool squarePixels;
+        } cases[] = {
+            {{960, 720}, false}, {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
+            {{1920, 1440}, false}, {{800, 480}, false}, {{1000, 700}, false}, {{200, 150}, false},
+        };
+        for (const auto& c : cases) {
+            const PictureLayout layout = layoutPicture(c.output, false, c.squarePixels);
+            window.placeWindow({0, 0, c.output.width, c.output.height});
+            // Presented until the window has its new size, then again to be read back.
+            for (int attempt = 0; attempt < 50 && server.size(*shown) != std::make_pair(c.output.width, c.output.height); ++attempt) {
+                window.present(vga);
+                std::this_thread::sleep_for(50ms);
+            }
+            for (int again = 0; again < 3; ++again) {
+                window.present(vga);  // the graphics may take a frame to follow a new size
+                std::this_thread::sleep_for(50ms);
+            }
+            const XServer::Picture picture = server.picture(*shown);
+            ASSERT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(c.output.width, c.output.height));
+            const std::vector<std::uint32_t> expected = twoStepPicture(reference, vga, layout);
+            int largest = 0;
+            long differing = 0;
+            for (int y = 0; y < layout.picture.height; ++y) {
+                for (int x = 0; x < layout.picture.width; ++x) {
+                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y), expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
+                    largest = std::max(largest, difference);
+                    differing += difference != 0;
+                }
+            }
+            EXPECT_LE(largest, 1) << c.output.width << "x" << c.output.height << ": " << differing << " pixels differ";
+            for (const Rect& bar : letterboxBars(c.output, layout.picture)) {
+                EXPECT_EQ(picture.at(bar.x + bar.width / 2, bar.y + bar.height / 2), 0u) << "a bar is not black";
+            }
+        }
+        SDL_DestroyRenderer(reference);
+        SDL_DestroyWindow(referenceWindow);
+    }
 }
 
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)

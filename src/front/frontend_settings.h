@@ -15,6 +15,7 @@ struct FrontendSettings {
     bool fullscreen = false;
     bool integerScale = false;  // whole multiples only
     bool noAspect = false;      // square pixels
+    bool crt = false;           // window: the look of a VGA monitor (scanlines, glow)
 };
 
 struct RecordSettings {

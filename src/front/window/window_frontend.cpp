@@ -134,50 +134,76 @@ void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 
 void WindowFrontend::present(const pc::Vga& vga)
 {
-    if (vga.mode == pc::MODE_GRAPHICS) uploadFrame(vga);
+    if (vga.mode == pc::MODE_GRAPHICS) {
+        convertPalette(vga.dac, colours_);
+        screen_.resize(pc::DISPLAY_BYTES);
+        convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
+        textureStale_ = true;
+    }
     showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
     draw();
 }
 
 bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN; }
 
-void WindowFrontend::uploadFrame(const pc::Vga& vga)
+void WindowFrontend::placeWindow(Rect place)
 {
-    convertPalette(vga.dac, colours_);
+    SDL_SetWindowPosition(window_.get(), place.x, place.y);
+    SDL_SetWindowSize(window_.get(), place.width, place.height);
+    SDL_PumpEvents();
+}
+
+void WindowFrontend::updateLayout()
+{
+    Size output;
+    SDL_GetRendererOutputSize(renderer_.get(), &output.width, &output.height);
+    if (output == output_) return;
+    output_ = output;
+    layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
+    // The smooth step is blended here into a texture as tall as the picture,
+    // so that the graphics only repeat pixels: on a software GL that is the
+    // cost of a bare stretch, where a smooth stretch of an enlarged picture
+    // costs three times as much.
+    blended_.reset();
+    if (layout_.smoothStep) {
+        plan_ = planBlend(layout_);
+        blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         plan_.texture.width, plan_.texture.height));
+        if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
+    }
+    textureStale_ = true;
+}
+
+void WindowFrontend::fillTexture()
+{
+    textureStale_ = false;
+    if (!blended_) {
+        if (SDL_UpdateTexture(frame_.get(), nullptr, screen_.data(), pc::SCREEN_WIDTH * 4) != 0) {
+            fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+        }
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(frame_.get(), nullptr, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(blended_.get(), nullptr, &pixels, &pitch) != 0) {
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
-    convertFrame(vga.displayMemory, colours_, static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(frame_.get());
+    const std::uint32_t* rows = screen_.data();
+    if (!plan_.columns.empty()) {
+        blendColumns(plan_, screen_.data(), wide_);
+        rows = wide_.data();
+    }
+    blendRows(plan_, rows, static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(blended_.get());
 }
 
 void WindowFrontend::draw()
 {
     SDL_Renderer* renderer = renderer_.get();
-    Size output;
-    SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
-    if (output != output_) {
-        output_ = output;
-        layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
-        prescaled_.reset();
-        if (layout_.smoothStep && SDL_RenderTargetSupported(renderer)) {
-            prescaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                               pc::SCREEN_WIDTH * layout_.prescaleX, pc::SCREEN_HEIGHT * layout_.prescaleY));
-            if (prescaled_) SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
-        }
-    }
-
-    // Whole multiples first, nearest-neighbour; then the one smooth step.
-    SDL_Texture* shown = frame_.get();
-    if (showingPicture_ && prescaled_) {
-        SDL_SetRenderTarget(renderer, prescaled_.get());
-        SDL_RenderCopy(renderer, frame_.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        shown = prescaled_.get();
-    }
+    updateLayout();
+    if (showingPicture_ && textureStale_) fillTexture();
+    SDL_Texture* shown = blended_ ? blended_.get() : frame_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (showingPicture_) {
         // Only the bars are painted black: the picture covers the rest, and
@@ -241,7 +267,7 @@ void WindowFrontend::close()
 {
     if (displayLost_) {
         // Nothing may talk to a lost display: the process ends soon and takes these along.
-        (void)prescaled_.release();
+        (void)blended_.release();
         (void)frame_.release();
         (void)renderer_.release();
         (void)window_.release();
@@ -250,7 +276,7 @@ void WindowFrontend::close()
     // The window goes; SDL's video stays up until the process ends, for
     // SDL_Quit would unload the graphics driver, leaving its allocations
     // without a name that the leak checker could be told about.
-    prescaled_.reset();
+    blended_.reset();
     frame_.reset();
     renderer_.reset();
     window_.reset();

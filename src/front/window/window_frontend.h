@@ -13,11 +13,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
+#include "front/window/row_blend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
 #include "pc/frontend.h"
@@ -39,6 +42,7 @@ public:
     // For tests and benchmarks: show the display memory, without pace or input.
     void present(const pc::Vga& vga);
     bool fullscreen() const;
+    void placeWindow(Rect place);
 
 private:
     struct Closer {
@@ -51,7 +55,8 @@ private:
     // failure inside it becomes std::runtime_error.
     template <typename Action>
     void guarded(Action& action);
-    void uploadFrame(const pc::Vga& vga);
+    void updateLayout();
+    void fillTexture();
     void draw();
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
@@ -62,11 +67,15 @@ private:
     Pacer pacer_;
     std::unique_ptr<SDL_Window, Closer> window_;
     std::unique_ptr<SDL_Renderer, Closer> renderer_;
-    std::unique_ptr<SDL_Texture, Closer> frame_;      // 320 x 200, drawn nearest-neighbour
-    std::unique_ptr<SDL_Texture, Closer> prescaled_;  // whole multiples of it, drawn smoothly
+    std::unique_ptr<SDL_Texture, Closer> frame_;    // 320 x 200, drawn nearest-neighbour
+    std::unique_ptr<SDL_Texture, Closer> blended_;  // the picture's height, blended here, drawn nearest-neighbour
     Size output_{};
     PictureLayout layout_{};
+    BlendPlan plan_{};
     ScreenPalette colours_{};
+    std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
+    std::vector<std::uint32_t> wide_;    // its columns blended, when the picture needs that
+    bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
