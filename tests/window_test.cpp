@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "child_process.h"
 #include "front/visible_image.h"
+#include "front/window/kept_window.h"
 #include "front/window/row_blend.h"
 #include "front/window/window_frontend.h"
 #include "front/window/window_geometry.h"
@@ -195,6 +197,155 @@ TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
     EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
     EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
     EXPECT_EQ(at(320, 5), 0x12345678u);
+}
+
+// --- the window kept between runs ----------------------------------------------
+
+TEST(KeptWindow, FileLiesUnderTheConfigurationFolder)
+{
+    EXPECT_EQ(keptWindowFile("/x/conf", "/home/u"), std::filesystem::path("/x/conf/verluhe/window"));
+    EXPECT_EQ(keptWindowFile("", "/home/u"), std::filesystem::path("/home/u/.config/verluhe/window"));
+    EXPECT_EQ(keptWindowFile(nullptr, "/home/u"), std::filesystem::path("/home/u/.config/verluhe/window"));
+    EXPECT_EQ(keptWindowFile(nullptr, nullptr), std::filesystem::path());
+}
+
+TEST(KeptWindow, TextIsReadBackAsWrittenAndBadLinesAreNamed)
+{
+    KeptWindow kept;
+    kept.size = Size{800, 600};
+    kept.position = Point{-20, 35};
+    kept.fullscreen = true;
+    kept.squarePixels = true;
+    const std::string text = formatKeptWindow(kept);
+    EXPECT_EQ(text, "# The window of verluhe as it was left; delete a line to forget it.\n"
+                    "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
+    EXPECT_EQ(parseKeptWindow(text).kept, kept);
+
+    const struct {
+        const char* text;
+        std::optional<KeptWindow> expected;
+        const char* problem;
+    } cases[] = {
+        {"", KeptWindow{}, ""},
+        {"# nothing but a comment\n\n   \n", KeptWindow{}, ""},
+        {"size 640 480\r\nscale-mode integer\r\n", KeptWindow{Size{640, 480}, {}, false, true, false}, ""},  // written on Windows
+        {"  fullscreen   no  \nscale-mode square-integer", KeptWindow{{}, {}, false, true, true}, ""},
+        {"size 640\n", std::nullopt, "line 1, 'size 640', is not a setting of the window"},
+        {"size 0 480\n", std::nullopt, "line 1, 'size 0 480', is not a setting of the window"},
+        {"size 99999 480\n", std::nullopt, "line 1, 'size 99999 480', is not a setting of the window"},
+        {"\nposition 1x 2\n", std::nullopt, "line 2, 'position 1x 2', is not a setting of the window"},
+        {"fullscreen maybe\n", std::nullopt, "line 1, 'fullscreen maybe', is not a setting of the window"},
+        {"scale-mode 16:9\n", std::nullopt, "line 1, 'scale-mode 16:9', is not a setting of the window"},
+        {"colour blue\n", std::nullopt, "line 1, 'colour blue', is not a setting of the window"},
+        {"\x89PNG\x1a\n", std::nullopt, "line 1, '\x89PNG\x1a', is not a setting of the window"},
+    };
+    for (const auto& c : cases) {
+        const ParsedKeptWindow parsed = parseKeptWindow(c.text);
+        EXPECT_EQ(parsed.kept, c.expected) << c.text;
+        EXPECT_EQ(parsed.problem, c.problem) << c.text;
+    }
+}
+
+TEST(KeptWindow, FileIsWrittenWholeAndAProblemIsOneLine)
+{
+    const std::filesystem::path dir = freshTempDir("kept-window");
+    const std::filesystem::path file = dir / "config" / "verluhe" / "window";
+    EXPECT_EQ(readKeptWindow(file).kept, KeptWindow{}) << "a missing file keeps nothing, quietly";
+    EXPECT_EQ(readKeptWindow(file).problem, "");
+
+    KeptWindow kept;
+    kept.size = Size{1000, 750};
+    EXPECT_EQ(writeKeptWindow(file, kept), "");
+    EXPECT_EQ(readKeptWindow(file).kept, kept);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "a file left beside it";
+
+    std::ofstream(file) << "size 1000 750\nwhere left\n";
+    const ParsedKeptWindow broken = readKeptWindow(file);
+    EXPECT_FALSE(broken.kept.has_value());
+    EXPECT_EQ(broken.problem, file.string() + ": line 2, 'where left', is not a setting of the window; the window opens as by default");
+
+    // A folder where the file should be: it cannot be read, nor written over.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    EXPECT_NE(readKeptWindow(file).problem.find(": cannot be read"), std::string::npos) << readKeptWindow(file).problem;
+    const std::string problem = writeKeptWindow(file, kept);
+    EXPECT_EQ(problem.rfind("cannot keep the window's place in " + file.string() + ": ", 0), 0u) << problem;
+    EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
+{
+    const Size desktop{1920, 1080};
+    const std::vector<Rect> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    KeptWindow kept;
+    kept.size = Size{700, 500};
+    kept.position = Point{2000, 100};
+    kept.fullscreen = true;
+    kept.integerScale = true;
+    const auto given = [](int scale, bool fullscreen, bool integer, bool square) {
+        front::FrontendSettings settings;
+        settings.scale = scale;
+        settings.fullscreen = fullscreen;
+        settings.integerScale = integer;
+        settings.noAspect = square;
+        return settings;
+    };
+    const struct {
+        const char* what;
+        front::FrontendSettings given;
+        KeptWindow kept;
+        Size size;
+        std::optional<Point> position;
+        bool fullscreen, integerScale, squarePixels;
+    } cases[] = {
+        {"all kept", given(0, false, false, false), kept, {700, 500}, Point{2000, 100}, true, true, false},
+        {"nothing kept", given(0, false, false, false), KeptWindow{}, {960, 720}, {}, false, false, false},
+        {"--scale", given(2, false, false, false), kept, {640, 480}, Point{2000, 100}, true, true, false},
+        {"--no-aspect replaces the kept scale mode", given(0, false, false, true), kept, {700, 500}, Point{2000, 100}, true, false, true},
+        {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, {}, true, false, false},
+        {"a monitor unplugged", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"mostly off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false}, {700, 500}, Point{-600, 10}, false, false, false},
+        {"too far off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"below the second display", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false}, {700, 500}, {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const WindowStart start = windowStart(c.given, c.kept, desktop, displays);
+        EXPECT_EQ(start.size, c.size) << c.what;
+        EXPECT_EQ(start.position, c.position) << c.what;
+        EXPECT_EQ(start.fullscreen, c.fullscreen) << c.what;
+        EXPECT_EQ(start.integerScale, c.integerScale) << c.what;
+        EXPECT_EQ(start.squarePixels, c.squarePixels) << c.what;
+    }
+}
+
+TEST(KeptWindow, WhatTheUserChangesIsKeptButNotWhatTheCommandLineGave)
+{
+    KeptWindow before;
+    before.size = Size{700, 500};
+    before.position = Point{10, 20};
+    before.integerScale = true;
+    front::FrontendSettings plain, scaled, fullscreen;
+    scaled.scale = 2;
+    fullscreen.fullscreen = true;
+    const WindowStart opened{{700, 500}, Point{10, 20}, false, true, false};
+    const WindowStart openedScaled{{640, 480}, Point{10, 20}, false, true, false};
+    const struct {
+        const char* what;
+        front::FrontendSettings given;
+        WindowStart start;
+        WindowEnd end;
+        KeptWindow expected;
+    } cases[] = {
+        {"moved and resized", plain, opened, {{800, 600}, Point{50, 60}, false, false}, {Size{800, 600}, Point{50, 60}, false, true, false}},
+        {"left in fullscreen", plain, opened, {{700, 500}, Point{10, 20}, true, true}, {Size{700, 500}, Point{10, 20}, true, true, false}},
+        {"--scale 2, not resized", scaled, openedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
+        {"--scale 2, then resized", scaled, openedScaled, {{900, 700}, Point{10, 20}, false, false}, {Size{900, 700}, Point{10, 20}, false, true, false}},
+        {"--fullscreen, not toggled", fullscreen, opened, {{700, 500}, Point{10, 20}, true, false}, before},
+        {"--fullscreen, toggled off", fullscreen, opened, {{700, 500}, Point{10, 20}, false, true}, before},
+        {"where the desktop gives no position", plain, opened, {{800, 600}, {}, false, false}, {Size{800, 600}, Point{10, 20}, false, true, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, before, c.start, c.end), c.expected) << c.what;
 }
 
 // --- palette -----------------------------------------------------------------
@@ -464,10 +615,11 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 
+    // The program in a window, keeping the window's place in this test's own folder.
     std::unique_ptr<Child> start(std::vector<std::string> args)
     {
         args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
-        return std::make_unique<Child>(args, std::vector<std::string>{server->environment()});
+        return std::make_unique<Child>(args, std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
     }
 
     Window windowOf()
@@ -629,6 +781,80 @@ TEST_F(WindowShow, FullscreenFromTheStart)
     EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
+}
+
+TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
+{
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    {
+        auto child = start({});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(server->size(window), std::make_pair(960, 720));
+        ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "500"}));
+        ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "130", "90"}));
+        std::this_thread::sleep_for(500ms);
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    EXPECT_EQ(readWholeFile(kept), "# The window of verluhe as it was left; delete a line to forget it.\n"
+                                   "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
+
+    // Opened again where it was left; --scale wins for the run and is not kept.
+    for (const auto& [args, size] : {std::pair{std::vector<std::string>{}, std::make_pair(800, 500)},
+                                     std::pair{std::vector<std::string>{"--scale", "1"}, std::make_pair(320, 240)}}) {
+        auto child = start(args);
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(server->size(window), size);
+        EXPECT_EQ(server->position(window), std::make_pair(130, 90));
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+        EXPECT_NE(readWholeFile(kept).find("size 800 500\n"), std::string::npos);
+    }
+
+    // A position on no display any more is not used; a file that is no such
+    // file is passed over with one line, and left as it is.
+    std::ofstream(kept) << "size 640 480\nposition 5000 4000\n";
+    {
+        auto child = start({"--max-frames", "20"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(server->position(window), std::make_pair((1280 - 640) / 2, (1024 - 480) / 2));
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
+    }
+    std::ofstream(kept) << "\x89PNG\n";
+    auto child = start({"--max-frames", "20"});
+    const ChildResult result = waitAtMost(*child, 60s);
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(programErrors(result.err).rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n", 0), 0u) << result.err;
+    EXPECT_EQ(readLines(frameLog), unkeyedLog(20));
+    EXPECT_EQ(readWholeFile(kept), "\x89PNG\n") << "written over";
+}
+
+TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
+{
+    if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(server->startWindowManager());
+    {
+        auto child = start({"--scale", "1"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(pressKeys(*server, window, "F11"));
+        std::this_thread::sleep_for(600ms);
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    const std::string kept = readWholeFile(dir / "config" / "verluhe" / "window");
+    EXPECT_NE(kept.find("fullscreen yes\n"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("size "), std::string::npos) << "--scale was kept: " << kept;
+    auto child = start({"--max-frames", "100"});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
 }
 
 TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)

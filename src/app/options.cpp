@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/version.h"
+#include "front/window/kept_window.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -90,6 +92,7 @@ Options convert(const RawOptions& raw)
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
+    settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
 
     front::RecordSettings& record = options.recordSettings;
     record.recordFile = raw.record;

@@ -16,6 +16,7 @@ struct FrontendSettings {
     bool integerScale = false;  // whole multiples only
     bool noAspect = false;      // square pixels
     bool crt = false;           // window: the look of a VGA monitor (scanlines, glow)
+    std::string keptWindowFile;  // window: where its size and place are kept between runs; empty: not kept
 };
 
 struct RecordSettings {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +27,19 @@ Size desktopSize()
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
     return {usable.w, usable.h};
 }
+
+std::vector<Rect> displayBounds()
+{
+    std::vector<Rect> displays;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+// Wayland tells a window nothing of where it is, nor lets it choose.
+bool placesWindows() { return std::string(SDL_GetCurrentVideoDriver()) != "wayland"; }
 
 // Starts SDL's video on the display the environment names (X11 or Wayland),
 // or on the driver SDL_VIDEODRIVER asks for; never on a console driver
@@ -63,12 +77,24 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings) : settings_(set
         close();
         return std::runtime_error(reason);
     };
-    const Size size = firstWindowSize(settings.scale, settings.noAspect, desktopSize());
+    if (!settings.keptWindowFile.empty()) {
+        ParsedKeptWindow read = readKeptWindow(settings.keptWindowFile);
+        // A file the user may have written by hand is not written over when it cannot be read.
+        if (!read.problem.empty()) std::fprintf(stderr, "verluhe: %s\n", read.problem.c_str());
+        if (!read.problem.empty()) settings_.keptWindowFile.clear();
+        kept_ = read.kept.value_or(KeptWindow{});
+    }
+    start_ = windowStart(settings, kept_, desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{});
+    settings_.integerScale = start_.integerScale;
+    settings_.noAspect = start_.squarePixels;
+    windowed_ = {start_.size, start_.position, false, false};
+    const Size size = start_.size;
+    const int x = start_.position ? start_.position->x : SDL_WINDOWPOS_CENTERED, y = start_.position ? start_.position->y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (start_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made for OpenGL where it can be, so that the renderer need not make it anew.
-    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags | SDL_WINDOW_OPENGL));
-    if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags | SDL_WINDOW_OPENGL));
+    if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags));
     if (!window_) throw failed("no window");
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -258,9 +284,37 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
 
 void WindowFrontend::toggleFullscreen()
 {
-    if (SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool leaving = fullscreen();
+    if (!leaving) windowed_ = windowEnd();  // its size and place to come back to, and to keep
+    if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         fault_ = std::string("the window cannot change to or from fullscreen: ") + SDL_GetError();
     }
+    windowed_.fullscreenToggled = true;
+}
+
+WindowEnd WindowFrontend::windowEnd() const
+{
+    WindowEnd end = windowed_;
+    end.fullscreen = fullscreen();
+    if (end.fullscreen) return end;
+    SDL_GetWindowSize(window_.get(), &end.windowedSize.width, &end.windowedSize.height);
+    if (placesWindows()) {
+        Point position;
+        SDL_GetWindowPosition(window_.get(), &position.x, &position.y);
+        end.position = position;
+    }
+    return end;
+}
+
+// The window's size, place and fullscreen kept for the next run, when they changed.
+void WindowFrontend::keepWindow()
+{
+    if (settings_.keptWindowFile.empty() || !window_) return;
+    const KeptWindow kept = keptAfterRun(settings_, kept_, start_, windowEnd());
+    if (kept == kept_ && std::filesystem::exists(settings_.keptWindowFile)) return;
+    const std::string problem = writeKeptWindow(settings_.keptWindowFile, kept);
+    if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", problem.c_str());
+    kept_ = kept;
 }
 
 void WindowFrontend::close()
@@ -273,6 +327,7 @@ void WindowFrontend::close()
         (void)window_.release();
         return;
     }
+    keepWindow();
     // The window goes; SDL's video stays up until the process ends, for
     // SDL_Quit would unload the graphics driver, leaving its allocations
     // without a name that the leak checker could be told about.

@@ -20,6 +20,7 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
+#include "front/window/kept_window.h"
 #include "front/window/row_blend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
@@ -61,6 +62,8 @@ private:
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void toggleFullscreen();
+    WindowEnd windowEnd() const;
+    void keepWindow();
     void close();
 
     FrontendSettings settings_;
@@ -76,6 +79,9 @@ private:
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
     std::vector<std::uint32_t> wide_;    // its columns blended, when the picture needs that
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
+    KeptWindow kept_{};                  // as it was kept when the window opened
+    WindowStart start_{};
+    WindowEnd windowed_{};               // the window when last seen out of fullscreen
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
