@@ -125,9 +125,10 @@ void windowAgainstBareLoop(benchmark::State& state)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
     const int scale = static_cast<int>(state.range(1));
     const bool squarePixels = state.range(2) != 0;
+    host::HostControls controls;
     std::unique_ptr<front::window::WindowFrontend> window;
     try {
-        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(scale, 0, squarePixels));
+        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(scale, 0, squarePixels), controls);
     } catch (const std::exception& fault) {
         state.SkipWithError(fault.what());
         return;
@@ -184,7 +185,7 @@ struct PaceFigures {
 template <typename Present>
 void playAtPace(long frames, PaceFigures& figures, Present present)
 {
-    front::Pacer pacer(front::VGA_REFRESH_RATE);
+    front::Pacer pacer(host::VGA_REFRESH_RATE);
     const double cpuBefore = processCpuSeconds();
     const auto started = Clock::now();
     auto last = started;
@@ -203,7 +204,7 @@ void reportPace(benchmark::State& state, const std::string& name, const PaceFigu
 {
     double sum = 0, squares = 0;
     long late = 0;
-    const double interval = 1 / front::VGA_REFRESH_RATE;
+    const double interval = 1 / host::VGA_REFRESH_RATE;
     for (const double seconds : figures.intervals) {
         sum += seconds;
         late += seconds > 1.5 * interval;
@@ -227,12 +228,13 @@ void atSeventyFramesPerSecond(benchmark::State& state)
     const bool crt = state.range(1) != 0;
     constexpr long FRAMES = 300;
     constexpr int ROUNDS = 3;
+    host::HostControls controls;
     for (auto _ : state) {
         std::unique_ptr<front::window::WindowFrontend> window;
         try {
             front::FrontendSettings settings = windowOfScale(1);
             settings.crt = crt;
-            window = std::make_unique<front::window::WindowFrontend>(settings);
+            window = std::make_unique<front::window::WindowFrontend>(settings, controls);
         } catch (const std::exception& fault) {
             state.SkipWithError(fault.what());
             return;

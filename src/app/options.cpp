@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/version.h"
 #include "front/window/kept_window.h"
 #include "record/record_target.h"
 
@@ -58,7 +57,7 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
     cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
     cli.add_flag("--no-aspect", raw.noAspect, "Show square pixels instead of 4:3");
-    cli.set_version_flag("--version", std::string("verluhe ") + VERSION);
+    cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
 Options convert(const RawOptions& raw)
@@ -94,7 +93,7 @@ Options convert(const RawOptions& raw)
     settings.noAspect = raw.noAspect;
     settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
 
-    front::RecordSettings& record = options.recordSettings;
+    record::RecordSettings& record = options.recordSettings;
     record.recordFile = raw.record;
     if (!raw.record.empty()) {
         try {
@@ -129,7 +128,7 @@ std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
         std::fputs(cli.help().c_str(), stdout);
         return EarlyExit{0};
     } catch (const CLI::CallForVersion&) {
-        std::printf("verluhe %s\n", VERSION);
+        std::printf("verluhe %s\n", VERLUHE_VERSION);
         return EarlyExit{0};
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "verluhe: %s\n", error.what());

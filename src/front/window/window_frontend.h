@@ -22,6 +22,7 @@
 #include "front/pacer.h"
 #include "front/window/kept_window.h"
 #include "front/window/row_blend.h"
+#include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
 #include "pc/frontend.h"
@@ -31,7 +32,7 @@ namespace front::window {
 class WindowFrontend : public pc::Frontend {
 public:
     // Opens the window; throws std::runtime_error with a one-line reason.
-    explicit WindowFrontend(const FrontendSettings& settings);
+    WindowFrontend(const FrontendSettings& settings, host::HostControls& controls);
     ~WindowFrontend() override;
 
     void modeChanged(pc::Pc& pc) override;
@@ -61,12 +62,14 @@ private:
     void draw();
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
+    void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
     WindowEnd windowEnd() const;
     void keepWindow();
     void close();
 
     FrontendSettings settings_;
+    host::HostControls& controls_;
     Pacer pacer_;
     std::unique_ptr<SDL_Window, Closer> window_;
     std::unique_ptr<SDL_Renderer, Closer> renderer_;
