@@ -192,8 +192,9 @@ void WindowFrontend::updateLayout()
     // cost of a bare stretch, where a smooth stretch of an enlarged picture
     // costs three times as much.
     blended_.reset();
-    if (layout_.smoothStep) {
+    if (layout_.smoothStep || settings_.crt) {
         plan_ = planBlend(layout_);
+        if (settings_.crt) crt_ = planCrt(layout_.picture.height);
         blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          plan_.texture.width, plan_.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
@@ -221,7 +222,17 @@ void WindowFrontend::fillTexture()
         blendColumns(plan_, screen_.data(), wide_);
         rows = wide_.data();
     }
-    blendRows(plan_, rows, static_cast<std::uint32_t*>(pixels), pitch);
+    if (settings_.crt) {
+        blurForGlow(screen_.data(), pc::SCREEN_WIDTH, glow_);
+        const std::uint32_t* glow = glow_.data();
+        if (!plan_.columns.empty()) {
+            blendColumns(plan_, glow_.data(), wideGlow_);
+            glow = wideGlow_.data();
+        }
+        drawCrt(crt_, rows, glow, plan_.texture.width, static_cast<std::uint32_t*>(pixels), pitch);
+    } else {
+        blendRows(plan_, rows, static_cast<std::uint32_t*>(pixels), pitch);
+    }
     SDL_UnlockTexture(blended_.get());
 }
 

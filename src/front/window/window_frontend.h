@@ -1,7 +1,9 @@
 // The window front-end: the PC's screen in an SDL2 window.
 // Implements: every presented frame at 4:3 (or square pixels), crisp at any
 // size (whole-multiple nearest-neighbour enlargement, then one smooth
-// fractional step), letterboxed in black; resizing, HiDPI, fullscreen at
+// fractional step) or with a VGA monitor's scanlines and glow (--crt),
+// letterboxed in black; its size, place and fullscreen kept between runs;
+// resizing, HiDPI, fullscreen at
 // start and toggled with F11 or Alt+Enter; the pointer hidden over the
 // window; the pace from the program's own clock; the keyboard as the PC's,
 // Ctrl+C and Ctrl+Break as a break request, and closing the window as one
@@ -20,6 +22,7 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
+#include "front/window/crt_look.h"
 #include "front/window/kept_window.h"
 #include "front/window/row_blend.h"
 #include "host/host_controls.h"
@@ -81,6 +84,9 @@ private:
     ScreenPalette colours_{};
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
     std::vector<std::uint32_t> wide_;    // its columns blended, when the picture needs that
+    CrtPlan crt_{};                      // --crt: the monitor's look for the picture's height
+    std::vector<std::uint32_t> glow_;    // --crt: the frame's glow (320 x 200), and that widened
+    std::vector<std::uint32_t> wideGlow_;
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened
     WindowStart start_{};
