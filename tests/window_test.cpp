@@ -22,7 +22,9 @@
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
+#include "record_decode.h"
 #include "show_run.h"
+#include "window_wayland.h"
 #include "window_x_server.h"
 
 using namespace front::window;
@@ -197,6 +199,82 @@ TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
     EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
     EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
     EXPECT_EQ(at(320, 5), 0x12345678u);
+}
+
+// --- the monitor's look --------------------------------------------------------
+
+namespace {
+
+// The 320 x 200 frame of one colour, drawn with the monitor's look into a picture this many lines tall.
+std::vector<std::uint32_t> crtPicture(const std::vector<std::uint32_t>& frame, int lines)
+{
+    const CrtPlan plan = planCrt(lines);
+    std::vector<std::uint32_t> glow;
+    blurForGlow(frame.data(), 320, glow);
+    std::vector<std::uint32_t> picture(320 * static_cast<std::size_t>(lines));
+    drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
+    return picture;
+}
+
+int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+}  // namespace
+
+TEST(CrtLook, EveryColourKeepsItsAverage)
+{
+    for (const int lines : {720, 960, 1080, 1440, 240}) {
+        for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
+            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 | static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
+            const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, colour), lines);
+            for (const int shift : {16, 8, 0}) {
+                double sum = 0;
+                for (const std::uint32_t pixel : picture) sum += (pixel >> shift) & 0xFF;
+                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0) << lines << " lines, level " << level << ", shift " << shift;
+            }
+        }
+    }
+}
+
+TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
+{
+    // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
+    const auto rowLines = [](int level) {
+        const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
+        std::vector<int> lines;
+        for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
+        return lines;
+    };
+    const auto widthAtHalf = [](const std::vector<int>& lines) {
+        const int peak = *std::max_element(lines.begin(), lines.end());
+        return std::count_if(lines.begin(), lines.end(), [&](int v) { return 2 * v >= peak; });
+    };
+    const std::vector<int> dim = rowLines(60), bright = rowLines(220), white = rowLines(255);
+    EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
+    EXPECT_GT(*std::max_element(dim.begin(), dim.end()), 60) << "the band is no brighter than the colour";
+    EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the band does not widen with brightness";
+    EXPECT_GE(*std::min_element(white.begin(), white.end()), 245) << "white leaves a gap";
+}
+
+TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
+{
+    std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
+    frame[100 * 320 + 160] = 0xFFFFFFFFu;
+    const std::vector<std::uint32_t> picture = crtPicture(frame, 720);
+    const auto at = [&](int x, int y) { return blueOf(picture[static_cast<std::size_t>(y) * 320 + x]); };
+    const int centre = 100 * 720 / 200 + 1;  // a line in the middle of row 100
+    EXPECT_GT(at(160, centre), 200);
+    EXPECT_GT(at(161, centre), 0) << "no glow beside it";
+    EXPECT_LT(at(161, centre), at(160, centre) / 4) << "more than a slight glow";
+    EXPECT_GT(at(160, centre - 4), 0) << "no glow above it";
+    EXPECT_EQ(at(163, centre), 0);
+    EXPECT_EQ(at(160, centre + 12), 0);
+}
+
+TEST(CrtLook, BeamLightAveragesToTheIntensity)
+{
+    for (const int v : {0, 10, 100, 255}) EXPECT_NEAR(beamLight(v, 0, 1), v / 255.0, 0.002) << v;
+    EXPECT_GT(beamLight(100, 0.4, 0.6), beamLight(100, 0, 0.1)) << "the centre is no brighter than the edge";
+    EXPECT_EQ(beamLight(100, 0.5, 0.5), 0);
 }
 
 // --- the window kept between runs ----------------------------------------------
@@ -599,6 +677,32 @@ std::vector<std::string> unkeyedLog(long frames)
     return runShow(setup).logLines();
 }
 
+// The log of a run that a key or a break reached at some frame is the one
+// of that input scripted right after the frame before the first difference
+// from the unkeyed show.
+void expectScriptedInputGivesTheLog(const std::vector<std::string>& shown, RunSetup (*scripted)(long after))
+{
+    const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(shown.size()) + 200);
+    const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
+    ASSERT_GT(firstDifference, 1);
+    bool matches = false;
+    for (const long after : {firstDifference, firstDifference - 1}) matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
+    EXPECT_TRUE(matches) << "first frame unlike the unkeyed show: " << firstDifference + 1;
+}
+
+// The key ended the formation it came in, and what the screen showed is
+// one of the logged frames, pixel for pixel.
+void expectAKeyEndedAFormation(const std::vector<std::string>& shown, const std::vector<std::string>& shownHashes)
+{
+    expectScriptedInputGivesTheLog(shown, [](long after) { return pressedAfter(after); });
+
+    const std::vector<std::string> logged = hashesOf(shown);
+    const bool oneMatches = std::any_of(shownHashes.begin(), shownHashes.end(), [&](const std::string& hash) {
+        return !hash.empty() && std::find(logged.begin(), logged.end(), hash) != logged.end();
+    });
+    EXPECT_TRUE(oneMatches) << "no screenshot reproduces a logged frame";
+}
+
 class WindowShow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -679,26 +783,7 @@ TEST_F(WindowShow, ShowsTheExactPictureLetterboxedAndAKeyEndsAFormationAndTheSho
     const ChildResult result = waitAtMost(*child, 120s);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
-
-    // The key ended the formation it came in: the log is the one of a
-    // scripted key right after the frame before the first difference.
-    const std::vector<std::string> shown = readLines(frameLog);
-    const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(shown.size()) + 200);
-    const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
-    ASSERT_GT(firstDifference, 1);
-    bool matchesScriptedKey = false;
-    for (const long after : {firstDifference, firstDifference - 1}) {
-        RunSetup setup = hashed(pressedAfter(after));
-        matchesScriptedKey = matchesScriptedKey || runShow(setup).logLines() == shown;
-    }
-    EXPECT_TRUE(matchesScriptedKey) << "first frame unlike the unkeyed show: " << firstDifference + 1;
-
-    // What the server showed is one of the logged frames, pixel for pixel.
-    const std::vector<std::string> logged = hashesOf(shown);
-    const bool oneMatches = std::any_of(shownHashes.begin(), shownHashes.end(), [&](const std::string& hash) {
-        return !hash.empty() && std::find(logged.begin(), logged.end(), hash) != logged.end();
-    });
-    EXPECT_TRUE(oneMatches) << "no screenshot reproduces a logged frame";
+    expectAKeyEndedAFormation(readLines(frameLog), shownHashes);
 }
 
 TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
@@ -727,14 +812,19 @@ TEST_F(WindowShow, CtrlCRaisesTheBreakRequest)
     EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
 }
 
-TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadless)
+TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadlessInEveryLook)
 {
-    auto child = start({"--fps", "0", "--press", "477"});
-    const ChildResult result = waitAtMost(*child, 120s);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find(closingLine), std::string::npos);
     RunSetup setup = hashed(pressedAfter(477));
-    EXPECT_EQ(readLines(frameLog), runShow(setup).logLines());
+    const std::vector<std::string> headless = runShow(setup).logLines();
+    for (const std::vector<std::string>& look : {std::vector<std::string>{}, {"--crt"}, {"--crt", "--no-aspect", "--scale", "1"}}) {
+        std::vector<std::string> args = {"--fps", "0", "--press", "477"};
+        args.insert(args.end(), look.begin(), look.end());
+        auto child = start(args);
+        const ChildResult result = waitAtMost(*child, 120s);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(closingLine), std::string::npos);
+        EXPECT_EQ(readLines(frameLog), headless) << (look.empty() ? "plain" : look[0]);
+    }
 }
 
 TEST_F(WindowShow, DefaultPaceIsSeventyFramesASecond)
@@ -889,6 +979,115 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
     EXPECT_EQ(logged, unkeyed);
+}
+
+// --- the whole program in a native Wayland window ----------------------------
+
+namespace {
+
+class WaylandShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
+            if (!toolInstalled(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it for the tests)";
+        }
+        dir = freshTempDir("wayland-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        frameLog = dir / "frames.log";
+    }
+    void TearDown() override
+    {
+        compositor.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    void startCompositor(int scale)
+    {
+        compositor = std::make_unique<WaylandCompositor>(scale);
+        ASSERT_TRUE(compositor->running()) << "sway did not start: " << compositor->log();
+    }
+
+    // The program with only the Wayland display: no X display to fall back on.
+    std::unique_ptr<Child> start(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
+        std::vector<std::string> environment = compositor->environment();
+        environment.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        return std::make_unique<Child>(args, environment);
+    }
+
+    // The output's picture, in real pixels.
+    XServer::Picture screenshot()
+    {
+        XServer::Picture picture;
+        const std::string file = (dir / "screen.png").string();
+        if (!compositor->tool({"/usr/bin/grim", file})) return picture;
+        const DecodedPng png = decodePng(file);
+        picture.width = png.width;
+        picture.height = png.height;
+        for (std::size_t at = 0; png.valid && at + 2 < png.rgb.size(); at += 3) {
+            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 | png.rgb[at + 2]);
+        }
+        return picture;
+    }
+
+    std::unique_ptr<WaylandCompositor> compositor;
+    std::filesystem::path dir;
+    std::filesystem::path frameLog;
+};
+
+}  // namespace
+
+TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKeyEndsAFormation)
+{
+    startCompositor(2);
+    auto child = start({"--fps", "20"});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+
+    // The window fills the output, 640 x 360 at scale 2: 1280 x 720 real
+    // pixels, the 960 x 720 picture in their middle, crisp in real pixels.
+    const Rect place{160, 0, 960, 720};
+    std::vector<std::string> shownHashes;
+    for (int shot = 0; shot < 4; ++shot) {
+        std::this_thread::sleep_for(170ms);
+        const XServer::Picture picture = screenshot();
+        ASSERT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(1280, 720));
+        long barPixels = 0, blackBar = 0;
+        for (int y = 0; y < 720; y += 3) {
+            for (int x : {0, 80, 159, 1120, 1200, 1279}) {
+                ++barPixels;
+                blackBar += picture.at(x, y) == 0;
+            }
+        }
+        EXPECT_EQ(blackBar, barPixels) << "letterbox bars must be black";
+        shownHashes.push_back(hashOfShownPicture(picture, place));
+    }
+
+    // The virtual keyboard waits a second before it types, for the window to
+    // take it as the seat's keyboard first.
+    ASSERT_TRUE(compositor->tool({"/usr/bin/wtype", "-s", "1000", " "}));
+    const ChildResult result = waitAtMost(*child, 120s);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
+    expectAKeyEndedAFormation(readLines(frameLog), shownHashes);
+}
+
+TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
+{
+    startCompositor(1);
+    auto child = start({});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(compositor->tool({"/usr/bin/swaymsg", "kill"}));
+    const ChildResult result = waitAtMost(*child, 60s);
+    EXPECT_EQ(result.exitCode, 255) << result.err;
+    EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
+    expectScriptedInputGivesTheLog(readLines(frameLog), [](long after) {
+        RunSetup setup;
+        setup.keyScript.breaks.insert(after);
+        return setup;
+    });
 }
 
 // --- the picture against the graphics' own two-step stretch ---------------

@@ -41,16 +41,17 @@ std::vector<Rect> displayBounds()
 // Wayland tells a window nothing of where it is, nor lets it choose.
 bool placesWindows() { return std::string(SDL_GetCurrentVideoDriver()) != "wayland"; }
 
-// Starts SDL's video on the display the environment names (X11 or Wayland),
-// or on the driver SDL_VIDEODRIVER asks for; never on a console driver
-// that would take over the machine's screen.
+// Starts SDL's video on the display the environment names, Wayland first
+// (a native window, decorated through libdecor where the compositor wants
+// it) and X11 after it, or on the driver SDL_VIDEODRIVER asks for; never on
+// a console driver that would take over the machine's screen.
 void startVideo()
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     std::string where;  // the displays tried, for the message
     if (!asked || !*asked) {
         std::string drivers;
-        for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        for (const auto& [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
             const char* display = std::getenv(variable);
             if (!display || !*display) continue;
             drivers += std::string(drivers.empty() ? "" : ",") + driver;
