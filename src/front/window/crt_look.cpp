@@ -90,8 +90,9 @@ CrtPlan planCrt(int lines)
     for (int v = 0; v < LEVELS; ++v) plan.glowShare.push_back(share(v * CRT_GLOW));
 
     const bool scanlines = lines >= CRT_LINES_PER_ROW * pc::SCREEN_HEIGHT;
+    // The glow, blurred already, is stretched as the plain picture is.
     const std::vector<BlendTap> smooth = linearTaps(pc::SCREEN_HEIGHT, std::max(1, lines / pc::SCREEN_HEIGHT), lines);
-    const std::vector<BlendTap> glow = linearTaps(pc::SCREEN_HEIGHT, 1, lines);
+    const std::vector<BlendTap>& glow = smooth;
     for (int y = 0; y < lines; ++y) {
         CrtLine line;
         line.glow = glow[static_cast<std::size_t>(y)];
@@ -149,14 +150,27 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
         const std::uint32_t* glowSecond = glow + static_cast<std::size_t>(line.glow.second) * w;
         const std::uint16_t* firstLight = plan.tables.data() + line.firstTable;
         const std::uint16_t* secondLight = plan.tables.data() + line.secondTable;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t a = first[x], b = second[x], g = blendPixel(glowFirst[x], glowSecond[x], line.glow.weight);
+        const auto light = [&](std::uint32_t a, std::uint32_t b, std::uint32_t g) {
             std::uint32_t pixel = 0xFF000000u;
             for (const int shift : {0, 8, 16}) {
                 const unsigned sum = firstLight[(a >> shift) & 0xFF] + secondLight[(b >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
                 pixel |= std::min(sum >> 8, 255u) << shift;
             }
-            pixels[x] = pixel;
+            return pixel;
+        };
+        if (line.first == line.second && line.glow.weight == 0) {
+            // Most lines: inside one row, their glow from one row too.
+            for (std::size_t x = 0; x < w; ++x) {
+                const std::uint32_t a = first[x], g = glowFirst[x];
+                std::uint32_t pixel = 0xFF000000u;
+                for (const int shift : {0, 8, 16}) {
+                    const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+                    pixel |= std::min(sum >> 8, 255u) << shift;
+                }
+                pixels[x] = pixel;
+            }
+        } else {
+            for (std::size_t x = 0; x < w; ++x) pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
         }
         out += pitchBytes;
     }

@@ -12,7 +12,7 @@
 // with gain(v) such that its average over the row is v. Each line of the
 // picture shows the beam's light averaged over the part of the rows it
 // covers, times 0.8, plus 0.2 times the glow: the frame blurred by
-// [1 2 1] / 4 across and down, stretched smoothly.
+// [1 2 1] / 4 across and down, stretched as the plain picture is.
 #pragma once
 
 #include <cstdint>

@@ -40,17 +40,17 @@ BlendPlan planBlend(const PictureLayout& layout)
     return plan;
 }
 
-void blendColumns(const BlendPlan& plan, const std::uint32_t* frame, std::vector<std::uint32_t>& wide)
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes)
 {
-    const std::size_t width = static_cast<std::size_t>(plan.texture.width);
-    wide.resize(width * pc::SCREEN_HEIGHT);
-    for (int y = 0; y < pc::SCREEN_HEIGHT; ++y) {
-        const std::uint32_t* row = frame + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
-        std::uint32_t* out = wide.data() + static_cast<std::size_t>(y) * width;
+    auto* out = reinterpret_cast<unsigned char*>(wide);
+    for (int y = 0; y < count; ++y) {
+        const std::uint32_t* row = rows + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
+        auto* line = reinterpret_cast<std::uint32_t*>(out);
         for (std::size_t x = 0; x < plan.columns.size(); ++x) {
             const BlendTap& tap = plan.columns[x];
-            out[x] = tap.weight == 0 ? row[tap.first] : blendPixel(row[tap.first], row[tap.second], tap.weight);
+            line[x] = tap.weight == 0 ? row[tap.first] : blendPixel(row[tap.first], row[tap.second], tap.weight);
         }
+        out += pitchBytes;
     }
 }
 

@@ -37,9 +37,9 @@ std::vector<BlendTap> linearTaps(int screen, int multiple, int lines);
 
 BlendPlan planBlend(const PictureLayout& layout);
 
-// The 320 x 200 frame (0xAARRGGBB, rows of 320) with its columns blended
-// into rows of plan.texture.width: 200 of them in `wide`.
-void blendColumns(const BlendPlan& plan, const std::uint32_t* frame, std::vector<std::uint32_t>& wide);
+// `count` rows of 320 pixels (0xAARRGGBB) with their columns blended into
+// rows of plan.texture.width, pitchBytes apart.
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes);
 
 // The 200 rows of `source` (plan.texture.width each) blended into the
 // texture's rows, pitchBytes apart.

@@ -218,21 +218,24 @@ void WindowFrontend::fillTexture()
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
-    const std::uint32_t* rows = screen_.data();
-    if (!plan_.columns.empty()) {
-        blendColumns(plan_, screen_.data(), wide_);
-        rows = wide_.data();
-    }
+    auto* texture = static_cast<std::uint32_t*>(pixels);
+    const bool widened = !plan_.columns.empty();
     if (settings_.crt) {
+        // The monitor's look at 320 wide, its lines then widened: far fewer
+        // pixels to light than in the widened picture.
         blurForGlow(screen_.data(), pc::SCREEN_WIDTH, glow_);
-        const std::uint32_t* glow = glow_.data();
-        if (!plan_.columns.empty()) {
-            blendColumns(plan_, glow_.data(), wideGlow_);
-            glow = wideGlow_.data();
-        }
-        drawCrt(crt_, rows, glow, plan_.texture.width, static_cast<std::uint32_t*>(pixels), pitch);
+        const int lines = static_cast<int>(crt_.lines.size());
+        if (widened) crtLines_.resize(static_cast<std::size_t>(lines) * pc::SCREEN_WIDTH);
+        drawCrt(crt_, screen_.data(), glow_.data(), pc::SCREEN_WIDTH, widened ? crtLines_.data() : texture, widened ? pc::SCREEN_WIDTH * 4 : pitch);
+        if (widened) blendColumns(plan_, crtLines_.data(), lines, texture, pitch);
     } else {
-        blendRows(plan_, rows, static_cast<std::uint32_t*>(pixels), pitch);
+        const std::uint32_t* rows = screen_.data();
+        if (widened) {
+            wide_.resize(static_cast<std::size_t>(plan_.texture.width) * pc::SCREEN_HEIGHT);
+            blendColumns(plan_, screen_.data(), pc::SCREEN_HEIGHT, wide_.data(), plan_.texture.width * 4);
+            rows = wide_.data();
+        }
+        blendRows(plan_, rows, texture, pitch);
     }
     SDL_UnlockTexture(blended_.get());
 }

@@ -85,8 +85,8 @@ private:
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
     std::vector<std::uint32_t> wide_;    // its columns blended, when the picture needs that
     CrtPlan crt_{};                      // --crt: the monitor's look for the picture's height
-    std::vector<std::uint32_t> glow_;    // --crt: the frame's glow (320 x 200), and that widened
-    std::vector<std::uint32_t> wideGlow_;
+    std::vector<std::uint32_t> glow_;    // --crt: the frame's glow (320 x 200)
+    std::vector<std::uint32_t> crtLines_;  // --crt: the picture's lines, 320 wide, when they need widening
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened
     WindowStart start_{};
