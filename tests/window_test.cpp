@@ -1090,6 +1090,21 @@ TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
     });
 }
 
+TEST_F(WaylandShow, LostCompositorEndsWithOneLineAndACompleteFrameLog)
+{
+    startCompositor(1);
+    auto child = start({});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+    compositor->stop();
+    const ChildResult result = waitAtMost(*child, 30s);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
+    const std::vector<std::string> logged = readLines(frameLog);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged, unkeyedLog(static_cast<long>(logged.size())));
+}
+
 // --- the picture against the graphics' own two-step stretch ---------------
 
 namespace {

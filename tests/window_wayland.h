@@ -75,11 +75,17 @@ public:
 
     ~WaylandCompositor()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         std::filesystem::remove_all(dir_);
+    }
+
+    // Ends the compositor at once, as a desktop that goes away during a run.
+    void stop()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     WaylandCompositor(const WaylandCompositor&) = delete;

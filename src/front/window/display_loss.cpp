@@ -1,6 +1,8 @@
 #include "front/window/display_loss.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <wayland-client.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -44,6 +46,14 @@ bool talkToDisplay(void (*step)(void*), void* context)
     }
     resumeAfterLoss = outer;
     return true;
+}
+
+bool waylandConnectionBroken(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    return info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
 }
 
 }  // namespace front::window

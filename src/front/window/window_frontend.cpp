@@ -272,6 +272,11 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
+        if (waylandConnectionBroken(window_.get())) {
+            displayLost_ = true;
+            fault_ = "the display was lost";
+            break;
+        }
         // Also follows the close of the last window, which has raised its break already.
         if (!closeRequested_) deliver(pc, host::HostCommand::Break);
         closeRequested_ = true;
