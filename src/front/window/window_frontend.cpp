@@ -193,11 +193,10 @@ void WindowFrontend::updateLayout()
     // cost of a bare stretch, where a smooth stretch of an enlarged picture
     // costs three times as much.
     blended_.reset();
-    if (layout_.smoothStep || settings_.crt) {
-        plan_ = planBlend(layout_);
-        if (settings_.crt) crt_ = planCrt(layout_.picture.height);
+    if (needsPictureMaker(layout_, settings_.crt)) {
+        maker_ = pictureMaker(layout_, settings_.crt);
         blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         plan_.texture.width, plan_.texture.height));
+                                         maker_.plan.texture.width, maker_.plan.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
     }
     textureStale_ = true;
@@ -218,25 +217,7 @@ void WindowFrontend::fillTexture()
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
-    auto* texture = static_cast<std::uint32_t*>(pixels);
-    const bool widened = !plan_.columns.empty();
-    if (settings_.crt) {
-        // The monitor's look at 320 wide, its lines then widened: far fewer
-        // pixels to light than in the widened picture.
-        blurForGlow(screen_.data(), pc::SCREEN_WIDTH, glow_);
-        const int lines = static_cast<int>(crt_.lines.size());
-        if (widened) crtLines_.resize(static_cast<std::size_t>(lines) * pc::SCREEN_WIDTH);
-        drawCrt(crt_, screen_.data(), glow_.data(), pc::SCREEN_WIDTH, widened ? crtLines_.data() : texture, widened ? pc::SCREEN_WIDTH * 4 : pitch);
-        if (widened) blendColumns(plan_, crtLines_.data(), lines, texture, pitch);
-    } else {
-        const std::uint32_t* rows = screen_.data();
-        if (widened) {
-            wide_.resize(static_cast<std::size_t>(plan_.texture.width) * pc::SCREEN_HEIGHT);
-            blendColumns(plan_, screen_.data(), pc::SCREEN_HEIGHT, wide_.data(), plan_.texture.width * 4);
-            rows = wide_.data();
-        }
-        blendRows(plan_, rows, texture, pitch);
-    }
+    makePicture(maker_, screen_.data(), static_cast<std::uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(blended_.get());
 }
 

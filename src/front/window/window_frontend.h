@@ -22,9 +22,8 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
-#include "front/window/crt_look.h"
 #include "front/window/kept_window.h"
-#include "front/window/row_blend.h"
+#include "front/window/window_picture.h"
 #include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
@@ -80,13 +79,9 @@ private:
     std::unique_ptr<SDL_Texture, Closer> blended_;  // the picture's height, blended here, drawn nearest-neighbour
     Size output_{};
     PictureLayout layout_{};
-    BlendPlan plan_{};
     ScreenPalette colours_{};
+    PictureMaker maker_{};               // the picture blended here, or with the monitor's look
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
-    std::vector<std::uint32_t> wide_;    // its columns blended, when the picture needs that
-    CrtPlan crt_{};                      // --crt: the monitor's look for the picture's height
-    std::vector<std::uint32_t> glow_;    // --crt: the frame's glow (320 x 200)
-    std::vector<std::uint32_t> crtLines_;  // --crt: the picture's lines, 320 wide, when they need widening
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened
     WindowStart start_{};
