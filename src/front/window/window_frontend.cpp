@@ -73,6 +73,10 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     startVideo();
     sdlStarted_ = true;
     watchForDisplayLoss();
+    // The graphics library stays loaded while the process lives, as SDL's
+    // video does (see close()): unloaded with the window, it would take the
+    // names of its allocations along, which the leak checker needs.
+    (void)SDL_GL_LoadLibrary(nullptr);
 
     const auto failed = [this](const char* what) {
         std::string reason = std::string("cannot open a window: ") + what + ": " + SDL_GetError();
