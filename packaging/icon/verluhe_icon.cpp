@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "front/visible_image.h"
-#include "pc/machine.h"
+#include "host/run.h"
+#include "host/visible_picture.h"
 #include "show/entry.h"
 
 namespace {
@@ -35,13 +36,13 @@ class BannerCapture : public pc::FrameSink {
 public:
     void frameShown(const pc::Pc& pc) override
     {
-        if (pc.frameNumber == BANNER_FRAME) front::visibleImage(pc.vga, picture);
+        if (pc.frameNumber == BANNER_FRAME) host::visibleImage(pc.vga, picture);
     }
-    front::RgbImage picture{};
+    host::RgbImage picture{};
 };
 
 // One icon of size x size pixels, RGB, from the 6-bit picture.
-std::vector<png_byte> iconPixels(const front::RgbImage& picture, int size)
+std::vector<png_byte> iconPixels(const host::RgbImage& picture, int size)
 {
     std::vector<png_byte> pixels(static_cast<std::size_t>(size) * size * 3);
     const double step = SQUARE_SIDE / size / SAMPLES;
@@ -54,7 +55,7 @@ std::vector<png_byte> iconPixels(const front::RgbImage& picture, int size)
                 for (int sx = 0; sx < SAMPLES; ++sx) {
                     const int screenX = static_cast<int>(SQUARE_LEFT + (x * SAMPLES + sx + 0.5) * step);
                     const std::size_t at = (static_cast<std::size_t>(screenY) * pc::SCREEN_WIDTH + screenX) * 3;
-                    for (int c = 0; c < 3; ++c) sum[c] += front::expandIntensity(picture[at + c]);
+                    for (int c = 0; c < 3; ++c) sum[c] += host::expandIntensity(picture[at + c]);
                 }
             }
             for (int c = 0; c < 3; ++c) {
@@ -86,13 +87,15 @@ int main(int argc, char** argv)
         std::fputs("usage: verluhe_icon DIR SIZE...\n", stderr);
         return 2;
     }
-    pc::Pc pc;
     BannerCapture capture;
-    pc.frameSinks.push_back(&capture);
-    pc.maxFrames = BANNER_FRAME;
-    pc::runProgram(pc, verluheProgram);
-    if (pc.frameNumber != BANNER_FRAME) {
-        std::fprintf(stderr, "verluhe_icon: the show ended after frame %ld, before the banner\n", pc.frameNumber);
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.maxFrames = BANNER_FRAME;
+    plan.callerSinks = {&capture};
+    host::Run run(std::move(plan));
+    run.play();
+    if (run.pc().frameNumber != BANNER_FRAME) {
+        std::fprintf(stderr, "verluhe_icon: the show ended after frame %ld, before the banner\n", run.pc().frameNumber);
         return 1;
     }
 
