@@ -18,16 +18,25 @@ help_options() {
   "$1" --help | grep -E '^  +-' | awk '{print $1}' | tr ',' '\n' | sort -u
 }
 
-# Compares two sorted lists of options: what `what` lacks and what it names
-# that --help does not, each in one line naming the option and the file.
+# Fails once for each line only in the first sorted list and once for each
+# only in the second, with the message given for that side; {} stands for
+# the line.
+report_differences() {
+  local first=$1 second=$2 only_in_first=$3 only_in_second=$4 line
+  while IFS= read -r line; do
+    [[ -z $line ]] || fail "${only_in_first//'{}'/$line}"
+  done < <(comm -23 <(echo "$first") <(echo "$second"))
+  while IFS= read -r line; do
+    [[ -z $line ]] || fail "${only_in_second//'{}'/$line}"
+  done < <(comm -13 <(echo "$first") <(echo "$second"))
+}
+
+# Compares the options `what` (kept in `file`) names with those of --help.
 compare_options() {
-  local what=$1 file=$2 expected=$3 actual=$4 option
-  for option in $(comm -23 <(echo "$expected") <(echo "$actual")); do
-    fail "verluhe --help lists $option, but $what does not: add it to $file"
-  done
-  for option in $(comm -13 <(echo "$expected") <(echo "$actual")); do
-    fail "$what names $option, which verluhe --help does not list: remove it from $file"
-  done
+  local what=$1 file=$2 expected=$3 actual=$4
+  report_differences "$expected" "$actual" \
+    "verluhe --help lists {}, but $what does not: add it to $file" \
+    "$what names {}, which verluhe --help does not list: remove it from $file"
 }
 
 # The files an install puts under its prefix, as the README's "What is
@@ -40,17 +49,13 @@ readme_files() {
 
 # Compares the installed files under a prefix with the README's list.
 compare_installed() {
-  local prefix=$1 readme=$2 path listed
+  local prefix=$1 readme=$2 listed installed
   listed=$(readme_files "$readme")
   [[ -n $listed ]] || { fail "README.md has no list of installed files under '### What is installed'"; return; }
-  local installed
   installed=$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
-  for path in $(comm -23 <(echo "$installed") <(echo "$listed")); do
-    fail "$path is installed, but README.md does not list it under 'What is installed'"
-  done
-  for path in $(comm -13 <(echo "$installed") <(echo "$listed")); do
-    fail "README.md lists $path under 'What is installed', but it is not installed"
-  done
+  report_differences "$installed" "$listed" \
+    "{} is installed, but README.md does not list it under 'What is installed'" \
+    "README.md lists {} under 'What is installed', but it is not installed"
 }
 
 # The program at $1, run headless from another folder with a key after frame
