@@ -816,14 +816,18 @@ TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadlessInEveryLook)
 {
     RunSetup setup = hashed(pressedAfter(477));
     const std::vector<std::string> headless = runShow(setup).logLines();
+    const std::filesystem::path headlessShot = dir / "headless.png";
+    ASSERT_EQ(runChild({binary, "--headless", "--press", "477", "--screenshot", "229:" + headlessShot.string()}).exitCode, 0);
     for (const std::vector<std::string>& look : {std::vector<std::string>{}, {"--crt"}, {"--crt", "--no-aspect", "--scale", "1"}}) {
-        std::vector<std::string> args = {"--fps", "0", "--press", "477"};
+        const std::filesystem::path shot = dir / "window.png";
+        std::vector<std::string> args = {"--fps", "0", "--press", "477", "--screenshot", "229:" + shot.string()};
         args.insert(args.end(), look.begin(), look.end());
         auto child = start(args);
         const ChildResult result = waitAtMost(*child, 120s);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_NE(result.out.find(closingLine), std::string::npos);
         EXPECT_EQ(readLines(frameLog), headless) << (look.empty() ? "plain" : look[0]);
+        EXPECT_EQ(readWholeFile(shot), readWholeFile(headlessShot)) << "the screenshot is not the exact picture";
     }
 }
 
