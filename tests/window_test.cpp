@@ -386,6 +386,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
         {"mostly off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false}, {700, 500}, Point{-600, 10}, false, false, false},
         {"too far off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false}, {700, 500}, {}, false, false, false},
         {"below the second display", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"kept on a larger desktop", given(0, false, false, false), KeptWindow{Size{2400, 1800}, {}, false, false, false}, {960, 720}, {}, false, false, false},
     };
     for (const auto& c : cases) {
         const WindowStart start = windowStart(c.given, c.kept, desktop, displays);

@@ -169,7 +169,10 @@ WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, S
     start.integerScale = scaleModeGiven ? given.integerScale : kept.integerScale;
     start.squarePixels = scaleModeGiven ? given.noAspect : kept.squarePixels;
     start.fullscreen = given.fullscreen || kept.fullscreen;
-    start.size = given.scale == 0 && kept.size ? *kept.size : firstWindowSize(given.scale, start.squarePixels, desktop);
+    // A kept size larger than the desktop is now (a smaller monitor) gives way to the usual one.
+    const bool keptFits = kept.size && (desktop.width <= 0 || desktop.height <= 0 ||
+                                        (kept.size->width <= desktop.width && kept.size->height <= desktop.height));
+    start.size = given.scale == 0 && keptFits ? *kept.size : firstWindowSize(given.scale, start.squarePixels, desktop);
     if (kept.position) {
         const Rect window{kept.position->x, kept.position->y, start.size.width, start.size.height};
         const long wide = std::min(PART_ON_A_DISPLAY, start.size.width), tall = std::min(PART_ON_A_DISPLAY, start.size.height);

@@ -67,9 +67,9 @@ struct WindowStart {
     bool squarePixels = false;
 };
 
-// The command line first, then what was kept; a kept position only when a
-// good part of the window (64 x 64 pixels, or all of a smaller one) would
-// lie on one of the displays.
+// The command line first, then what was kept; a kept size only when it
+// fits the desktop, a kept position only when a good part of the window
+// (64 x 64 pixels, or all of a smaller one) would lie on one of the displays.
 WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays);
 
 // The window when it closes.
