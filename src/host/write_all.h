@@ -8,7 +8,8 @@ namespace host {
 // Writes all the bytes, going on after an interruption and waiting while a
 // non-blocking output is full. False when the output fails (errno tells
 // why) or, with giveUpOnSignal, when a signal the run acts on (an interrupt
-// or a termination) cut a write short: errno is then EINTR.
-bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal = false) noexcept;
+// or a termination) cut a write short: errno is then EINTR. `sent`, when
+// given, is told how many bytes went out.
+bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal = false, std::size_t* sent = nullptr) noexcept;
 
 }  // namespace host

@@ -44,10 +44,10 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
 }
 
 GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
-    : path_(path), pace_(gifPace(framesPerSecond)),
+    : path_(path), output_(path, WHAT), pace_(gifPace(framesPerSecond)),
       before_(std::make_unique<ColourPicture>()), now_(std::make_unique<ColourPicture>())
 {
-    file_ = openForWriting(path, WHAT);
+    file_ = output_.open();
     int error = 0;
     gif_ = EGifOpen(this, output, &error);
     if (!gif_) {
@@ -90,10 +90,21 @@ void GifRecorder::start()
 
 void GifRecorder::writeImage(const GifFrame& frame, long long delay)
 {
+    writeOneImage(frame, std::min(delay, MAX_GIF_DELAY));
+    // A delay beyond the field's range goes on in images that show nothing new.
+    GifFrame nothing;
+    nothing.area = Rectangle{0, 0, 1, 1};
+    nothing.pixels = {0};
+    nothing.transparentIndex = 0;
+    for (delay -= MAX_GIF_DELAY; delay > 0; delay -= MAX_GIF_DELAY) writeOneImage(nothing, std::min(delay, MAX_GIF_DELAY));
+}
+
+void GifRecorder::writeOneImage(const GifFrame& frame, long long delay)
+{
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = static_cast<int>(std::min(delay, MAX_GIF_DELAY));
+    control.DelayTime = static_cast<int>(delay);
     control.TransparentColor = frame.transparentIndex;
     unsigned char extension[4];
     const size_t length = EGifGCBToExtension(&control, extension);
@@ -106,15 +117,6 @@ void GifRecorder::writeImage(const GifFrame& frame, long long delay)
     // giflib takes the pixels as non-const but only reads them.
     auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
     for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
-
-    // A delay beyond the field's range goes on in images that show nothing new.
-    for (delay -= MAX_GIF_DELAY; delay > 0; delay -= MAX_GIF_DELAY) {
-        GifFrame nothing;
-        nothing.area = Rectangle{0, 0, 1, 1};
-        nothing.pixels = {0};
-        nothing.transparentIndex = 0;
-        writeImage(nothing, delay);
-    }
 }
 
 void GifRecorder::writePending(long framesShown)
@@ -157,7 +159,7 @@ void GifRecorder::finish()
             fault = std::current_exception();
         }
     }
-    // The trailer, written even after a fault, so that what is there stays readable.
+    // The trailer, written even after a fault, so that giflib lets go of everything.
     int error = 0;
     const bool closedGif = EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
@@ -165,12 +167,17 @@ void GifRecorder::finish()
     const int flushErrno = errno;
     const bool closedFile = std::fclose(file_) == 0;
     file_ = nullptr;
+    const int closeErrno = errno;
+    // Only a whole GIF takes the place of what was there.
+    const bool whole = !fault && !failed_ && writeErrno_ == 0 && flushed && closedFile && closedGif;
+    if (!whole) output_.abandon();
     if (fault) std::rethrow_exception(fault);
     if (failed_) return;
     if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
     if (!flushed) throw writeError(WHAT, path_, flushErrno);
-    if (!closedFile) throw writeError(WHAT, path_, errno);
+    if (!closedFile) throw writeError(WHAT, path_, closeErrno);
     if (!closedGif) throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(error));
+    output_.complete();
 }
 
 }  // namespace record

@@ -14,6 +14,7 @@
 #include "pc/frontend.h"
 #include "record/gif_frame.h"
 #include "record/gif_pace.h"
+#include "record/output_file.h"
 
 struct GifFileType;
 
@@ -32,11 +33,14 @@ public:
 private:
     void start();
     void writePending(long framesShown);
+    // One image, and as many images that show nothing new as a long delay needs.
     void writeImage(const GifFrame& frame, long long delay);
+    void writeOneImage(const GifFrame& frame, long long delay);
     void check(int result);
     static int output(GifFileType* gif, const unsigned char* bytes, int size);
 
     std::string path_;
+    FileBeingWritten output_;
     std::FILE* file_ = nullptr;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;

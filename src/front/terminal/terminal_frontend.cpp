@@ -156,6 +156,9 @@ bool TerminalFrontend::waitForInput(pc::Pc& pc)
 void TerminalFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     mode_.restore();
+    // Keys typed before the start were echoed where the cursor stood; the
+    // show has taken them, and the closing lines start at a line's beginning.
+    std::fputs("\r\x1b[K", stdout);
     host::printTranscript(stdout, pc.textScreen, true);
 }
 
