@@ -92,8 +92,25 @@ void TerminalFrontend::draw(const pc::Vga& vga)
     if (!host::writeAll(setup_.outputFd, output_.data(), output_.size())) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
 }
 
+void TerminalFrontend::followStopAndContinue()
+{
+    bool retake = SuspendWatch::continued();
+    if (SuspendWatch::stopAsked()) {
+        mode_.restore();
+        SuspendWatch::stopNow();
+        SuspendWatch::continued();  // the continue that ended this stop
+        retake = true;
+    }
+    if (!retake) return;
+    // The shell has had the terminal: its settings and screen may be anything now.
+    if (!mode_.retake()) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
+    size_ = {};
+    pacer_.restart();
+}
+
 void TerminalFrontend::takeInput(pc::Pc& pc)
 {
+    followStopAndContinue();
     keys_.clear();
     char bytes[1024];
     for (;;) {
