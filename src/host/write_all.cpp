@@ -14,6 +14,12 @@ bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal, 
     const auto* next = static_cast<const unsigned char*>(bytes);
     if (sent) *sent = 0;
     while (size > 0) {
+        // Looked at before every write too: a signal that came during a
+        // write that went through in part has not cut anything short.
+        if (giveUpOnSignal && pc::hostSignalNoted()) {
+            errno = EINTR;
+            return false;
+        }
         const ssize_t written = ::write(fd, next, size);
         if (written > 0) {
             next += written;

@@ -159,6 +159,8 @@ VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double
         throw std::runtime_error("cannot record video " + path + ": cannot start ffmpeg: " + std::strerror(spawned));
     }
     pipe_ = ends[1];
+    // Non-blocking, so that a wait for ffmpeg to make room gives way to a signal.
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 }
 
 VideoRecorder::~VideoRecorder()
@@ -256,8 +258,6 @@ bool VideoRecorder::sendFrame()
     if (errno != EINTR) return false;
     // A signal ends the run: the frame is finished if ffmpeg takes it soon,
     // else ffmpeg is not reading and the run must not wait for it.
-    const int flags = ::fcntl(pipe_, F_GETFL);
-    ::fcntl(pipe_, F_SETFL, flags | O_NONBLOCK);
     const double until = secondsNow() + SIGNAL_GRACE_SECONDS;
     while (sent < frame_.size()) {
         const ssize_t written = ::write(pipe_, frame_.data() + sent, frame_.size() - sent);
@@ -274,7 +274,6 @@ bool VideoRecorder::sendFrame()
         pollfd ready{pipe_, POLLOUT, 0};
         ::poll(&ready, 1, static_cast<int>(left * 1000) + 1);
     }
-    ::fcntl(pipe_, F_SETFL, flags);
     return true;
 }
 

@@ -147,7 +147,7 @@ void TerminalFrontend::frameShown(pc::Pc& pc)
     throwIfLost();
     draw(pc.vga);
     takeInput(pc);
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void TerminalFrontend::pollInput(pc::Pc& pc)

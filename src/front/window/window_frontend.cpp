@@ -116,7 +116,7 @@ void WindowFrontend::frameShown(pc::Pc& pc)
         takeEvents(pc);
     };
     guarded(step);
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void WindowFrontend::pollInput(pc::Pc& pc)
