@@ -40,6 +40,18 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--record", "show.avi"}, "--record"},
         {{"--record", "frames/%s.png"}, "--record"},
         {{"--frame-log"}, "--frame-log"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--fps", "inf"}, "--fps"},
+        {{"--fps", "0.00001"}, "--fps"},
+        {{"--fps", "1e-300"}, "--fps"},
+        {{"--fps", " 5"}, "--fps"},
+        {{"--fps", "1e300", "--record", "x.mkv"}, "--fps"},
+        {{"--record", ""}, "--record"},
+        {{"--frame-log", ""}, "--frame-log"},
+        {{"--terminal", "--frame-log", "-"}, "--frame-log"},
+        {{"--headless", "--record", "same.gif", "--frame-log", "same.gif"}, "are one file"},
+        {{"--headless", "--screenshot", "5:a.png", "--screenshot", "9:./a.png"}, "are one file"},
+        {{"--headless", "--record", "f%03d.png", "--screenshot", "12:f012.png"}, "are one file"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -47,6 +59,54 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty());
+        // Said in words a person reads, not the largest double in full.
+        EXPECT_LT(result.err.size(), 200u) << result.err;
+    }
+}
+
+TEST(CommandLine, RangesAreSaidInWords)
+{
+    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"--fps", "-1"}, "verluhe: --fps: '-1' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up\n"},
+        {{"--max-frames", "0"}, "verluhe: --max-frames: '0' is not a frame number: give a whole number from 1 up\n"},
+        {{"--fps", "2e6", "--record", "x.mp4"}, "verluhe: --fps: a video takes at most 1000000 frames a second, not 2e6\n"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = verluhe(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, c.message);
+    }
+}
+
+TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
+{
+    const auto dir = freshTempDir("app-same-file");
+    const std::string gif = (dir / "show.gif").string(), link = (dir / "link.gif").string(), hard = (dir / "hard.gif").string();
+    std::ofstream(gif) << "kept";
+    std::filesystem::create_symlink(gif, link);
+    std::filesystem::create_hard_link(gif, hard);
+    for (const std::string& other : {link, hard, (dir / "." / "show.gif").string()}) {
+        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", gif, "--frame-log", other});
+        EXPECT_EQ(result.exitCode, 2) << other;
+        EXPECT_EQ(result.err, "verluhe: --frame-log " + other + " and --record " + gif + " are one file: each output needs a file of its own\n");
+    }
+    EXPECT_EQ(readWholeFile(gif), "kept");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeapSetting, OnlyAPlainNumberOfBytesIsTaken)
+{
+    const struct { const char* setting; int exitCode; } cases[] = {
+        {"", 3}, {"200000", 3}, {"100000", 203},
+        {" -5", 2}, {"-5", 2}, {"+5", 2}, {"5 ", 2}, {"0x10", 2}, {"lots", 2},
+        {"18446744073709551615", 3}, {"18446744073709551616", 2}, {"99999999999999999999999", 2},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + c.setting});
+        EXPECT_EQ(result.exitCode, c.exitCode) << "'" << c.setting << "'";
+        if (c.exitCode == 2) {
+            EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + c.setting + "' is not a number of bytes\n");
+        }
     }
 }
 

@@ -626,7 +626,7 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
 
     REQUIRE_TMUX();
     const struct { const char* name; int columns, rows; std::string command; std::string message; } cases[] = {
-        {"too small", 60, 14, command({"--terminal"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
         // No controlling terminal and standard input elsewhere: no keyboard.
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
     };
@@ -637,6 +637,7 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
         const std::string text = pane.capture(false);
         EXPECT_NE(text.find(c.message), std::string::npos) << c.name << "\n" << text;
         EXPECT_EQ(pane.capture(true).find("\x1b[48"), std::string::npos) << c.name << ": nothing drawn";
+        EXPECT_FALSE(std::filesystem::exists(pane.file("keep.gif"))) << c.name << ": nothing recorded";
     }
 }
 

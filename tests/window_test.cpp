@@ -16,6 +16,7 @@
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
+#include "record_decode.h"
 #include "show_run.h"
 #include "window_x_server.h"
 
@@ -577,6 +578,41 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
     EXPECT_EQ(logged, unkeyed);
+}
+
+TEST_F(WindowShow, AWindowDestroyedFromOutsideIsAClosedWindowWithTheRecordingComplete)
+{
+    const std::filesystem::path gif = dir / "show.gif";
+    auto child = start({"--record", gif.string()});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(500ms);
+    // What a window manager's "kill" does: the window destroyed under the program.
+    ASSERT_TRUE(xdotool(*server, {"windowclose", std::to_string(window)}));
+    const ChildResult result = waitAtMost(*child, 60s);
+    EXPECT_EQ(result.exitCode, 255) << result.err;
+    EXPECT_EQ(programErrors(result.err), "");
+    EXPECT_EQ(result.out, "^C\n");
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    const std::vector<std::string> logged = hashesOf(readLines(frameLog));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged));
+}
+
+TEST_F(WindowShow, ALostDisplayLeavesTheRecordingComplete)
+{
+    const std::filesystem::path gif = dir / "show.gif";
+    auto child = start({"--record", gif.string()});
+    ASSERT_NE(windowOf(), 0u);
+    std::this_thread::sleep_for(500ms);
+    server->stop();
+    const ChildResult result = waitAtMost(*child, 30s);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(hashesOf(readLines(frameLog))));
 }
 
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
