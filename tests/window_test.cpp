@@ -565,9 +565,10 @@ TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)
     }
 }
 
-TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
+TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLogAndRecording)
 {
-    auto child = start({});
+    const std::filesystem::path gif = dir / "show.gif";
+    auto child = start({"--record", gif.string()});
     ASSERT_NE(windowOf(), 0u);
     std::this_thread::sleep_for(500ms);
     server->stop();
@@ -578,6 +579,9 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
     EXPECT_EQ(logged, unkeyed);
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(hashesOf(logged)));
 }
 
 TEST_F(WindowShow, AWindowDestroyedFromOutsideIsAClosedWindowWithTheRecordingComplete)
@@ -598,21 +602,6 @@ TEST_F(WindowShow, AWindowDestroyedFromOutsideIsAClosedWindowWithTheRecordingCom
     const std::vector<std::string> logged = hashesOf(readLines(frameLog));
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged));
-}
-
-TEST_F(WindowShow, ALostDisplayLeavesTheRecordingComplete)
-{
-    const std::filesystem::path gif = dir / "show.gif";
-    auto child = start({"--record", gif.string()});
-    ASSERT_NE(windowOf(), 0u);
-    std::this_thread::sleep_for(500ms);
-    server->stop();
-    const ChildResult result = waitAtMost(*child, 30s);
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
-    const DecodedGif decoded = decodeGif(gif.string());
-    ASSERT_TRUE(decoded.valid) << decoded.error;
-    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(hashesOf(readLines(frameLog))));
 }
 
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)

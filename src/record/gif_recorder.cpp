@@ -113,6 +113,11 @@ void GifRecorder::writeOneImage(const GifFrame& frame, long long delay)
     std::optional<ColourMap> ownMap;
     if (frame.ownTable) ownMap.emplace(frame.ownColours);
     const Rectangle& area = frame.area;
+    if (!ownMap && gif_->Image.ColorMap) {
+        // giflib forgets, without freeing it, the table of the image before an image without one.
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
     check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
     // giflib takes the pixels as non-const but only reads them.
     auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
