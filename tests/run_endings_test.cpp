@@ -146,10 +146,17 @@ TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
         EXPECT_EQ(result.err, c.message + "\n") << c.name;
         EXPECT_TRUE(result.out.empty()) << c.name;
     }
+    // A recording that cannot start (no ffmpeg) leaves the frame log that was there.
+    std::ofstream(dir / "frames.log") << "an earlier log";
+    const ChildResult noEncoder = runChild({"/usr/bin/env", "PATH=" + (dir / "nowhere").string(), binary, "--headless", "--press", "477",
+                                            "--frame-log", (dir / "frames.log").string(), "--record", (dir / "keep.mkv").string()});
+    EXPECT_EQ(noEncoder.exitCode, 1);
+    EXPECT_EQ(noEncoder.err, "verluhe: cannot record video " + (dir / "keep.mkv").string() + ": ffmpeg is not installed\n");
+    EXPECT_EQ(readWholeFile(dir / "frames.log"), "an earlier log");
     for (const fs::path& file : {dir / "keep.gif", dir / "keep.mkv", dir / "keep.png", dir / "frames" / "001.png"}) {
         EXPECT_EQ(readWholeFile(file), kept) << file;
     }
-    expectOnly(dir, {"keep.gif", "keep.mkv", "keep.png", "frames"});
+    expectOnly(dir, {"keep.gif", "keep.mkv", "keep.png", "frames", "frames.log"});
     expectOnly(dir / "frames", {"001.png"});
     fs::remove_all(dir);
 }
