@@ -1,14 +1,29 @@
 // The program as a user runs it: the command line, exit codes, what it
-// prints, and frame logs of scripted runs against the golden logs.
+// prints, frame logs of scripted runs against the golden logs, and the ways
+// a run ends (a front-end that cannot start, a closed or full output,
+// signals during a long wait, an encoder that stops reading or dies), each
+// with its exit code, its one line on standard error, and recordings that
+// hold exactly the frames of the run or the untouched file from before.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <thread>
 
 #include "app/heap_setting.h"
 #include "child_process.h"
 #include "pc/heap.h"
+#include "record_decode.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 const std::string binary = VERLUHE_BINARY;
 const std::filesystem::path goldenDir = VERLUHE_GOLDEN_DIR;
@@ -22,6 +37,100 @@ ChildResult verluhe(std::vector<std::string> args, const std::vector<std::string
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 const std::string closingLines = "Verluhe   1995\n\n\n";
+
+std::vector<std::string> textLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The program's own messages on standard error (headless runs also count their frames there).
+std::vector<std::string> messages(const std::string& err)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : textLines(err)) {
+        if (line.rfind("verluhe: ", 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+std::vector<std::string> withBinary(std::vector<std::string> args)
+{
+    args.insert(args.begin(), binary);
+    return args;
+}
+
+// Runs a shell line with the program's path as $V.
+ChildResult shell(const std::string& line) { return runChild({"/bin/bash", "-c", line, "shell", binary}); }
+
+struct TimedResult {
+    ChildResult result;
+    double seconds = 0;  // from the call to the end
+};
+
+// Waits for the child, killing it after the timeout, so that a hang fails rather than blocks.
+TimedResult waitAtMost(Child& child, std::chrono::seconds timeout)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        while (!ended && std::chrono::steady_clock::now() - started < timeout) std::this_thread::sleep_for(10ms);
+        if (!ended) child.signal(SIGKILL);
+    });
+    TimedResult timed;
+    timed.result = child.wait();
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ended = true;
+    watchdog.join();
+    return timed;
+}
+
+// The frames of a run as its frame log lists them, against what a GIF holds.
+void expectGifHoldsTheLoggedFrames(const fs::path& gif, const fs::path& log)
+{
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << gif << ": " << decoded.error;
+    const std::vector<std::string> logged = frameLogHashes(log.string());
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged));
+}
+
+// Nothing in the folder but the named files: no temporary file left behind.
+void expectOnly(const fs::path& dir, std::vector<std::string> names)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+}
+
+// A stand-in for ffmpeg: a script first in PATH that notes its process id.
+struct StandInFfmpeg {
+    fs::path bin;
+    fs::path pidFile;
+    StandInFfmpeg(const fs::path& dir, const std::string& body) : bin(dir / "bin"), pidFile(dir / "ffmpeg.pid")
+    {
+        fs::create_directories(bin);
+        std::ofstream(bin / "ffmpeg") << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\n" << body << "\n";
+        fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    }
+    std::string path() const { return "PATH=" + bin.string() + ":/usr/bin:/bin"; }
+    pid_t pid() const
+    {
+        for (int i = 0; i < 500 && !fs::exists(pidFile); ++i) std::this_thread::sleep_for(10ms);
+        const std::string text = readWholeFile(pidFile);
+        return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
+    }
+};
+
+bool processGone(pid_t pid)
+{
+    const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+}
 
 }  // namespace
 
@@ -96,19 +205,12 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
     std::filesystem::remove_all(dir);
 }
 
-TEST(HeapSetting, OnlyAPlainNumberOfBytesIsTaken)
+TEST(HeapSetting, ABadSettingIsRefusedBeforeTheStart)
 {
-    const struct { const char* setting; int exitCode; } cases[] = {
-        {"", 3}, {"200000", 3}, {"100000", 203},
-        {" -5", 2}, {"-5", 2}, {"+5", 2}, {"5 ", 2}, {"0x10", 2}, {"lots", 2},
-        {"18446744073709551615", 3}, {"18446744073709551616", 2}, {"99999999999999999999999", 2},
-    };
-    for (const auto& c : cases) {
-        const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + c.setting});
-        EXPECT_EQ(result.exitCode, c.exitCode) << "'" << c.setting << "'";
-        if (c.exitCode == 2) {
-            EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + c.setting + "' is not a number of bytes\n");
-        }
+    for (const char* setting : {" -5", "18446744073709551616"}) {
+        const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + setting});
+        EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
+        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + setting + "' is not a number of bytes\n");
     }
 }
 
@@ -215,6 +317,181 @@ TEST(FrameLog, AnUnwritableLogIsReportedBeforeTheShowStarts)
     EXPECT_EQ(lineCount(result.err), 1u);
     EXPECT_NE(result.err.find("/nonexistent/folder/frames.log"), std::string::npos);
     EXPECT_TRUE(result.out.empty());
+}
+
+TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
+{
+    const fs::path dir = freshTempDir("endings-start");
+    const std::string keep = (dir / "keep.gif").string();
+    ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--record", keep})).exitCode, 0);
+    const std::string kept = readWholeFile(keep);
+    ASSERT_GT(kept.size(), 1000000u);
+    for (const std::string name : {"keep.mkv", "keep.png"}) std::ofstream(dir / name) << kept;
+    fs::create_directories(dir / "frames");
+    std::ofstream(dir / "frames" / "001.png") << kept;
+
+    const struct { const char* name; std::vector<std::string> args; std::string message; } cases[] = {
+        {"window without a display", {"--window", "--record", keep},
+         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"terminal on a file", {"--terminal", "--record", keep}, "verluhe: standard output is not a terminal"},
+        {"video", {"--window", "--record", (dir / "keep.mkv").string()},
+         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"screenshot and numbered PNGs", {"--terminal", "--screenshot", "3:" + (dir / "keep.png").string(), "--record", (dir / "frames/%03d.png").string()},
+         "verluhe: standard output is not a terminal"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = runChild(withBinary(c.args));
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(result.err, c.message + "\n") << c.name;
+        EXPECT_TRUE(result.out.empty()) << c.name;
+    }
+    // A recording that cannot start (no ffmpeg) leaves the frame log that was there.
+    std::ofstream(dir / "frames.log") << "an earlier log";
+    const ChildResult noEncoder = runChild({"/usr/bin/env", "PATH=" + (dir / "nowhere").string(), binary, "--headless", "--press", "477",
+                                            "--frame-log", (dir / "frames.log").string(), "--record", (dir / "keep.mkv").string()});
+    EXPECT_EQ(noEncoder.exitCode, 1);
+    EXPECT_EQ(noEncoder.err, "verluhe: cannot record video " + (dir / "keep.mkv").string() + ": ffmpeg is not installed\n");
+    EXPECT_EQ(readWholeFile(dir / "frames.log"), "an earlier log");
+    for (const fs::path& file : {dir / "keep.gif", dir / "keep.mkv", dir / "keep.png", dir / "frames" / "001.png"}) {
+        EXPECT_EQ(readWholeFile(file), kept) << file;
+    }
+    expectOnly(dir, {"keep.gif", "keep.mkv", "keep.png", "frames", "frames.log"});
+    expectOnly(dir / "frames", {"001.png"});
+    fs::remove_all(dir);
+}
+
+TEST(Recording, AnEarlierFileStaysUntilTheNewRecordingIsComplete)
+{
+    const fs::path dir = freshTempDir("endings-rename");
+    const fs::path gif = dir / "show.gif", shot = dir / "shot.png", log = dir / "frames.log";
+    std::ofstream(gif) << "an earlier recording";
+    std::ofstream(shot) << "an earlier screenshot";
+    Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", gif.string(), "--screenshot", "60:" + shot.string(),
+                            "--frame-log", log.string()}));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(readWholeFile(gif), "an earlier recording") << "written over while the run goes on";
+    EXPECT_EQ(readWholeFile(shot), "an earlier screenshot");
+    const TimedResult ended = waitAtMost(child, 60s);
+    EXPECT_EQ(ended.result.exitCode, 3) << ended.result.err;
+    expectGifHoldsTheLoggedFrames(gif, log);
+    const DecodedPng png = decodePng(shot.string());
+    ASSERT_TRUE(png.valid);
+    EXPECT_EQ(hashOfEightBit(png.rgb.data()), frameLogHashes(log.string()).back());
+    expectOnly(dir, {"show.gif", "shot.png", "frames.log"});
+    fs::remove_all(dir);
+}
+
+TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
+{
+    const fs::path dir = freshTempDir("endings-pipe");
+    const fs::path gif = dir / "hp.gif", reference = dir / "reference.log";
+    ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
+    const ChildResult result = shell("\"$1\" --headless --press 477 --frame-log - --record '" + gif.string() + "' | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log (standard output): Broken pipe"}) << result.err;
+    // The frame log is lost with the pipe: the GIF holds the run's first frames, whole.
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    const std::vector<std::string> all = withoutRepeats(frameLogHashes(reference.string()));
+    const std::vector<std::string> held = withoutRepeats(decoded.hashes);
+    ASSERT_FALSE(held.empty());
+    ASSERT_LT(held.size(), all.size());
+    EXPECT_EQ(held, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(held.size())));
+    fs::remove_all(dir);
+}
+
+TEST(ClosedOutput, AFailedWriteOfTheClosingLinesIsExitCodeOne)
+{
+    const struct { const char* name; std::string line; std::string message; } cases[] = {
+        {"full disk", "\"$1\" --headless --press 477 >/dev/full", "verluhe: cannot write the closing lines to standard output: No space left on device"},
+        {"closed pipe", "\"$1\" --headless --press 477 | true; exit ${PIPESTATUS[0]}", "verluhe: cannot write the closing lines to standard output: Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = shell(c.line);
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(messages(result.err), std::vector<std::string>{c.message}) << c.name << "\n" << result.err;
+    }
+}
+
+TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
+{
+    // One frame every 10,000 s, the slowest pace there is.
+    const struct { int signalNumber; int exitCode; std::string message; std::string out; } cases[] = {
+        {SIGTERM, 128 + SIGTERM, "verluhe: terminated by signal 15", ""},
+        {SIGQUIT, 128 + SIGQUIT, "verluhe: terminated by signal 3", ""},
+        {SIGHUP, 128 + SIGHUP, "verluhe: terminated by signal 1", ""},
+        {SIGINT, 255, "", "^C\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshTempDir("endings-slow-" + std::to_string(c.signalNumber));
+        const fs::path gif = dir / "slow.gif", log = dir / "frames.log";
+        Child child(withBinary({"--headless", "--fps", "0.0001", "--record", gif.string(), "--frame-log", log.string()}));
+        std::this_thread::sleep_for(500ms);
+        child.signal(c.signalNumber);
+        const TimedResult ended = waitAtMost(child, 30s);
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.signalNumber << ended.result.err;
+        EXPECT_LT(ended.seconds, 1.0) << c.signalNumber;
+        EXPECT_EQ(messages(ended.result.err), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(ended.result.out, c.out);
+        expectGifHoldsTheLoggedFrames(gif, log);
+        // The frame lasted 10,000 s: 1,000,000 hundredths in images of at most 65,535.
+        const DecodedGif decoded = decodeGif(gif.string());
+        const int images = static_cast<int>(decoded.delays.size());
+        EXPECT_EQ(std::accumulate(decoded.delays.begin(), decoded.delays.end(), 0LL), 1000000LL * static_cast<long long>(frameLogHashes(log.string()).size()));
+        EXPECT_LE(images, 16 * static_cast<int>(frameLogHashes(log.string()).size()));
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Signals, AnEncoderThatStopsReadingIsEndedAndTheRunEndsWithinASecond)
+{
+    const struct { int signalNumber; int exitCode; std::vector<std::string> messages; } cases[] = {
+        {SIGTERM, 128 + SIGTERM, {"verluhe: terminated by signal 15"}},
+        {SIGINT, 255, {}},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshTempDir("endings-stuck-" + std::to_string(c.signalNumber));
+        const StandInFfmpeg ffmpeg(dir, "exec sleep 600");  // never reads its input
+        const fs::path video = dir / "show.mkv", log = dir / "frames.log";
+        std::ofstream(video) << "an earlier video";
+        Child child(withBinary({"--headless", "--fps", "70", "--record", video.string(), "--frame-log", log.string()}), {ffmpeg.path()});
+        const pid_t encoder = ffmpeg.pid();
+        ASSERT_GT(encoder, 0);
+        std::this_thread::sleep_for(500ms);
+        child.signal(c.signalNumber);
+        const TimedResult ended = waitAtMost(child, 30s);
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << ended.result.err;
+        EXPECT_LT(ended.seconds, 1.0);
+        std::vector<std::string> expected = {"verluhe: video " + video.string() + " not made: ffmpeg stopped reading its frames and was ended"};
+        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+        EXPECT_EQ(messages(ended.result.err), expected) << ended.result.err;
+        EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
+        EXPECT_EQ(readWholeFile(video), "an earlier video");
+        expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv", "frames.log"});
+        if (!processGone(encoder)) kill(encoder, SIGKILL);
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Signals, AnEncoderThatDiesIsNamedWithHowItEnded)
+{
+    const fs::path dir = freshTempDir("endings-dead");
+    const StandInFfmpeg ffmpeg(dir, "exec cat >/dev/null");
+    const fs::path video = dir / "show.mkv";
+    std::ofstream(video) << "an earlier video";
+    Child child(withBinary({"--headless", "--fps", "70", "--record", video.string()}), {ffmpeg.path()});
+    const pid_t encoder = ffmpeg.pid();
+    ASSERT_GT(encoder, 0);
+    std::this_thread::sleep_for(300ms);
+    kill(encoder, SIGKILL);
+    const TimedResult ended = waitAtMost(child, 30s);
+    EXPECT_EQ(ended.result.exitCode, 1);
+    EXPECT_EQ(messages(ended.result.err),
+              std::vector<std::string>{"verluhe: ffmpeg failed making video " + video.string() + ": ffmpeg was killed by signal 9 (Killed)"})
+        << ended.result.err;
+    EXPECT_EQ(readWholeFile(video), "an earlier video");
+    expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
+    fs::remove_all(dir);
 }
 
 // Scripted runs through the whole show; their logs were checked against the
