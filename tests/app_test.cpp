@@ -473,6 +473,26 @@ TEST(Signals, AnEncoderThatStopsReadingIsEndedAndTheRunEndsWithinASecond)
     }
 }
 
+TEST(Signals, AnEncoderThatTakesNothingForTenSecondsIsEndedWithoutASignal)
+{
+    const fs::path dir = freshTempDir("endings-stalled");
+    const StandInFfmpeg ffmpeg(dir, "exec sleep 600");
+    const fs::path video = dir / "show.mkv";
+    Child child(withBinary({"--headless", "--fps", "70", "--record", video.string()}), {ffmpeg.path()});
+    const pid_t encoder = ffmpeg.pid();
+    ASSERT_GT(encoder, 0);
+    const TimedResult ended = waitAtMost(child, 60s);
+    EXPECT_EQ(ended.result.exitCode, 1);
+    EXPECT_GE(ended.seconds, 9.5);
+    EXPECT_EQ(messages(ended.result.err),
+              std::vector<std::string>{"verluhe: ffmpeg failed making video " + video.string() + ": ffmpeg took no frame for 10 seconds"})
+        << ended.result.err;
+    EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
+    if (!processGone(encoder)) kill(encoder, SIGKILL);
+    expectOnly(dir, {"bin", "ffmpeg.pid"});
+    fs::remove_all(dir);
+}
+
 TEST(Signals, AnEncoderThatDiesIsNamedWithHowItEnded)
 {
     const fs::path dir = freshTempDir("endings-dead");

@@ -9,22 +9,14 @@
 
 namespace host {
 
-bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal, std::size_t* sent) noexcept
+bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal) noexcept
 {
     const auto* next = static_cast<const unsigned char*>(bytes);
-    if (sent) *sent = 0;
     while (size > 0) {
-        // Looked at before every write too: a signal that came during a
-        // write that went through in part has not cut anything short.
-        if (giveUpOnSignal && pc::hostSignalNoted()) {
-            errno = EINTR;
-            return false;
-        }
         const ssize_t written = ::write(fd, next, size);
         if (written > 0) {
             next += written;
             size -= static_cast<std::size_t>(written);
-            if (sent) *sent += static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EINTR) {
             if (giveUpOnSignal && pc::hostSignalNoted()) return false;
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

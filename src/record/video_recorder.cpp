@@ -16,7 +16,6 @@
 
 #include "host/pace.h"
 #include "host/visible_picture.h"
-#include "host/write_all.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -29,11 +28,13 @@ namespace {
 const char* const WHAT = "video";
 
 // How long ffmpeg may take to accept the rest of a frame once a signal ends
-// the run, and how long it may take to end when asked, before it is
-// deemed stuck and ended harder.
-constexpr double SIGNAL_GRACE_SECONDS = 0.5;
+// the run, how long it may go without taking anything at all, and how long
+// it may take to end when asked, before it is deemed stuck and ended harder.
+constexpr double SIGNAL_GRACE_SECONDS = 0.3;
+constexpr double STALL_SECONDS = 10;
 constexpr double END_GRACE_SECONDS = 0.3;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds(10);
+constexpr int POLL_SLICE_MS = 50;
 
 double secondsNow()
 {
@@ -183,7 +184,7 @@ int VideoRecorder::endFfmpeg()
     int status = 0;
     double askedAt = 0;
     bool asked = false, forced = false;
-    if (stuck_) {
+    if (stuck_ != Stuck::No) {
         ::kill(ffmpeg_, SIGTERM);
         asked = true;
         askedAt = secondsNow();
@@ -229,7 +230,7 @@ void VideoRecorder::failed(const std::string& reason)
 
 void VideoRecorder::frameShown(const pc::Pc& pc)
 {
-    if (pipe_ < 0 || stuck_) return;
+    if (pipe_ < 0 || stuck_ != Stuck::No) return;
     host::ExpandedPalette colours;
     host::expandPalette(pc.vga.dac, colours);
     unsigned char* out = frame_.data();
@@ -240,7 +241,8 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
         *out++ = colour.blue;
     }
     if (!sendFrame()) {
-        if (stuck_) return;  // the run ends on the signal; finish() tells what became of the video
+        if (stuck_ == Stuck::WhileSignalled) return;  // the run ends on the signal; finish() tells what became of the video
+        if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + std::to_string(static_cast<int>(STALL_SECONDS)) + " seconds");
         const int error = errno;
         if (error == EPIPE) {
             // ffmpeg has gone: say how it ended.
@@ -254,25 +256,27 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
 bool VideoRecorder::sendFrame()
 {
     std::size_t sent = 0;
-    if (host::writeAll(pipe_, frame_.data(), frame_.size(), true, &sent)) return true;
-    if (errno != EINTR) return false;
-    // A signal ends the run: the frame is finished if ffmpeg takes it soon,
-    // else ffmpeg is not reading and the run must not wait for it.
-    const double until = secondsNow() + SIGNAL_GRACE_SECONDS;
+    double lastTaken = secondsNow();
+    double signalledAt = -1;
     while (sent < frame_.size()) {
         const ssize_t written = ::write(pipe_, frame_.data() + sent, frame_.size() - sent);
+        const double now = secondsNow();
         if (written > 0) {
             sent += static_cast<std::size_t>(written);
+            lastTaken = now;
             continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-        const double left = until - secondsNow();
-        if (left <= 0) {
-            stuck_ = true;
+        // A signal ends the run: the frame is finished if ffmpeg takes it
+        // soon, else ffmpeg is not reading and the run must not wait for it.
+        if (signalledAt < 0 && pc::hostSignalNoted()) signalledAt = now;
+        const bool endingOnSignal = signalledAt >= 0 && now - signalledAt > SIGNAL_GRACE_SECONDS;
+        if (endingOnSignal || now - lastTaken > STALL_SECONDS) {
+            stuck_ = endingOnSignal ? Stuck::WhileSignalled : Stuck::Stalled;
             return false;
         }
         pollfd ready{pipe_, POLLOUT, 0};
-        ::poll(&ready, 1, static_cast<int>(left * 1000) + 1);
+        ::poll(&ready, 1, POLL_SLICE_MS);  // a signal cuts it short
     }
     return true;
 }
@@ -280,7 +284,7 @@ bool VideoRecorder::sendFrame()
 void VideoRecorder::finish()
 {
     if (ffmpeg_ <= 0) return;
-    const bool stuck = stuck_;
+    const bool stuck = stuck_ == Stuck::WhileSignalled;
     const int status = endFfmpeg();
     if (stuck) {
         // Not a fault of the run, which ends on its signal as it would have.

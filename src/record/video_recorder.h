@@ -4,8 +4,9 @@
 // 1600 x 1200 picture and encodes H.264 in yuv420p (.mp4), VP9 (.webm) or
 // lossless FFV1 (.mkv, for archiving exact frames), at the run's pace.
 // ffmpeg runs in its own process group, so a Ctrl-C at the terminal reaches
-// only this program, which then closes the video properly; an ffmpeg that
-// stops reading is ended rather than waited for once a signal ends the run.
+// only this program, which then closes the video properly. An ffmpeg that
+// stops reading is ended rather than waited for once a signal ends the
+// run, or when it has taken nothing for ten seconds.
 #pragma once
 
 #include <sys/types.h>
@@ -48,7 +49,9 @@ private:
 
     std::string path_;
     FileBeingWritten output_;  // ffmpeg writes the video under its temporary name
-    bool stuck_ = false;       // ffmpeg stopped reading while a signal ended the run
+    // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
+    enum class Stuck { No, WhileSignalled, Stalled };
+    Stuck stuck_ = Stuck::No;
     pid_t ffmpeg_ = -1;
     int pipe_ = -1;           // ffmpeg's standard input
     std::FILE* messages_ = nullptr;  // ffmpeg's standard error
