@@ -627,6 +627,8 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
     REQUIRE_TMUX();
     const struct { const char* name; int columns, rows; std::string command; std::string message; } cases[] = {
         {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        // The terminal is not chosen to draw where the frame log goes.
+        {"frame log on standard output", 160, 60, command({"--frame-log", "-"}), "verluhe: no graphical display, and standard output takes the frame log; try --headless"},
         // No controlling terminal and standard input elsewhere: no keyboard.
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
     };
