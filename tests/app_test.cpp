@@ -473,6 +473,30 @@ TEST(Signals, AnEncoderThatStopsReadingIsEndedAndTheRunEndsWithinASecond)
     }
 }
 
+TEST(Signals, ASignalWhileTheEncoderFinishesEndsItAtOnce)
+{
+    const fs::path dir = freshTempDir("endings-finishing");
+    const StandInFfmpeg ffmpeg(dir, "cat >/dev/null\nexec sleep 600");  // takes every frame, then never finishes
+    const fs::path video = dir / "show.mkv";
+    std::ofstream(video) << "an earlier video";
+    Child child(withBinary({"--headless", "--max-frames", "20", "--record", video.string()}), {ffmpeg.path()});
+    const pid_t encoder = ffmpeg.pid();
+    ASSERT_GT(encoder, 0);
+    std::this_thread::sleep_for(500ms);
+    child.signal(SIGTERM);
+    const TimedResult ended = waitAtMost(child, 30s);
+    EXPECT_EQ(ended.result.exitCode, 3);  // the run had ended by its bound; the signal only cut the wait short
+    EXPECT_LT(ended.seconds, 1.0);
+    EXPECT_EQ(messages(ended.result.err), (std::vector<std::string>{"verluhe: video " + video.string() + " not made: a signal ended ffmpeg before it had finished",
+                                                                   "verluhe: stopped after 20 frames"}))
+        << ended.result.err;
+    EXPECT_EQ(readWholeFile(video), "an earlier video");
+    EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
+    if (!processGone(encoder)) kill(encoder, SIGKILL);
+    expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
+    fs::remove_all(dir);
+}
+
 TEST(Signals, AnEncoderThatTakesNothingForTenSecondsIsEndedWithoutASignal)
 {
     const fs::path dir = freshTempDir("endings-stalled");

@@ -195,6 +195,7 @@ int VideoRecorder::endFfmpeg()
         if (!asked && pc::hostSignalNoted()) {
             ::kill(ffmpeg_, SIGTERM);
             asked = true;
+            hurried_ = true;
             askedAt = secondsNow();
         } else if (asked && !forced && secondsNow() - askedAt > END_GRACE_SECONDS) {
             ::kill(ffmpeg_, SIGKILL);
@@ -286,10 +287,11 @@ void VideoRecorder::finish()
     if (ffmpeg_ <= 0) return;
     const bool stuck = stuck_ == Stuck::WhileSignalled;
     const int status = endFfmpeg();
-    if (stuck) {
+    if (stuck || hurried_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();
-        std::fprintf(stderr, "verluhe: video %s not made: ffmpeg stopped reading its frames and was ended\n", path_.c_str());
+        std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(),
+                     stuck ? "ffmpeg stopped reading its frames and was ended" : "a signal ended ffmpeg before it had finished");
         return;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed("ffmpeg " + endingOf(status));

@@ -52,6 +52,7 @@ private:
     // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
     enum class Stuck { No, WhileSignalled, Stalled };
     Stuck stuck_ = Stuck::No;
+    bool hurried_ = false;  // a signal came while ffmpeg was finishing, and it was ended
     pid_t ffmpeg_ = -1;
     int pipe_ = -1;           // ffmpeg's standard input
     std::FILE* messages_ = nullptr;  // ffmpeg's standard error
