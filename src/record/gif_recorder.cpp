@@ -44,8 +44,7 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
 }
 
 GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
-    : path_(path), pace_(gifPace(framesPerSecond)),
-      before_(std::make_unique<ColourPicture>()), now_(std::make_unique<ColourPicture>())
+    : path_(path), images_(framesPerSecond)
 {
     file_ = openForWriting(path, WHAT);
     int error = 0;
@@ -77,7 +76,7 @@ void GifRecorder::check(int result)
 void GifRecorder::start()
 {
     EGifSetGifVersion(gif_, true);
-    const ColourMap screenMap(frames_.fileColours());
+    const ColourMap screenMap(images_.fileColours());
     check(EGifPutScreenDesc(gif_, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT, 8, 0, screenMap.map));
     // Loop for ever.
     static const unsigned char netscape[] = "NETSCAPE2.0";
@@ -117,27 +116,13 @@ void GifRecorder::writeImage(const GifFrame& frame, long long delay)
     }
 }
 
-void GifRecorder::writePending(long framesShown)
-{
-    if (!pending_) return;
-    const long long delay = nextGifDelay(pace_, framesShown);
-    writeImage(*pending_, delay);
-    pending_.reset();
-}
-
 void GifRecorder::frameShown(const pc::Pc& pc)
 {
     if (failed_ || !gif_) return;
-    colourPicture(pc.vga, *now_);
-    if (framesShown_ == 0) {
-        pending_ = frames_.first(pc.vga);
-        start();
-    } else if (const auto area = changedRectangle(*before_, *now_)) {
-        writePending(framesShown_);
-        pending_ = frames_.next(*before_, *now_, pc.vga, *area);
-    }
-    ++framesShown_;
-    std::swap(before_, now_);
+    const bool first = !images_.started();
+    const std::optional<GifImage> completed = images_.frameShown(pc.vga);
+    if (first) start();
+    if (completed) writeImage(completed->frame, completed->delay);
 }
 
 void GifRecorder::finish()
@@ -146,13 +131,10 @@ void GifRecorder::finish()
     std::exception_ptr fault;
     if (!failed_) {
         try {
-            if (framesShown_ == 0) {
-                // No frame was shown: one black screen, so that the file is a picture.
-                pending_ = frames_.first(pc::Vga{});
-                start();
-                framesShown_ = 1;
-            }
-            writePending(framesShown_);
+            const bool first = !images_.started();
+            const GifImage last = images_.finish();
+            if (first) start();
+            writeImage(last.frame, last.delay);
         } catch (const std::exception&) {
             fault = std::current_exception();
         }

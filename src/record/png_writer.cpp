@@ -32,7 +32,7 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         palette[i] = {front::expandIntensity(vga.dac[i].red), front::expandIntensity(vga.dac[i].green),
                       front::expandIntensity(vga.dac[i].blue)};
     }
-    std::vector<png_byte> scaledRow(static_cast<std::size_t>(size.width));
+    const std::vector<std::uint8_t> picture = scaledPicture(vga, scale);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -47,29 +47,13 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
     png_set_PLTE(png, info, palette, pc::PALETTE_ENTRIES);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
     png_write_info(png, info);
-    for (int row = 0; row < size.height; ++row) {
-        const std::uint8_t* screenRow = vga.displayMemory.data() + sourceRow(row, size.height) * pc::SCREEN_WIDTH;
-        if (scale == 1) {
-            png_write_row(png, screenRow);
-            continue;
-        }
-        for (int x = 0; x < size.width; ++x) scaledRow[x] = screenRow[x / scale];
-        png_write_row(png, scaledRow.data());
-    }
+    for (int row = 0; row < size.height; ++row) png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
-
-PngSize pngSize(int scale)
-{
-    if (scale <= 1) return {};
-    return {scale * pc::SCREEN_WIDTH, scale * pc::SCREEN_WIDTH * 3 / 4};
-}
-
-int sourceRow(int row, int height) { return static_cast<int>(static_cast<long>(row) * pc::SCREEN_HEIGHT / height); }
 
 void writePng(const std::string& path, const pc::Vga& vga, int scale)
 {
