@@ -1,20 +1,31 @@
 // The page around the show: loads the program, hands it the settings of the
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
-// frame log, shows the text screen at the end and plays again on request.
-// Everything the show does happens in the program; this only connects it.
+// frame log, shows the text screen at the end and plays again on request;
+// it gives a link that plays the run again and keeps the run as a GIF or a
+// frame as a PNG. Everything the show does happens in the program; this only
+// connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
+import { replayQuery } from './replay_link.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
-// A click waits this long for a second one: a double-click means fullscreen.
+// A mouse click waits this long for a second one: a double-click means
+// fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
+// How long the hint stays before it fades.
+const HINT_MS = 5000;
+// The text screen shows at least this many columns across an upright phone.
+const NARROW_COLUMNS = 40;
 
 const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
 const breakButton = document.getElementById('break');
+const hint = document.getElementById('hint');
 const status = document.getElementById('status');
+// Buttons that act on a run under way, hidden at its end.
+const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
 const context = picture.getContext('2d', { alpha: false });
 const image = context.createImageData(320, 200);
 
@@ -29,7 +40,14 @@ const state = {
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
   keysPressed: [],    // {frame, character, scanCode} of every key from the page, {frame, break: true} for a break
+  settings: [],       // [name, value] of the address's settings, in their order
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
+  // The address that plays this run again (its keys so far), then goes on live.
+  replayLink: () => `${window.location.origin}${window.location.pathname}${replayQuery(state.settings, state.keysPressed)}`,
+  // The run so far (the whole run at its end) as GIF bytes; saved as a file too unless {save: false}.
+  saveGif: (options) => keepRun('gif', options),
+  // The picture on screen as PNG bytes (4:3, as --scale-png 2 writes it); saved too unless {save: false}.
+  savePicture: (options) => keepRun('png', options),
 };
 window.verluhe = state;
 
@@ -49,7 +67,11 @@ const page = {
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
     state.framesDrawn += 1;
-    if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
+    if (state.firstFrameAt === null) {
+      state.firstFrameAt = performance.now();
+      stage.classList.remove('loading');
+      showHint();
+    }
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.
@@ -82,6 +104,8 @@ const page = {
       }
       textScreen.append(line);
     }
+    const written = Array.from(textScreen.children, (line) => line.textContent.trimEnd().length);
+    textScreen.style.setProperty('--columns', String(Math.max(NARROW_COLUMNS, ...written)));
     picture.hidden = true;
     textScreen.hidden = false;
   },
@@ -107,7 +131,65 @@ const page = {
 
 function fail(message) {
   state.phase = 'failed';
+  stage.classList.remove('loading');
   status.textContent = `verluhe: ${message}`;
+}
+
+// A line for the visitor: news (a link copied) or what went wrong, the run going on.
+function note(message, { error = false } = {}) {
+  status.textContent = message;
+  status.classList.toggle('note', !error);
+}
+
+// The hint shows once, at the first frame, and fades after a while or at the first key.
+let hintTimer = null;
+function showHint() {
+  if (state.runs !== 1) return;
+  hint.hidden = false;
+  hintTimer = setTimeout(fadeHint, HINT_MS);
+}
+
+function fadeHint() {
+  if (hint.hidden || hint.classList.contains('faded')) return;
+  clearTimeout(hintTimer);
+  hint.classList.add('faded');
+  hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
+}
+
+function saveFile(bytes, name, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The GIF and the PNG come from playing the run's keys again in the
+// recorder (keep.js), which the page loads only when first asked.
+let keeping = null;
+async function keepRun(what, { save = true } = {}) {
+  keeping ??= import('./keep.js');
+  const { makeGif, makePng } = await keeping;
+  const query = replayQuery(state.settings, state.keysPressed);
+  const lastFrame = state.phase === 'ended' ? 0 : state.framesDrawn;
+  if (what === 'gif') {
+    const bytes = await makeGif(query, lastFrame);
+    if (save) saveFile(bytes, `verluhe-${lastFrame || 'run'}.gif`, 'image/gif');
+    return bytes;
+  }
+  const bytes = await makePng(query, state.framesDrawn);
+  if (save) saveFile(bytes, `verluhe-${state.framesDrawn}.png`, 'image/png');
+  return bytes;
+}
+
+async function copyLink() {
+  const link = state.replayLink();
+  try {
+    await navigator.clipboard.writeText(link);
+    note('A link that plays this run is on the clipboard.');
+  } catch {
+    note(link);  // no clipboard here: the link to copy by hand
+  }
 }
 
 async function run(program) {
@@ -120,15 +202,22 @@ async function run(program) {
   state.keysPressed = [];
   state.busyMs = 0;
   status.textContent = '';
+  status.classList.remove('note');
   playAgain.hidden = true;
-  breakButton.hidden = false;
+  for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
+  stage.classList.add('playing');
+  stage.classList.remove('ended');
   resumedAt = performance.now();
   await program.ccall('verluhe_run', 'number', [], [], { async: true });
   state.phase = 'ended';
-  breakButton.hidden = true;
+  stage.classList.remove('playing');
+  stage.classList.add('ended');
+  for (const button of runButtons) button.hidden = true;
   playAgain.hidden = false;
+  // Enter or Space start the next run.
+  playAgain.focus();
 }
 
 function toggleFullscreen() {
@@ -143,7 +232,11 @@ function toggleFullscreen() {
 // would take over the promise of the run itself.
 function connect(program) {
   const running = () => state.phase === 'running';
+  // The program takes the page's keys once it has shown a frame and waited
+  // for the next: a key that comes while frame N is on screen reaches the
+  // keyboard buffer right after frame N, as a scripted press=N:KEY would.
   const pressKey = (key) => {
+    fadeHint();
     state.keysPressed.push({ frame: state.framesDrawn, ...key });
     program._verluhe_key(key.character, key.scanCode);
   };
@@ -169,9 +262,21 @@ function connect(program) {
     else pressKey(action.key);
   });
 
-  // A tap or click on the picture is a key (space); two clicks in a row go fullscreen.
+  // A tap or click on the picture is a key (space). A tap is one at once;
+  // two mouse clicks in a row go fullscreen.
+  const space = { character: 32, scanCode: 0 };
+  let tapped = false;
+  picture.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || !running()) return;
+    tapped = true;
+    pressKey(space);
+  });
   let pendingClick = null;
   picture.addEventListener('click', () => {
+    if (tapped) {
+      tapped = false;
+      return;
+    }
     if (pendingClick !== null) {
       clearTimeout(pendingClick);
       pendingClick = null;
@@ -179,7 +284,7 @@ function connect(program) {
     }
     pendingClick = setTimeout(() => {
       pendingClick = null;
-      if (running()) pressKey({ character: 32, scanCode: 0 });
+      if (running()) pressKey(space);
     }, DOUBLE_CLICK_MS);
   });
   stage.addEventListener('dblclick', (event) => {
@@ -194,6 +299,13 @@ function connect(program) {
   button('fullscreen', toggleFullscreen);
   button('break', () => { if (running()) pressBreak(); });
   button('play-again', () => { if (state.phase === 'ended') run(program); });
+  button('copy-link', copyLink);
+  const keepButton = (id, what) => button(id, () => {
+    note(what === 'gif' ? 'Making the GIF…' : 'Making the picture…');
+    keepRun(what).then(() => note(''), (error) => note(`verluhe: the ${what === 'gif' ? 'GIF' : 'picture'} could not be made: ${error}`, { error: true }));
+  });
+  keepButton('save-gif', 'gif');
+  keepButton('screenshot', 'png');
 }
 
 async function start() {
@@ -207,6 +319,7 @@ async function start() {
   const params = new URLSearchParams(window.location.search);
   for (const [name, value] of params) {
     if (!SETTINGS.includes(name)) continue;
+    state.settings.push([name, value]);
     if (program.ccall('verluhe_script', 'number', ['string', 'string'], [name, value]) !== 0) {
       fail(`?${name}=${value}: not a valid setting`);
       return;
