@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "child_process.h"
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
@@ -164,11 +164,11 @@ SDL_Keysym keysym(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE, SDL_Scan
     return result;
 }
 
-KeyAction code(std::uint8_t character) { return {KeyEffect::Code, pc::characterKey(character)}; }
-KeyAction extended(std::uint8_t scanCode) { return {KeyEffect::Code, pc::extendedKey(scanCode)}; }
+KeyAction code(std::uint8_t character) { return pc::characterKey(character); }
+KeyAction extended(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyAction nothing{};
-const KeyAction breakRequest{KeyEffect::Break, {}};
-const KeyAction toggle{KeyEffect::ToggleFullscreen, {}};
+const KeyAction breakRequest{host::HostCommand::Break};
+const KeyAction toggle{host::HostCommand::Fullscreen};
 
 }  // namespace
 
@@ -324,7 +324,7 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
 std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
 {
     for (int six = 0; six < 64; ++six) {
-        if (front::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
+        if (host::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
     }
     return std::nullopt;
 }
@@ -345,7 +345,7 @@ std::string hashOfShownPicture(const XServer::Picture& shot, const Rect& place)
             }
         }
     }
-    return front::sha256Hex(image.data(), image.size());
+    return record::sha256Hex(image.data(), image.size());
 }
 
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)
