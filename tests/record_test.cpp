@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "child_process.h"
-#include "record/gif_frame.h"
-#include "record/gif_pace.h"
+#include "record/images/gif_frame.h"
+#include "record/images/gif_pace.h"
 #include "record/gif_recorder.h"
 #include "record/png_sequence.h"
 #include "record/png_writer.h"

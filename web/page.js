@@ -21,7 +21,7 @@ const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
-const breakButton = document.getElementById('break');
+const pauseButton = document.getElementById('pause');
 const hint = document.getElementById('hint');
 const status = document.getElementById('status');
 // Buttons that act on a run under way, hidden at its end.
@@ -39,7 +39,8 @@ const state = {
   stopMessage: '',
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
-  keysPressed: [],    // {frame, character, scanCode} of every key from the page, {frame, break: true} for a break
+  paused: false,
+  keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
   // The address that plays this run again (its keys so far), then goes on live.
@@ -48,6 +49,9 @@ const state = {
   saveGif: (options) => keepRun('gif', options),
   // The picture on screen as PNG bytes (4:3, as --scale-png 2 writes it); saved too unless {save: false}.
   savePicture: (options) => keepRun('png', options),
+  // Hold the show at the next frame boundary / let it go on (set once the program runs).
+  pause: () => {},
+  resume: () => {},
 };
 window.verluhe = state;
 
@@ -109,6 +113,22 @@ const page = {
     picture.hidden = true;
     textScreen.hidden = false;
   },
+  inputTaken(frame, character, scanCode, isBreak) {
+    state.keysPressed.push(isBreak ? { frame, break: true } : { frame, character, scanCode });
+  },
+  paused(paused) {
+    state.paused = paused;
+    page.pauseAnswered?.(paused);
+    pauseButton.textContent = paused ? 'Resume' : 'Pause';
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
+    if (paused) note('Paused: any key or a tap goes on.');
+    else if (status.textContent.startsWith('Paused')) note('');
+  },
+  // Called from inside the program: the picture is made once it has gone on.
+  screenshot(frame) {
+    setTimeout(() => keepAndSay('png', frame));
+  },
   ended(exitCode, stopMessage) {
     state.exitCode = exitCode;
     state.stopMessage = stopMessage;
@@ -167,19 +187,26 @@ function saveFile(bytes, name, type) {
 // The GIF and the PNG come from playing the run's keys again in the
 // recorder (keep.js), which the page loads only when first asked.
 let keeping = null;
-async function keepRun(what, { save = true } = {}) {
+async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
   keeping ??= import('./keep.js');
   const { makeGif, makePng } = await keeping;
   const query = replayQuery(state.settings, state.keysPressed);
-  const lastFrame = state.phase === 'ended' ? 0 : state.framesDrawn;
   if (what === 'gif') {
+    const lastFrame = state.phase === 'ended' ? 0 : frame;
     const bytes = await makeGif(query, lastFrame);
     if (save) saveFile(bytes, `verluhe-${lastFrame || 'run'}.gif`, 'image/gif');
     return bytes;
   }
-  const bytes = await makePng(query, state.framesDrawn);
-  if (save) saveFile(bytes, `verluhe-${state.framesDrawn}.png`, 'image/png');
+  const bytes = await makePng(query, frame);
+  if (save) saveFile(bytes, `verluhe-${frame}.png`, 'image/png');
   return bytes;
+}
+
+// From a button or a key: the file, with a line while it is made.
+function keepAndSay(what, frame = state.framesDrawn) {
+  const name = what === 'gif' ? 'GIF' : 'picture';
+  note(`Making the ${name}…`);
+  keepRun(what, { frame }).then(() => note(''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
 }
 
 async function copyLink() {
@@ -201,6 +228,7 @@ async function run(program) {
   state.logLines = [];
   state.keysPressed = [];
   state.busyMs = 0;
+  state.paused = false;
   status.textContent = '';
   status.classList.remove('note');
   playAgain.hidden = true;
@@ -232,21 +260,28 @@ function toggleFullscreen() {
 const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, screenshot: 5 };
 
 // Keys and host commands go straight to the exports: a ccall while the run
-// sleeps would take over the promise of the run itself.
+// sleeps would take over the promise of the run itself. The program tells
+// the page which of them reached the keyboard buffer, and after which frame
+// (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
-  // The program takes the page's keys once it has shown a frame and waited
-  // for the next: a key that comes while frame N is on screen reaches the
-  // keyboard buffer right after frame N, as a scripted press=N:KEY would.
+  const command = (name) => program._verluhe_command(HOST_COMMAND[name]);
   const pressKey = (key) => {
     fadeHint();
-    state.keysPressed.push({ frame: state.framesDrawn, ...key });
     program._verluhe_key(key.character, key.scanCode);
   };
-  const pressBreak = () => {
-    state.keysPressed.push({ frame: state.framesDrawn, break: true });
-    program._verluhe_command(HOST_COMMAND.break);
+  const pressBreak = () => command('break');
+  // Pause and resume as asked, whatever the program has yet to take of it.
+  let pauseAsked = false;
+  const askPause = (paused) => {
+    if (!running() || paused === pauseAsked) return;
+    pauseAsked = paused;
+    command('pause');
   };
+  page.pauseAnswered = (paused) => { pauseAsked = paused; };
+  page.takeScreenshot = () => { if (running()) command('screenshot'); };
+  state.pause = () => askPause(true);
+  state.resume = () => askPause(false);
 
   window.addEventListener('keydown', (event) => {
     const action = keyAction({
@@ -262,6 +297,8 @@ function connect(program) {
     if (!running()) return;
     event.preventDefault();
     if (action.effect === 'break') pressBreak();
+    else if (action.effect === 'pause') askPause(!pauseAsked);
+    else if (action.effect === 'screenshot') page.takeScreenshot();
     else pressKey(action.key);
   });
 
@@ -301,14 +338,11 @@ function connect(program) {
   });
   button('fullscreen', toggleFullscreen);
   button('break', () => { if (running()) pressBreak(); });
+  button('pause', () => askPause(!pauseAsked));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
   button('copy-link', copyLink);
-  const keepButton = (id, what) => button(id, () => {
-    note(what === 'gif' ? 'Making the GIF…' : 'Making the picture…');
-    keepRun(what).then(() => note(''), (error) => note(`verluhe: the ${what === 'gif' ? 'GIF' : 'picture'} could not be made: ${error}`, { error: true }));
-  });
-  keepButton('save-gif', 'gif');
-  keepButton('screenshot', 'png');
+  button('save-gif', () => keepAndSay('gif'));
+  button('screenshot', page.takeScreenshot);
 }
 
 async function start() {

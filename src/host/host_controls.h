@@ -23,6 +23,10 @@ struct HostControls {
 // ends the run at once (exit code 0, nothing more drawn).
 std::optional<HostCommand> deliver(pc::Pc& pc, HostControls& controls, const UserInput& input);
 
+// Whether deliver puts `input` into the PC's keyboard buffer: a key unless
+// it resumes a paused show, and a break.
+bool reachesKeyboard(const HostControls& controls, const UserInput& input);
+
 // Whether the show is held at this frame boundary. A step asked for lets one
 // frame through.
 bool holdsFrame(HostControls& controls);

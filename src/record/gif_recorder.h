@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pc/frontend.h"
-#include "record/gif_images.h"
+#include "record/images/gif_images.h"
 
 struct GifFileType;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/vga.h"
-#include "record/picture_scale.h"
+#include "record/images/picture_scale.h"
 
 namespace record {
 

@@ -1,4 +1,4 @@
-#include "record/gif_images.h"
+#include "record/images/gif_images.h"
 
 #include <utility>
 

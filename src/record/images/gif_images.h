@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "pc/vga.h"
-#include "record/gif_frame.h"
-#include "record/gif_pace.h"
-#include "record/picture_change.h"
+#include "record/images/gif_frame.h"
+#include "record/images/gif_pace.h"
+#include "record/images/picture_change.h"
 
 namespace record {
 

@@ -1,4 +1,4 @@
-#include "record/picture_scale.h"
+#include "record/images/picture_scale.h"
 
 namespace record {
 

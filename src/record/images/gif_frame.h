@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pc/vga.h"
-#include "record/picture_change.h"
+#include "record/images/picture_change.h"
 
 namespace record {
 

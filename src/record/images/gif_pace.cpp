@@ -1,4 +1,4 @@
-#include "record/gif_pace.h"
+#include "record/images/gif_pace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "record/gif_frame.h"
+#include "record/images/gif_frame.h"
 
 namespace record {
 

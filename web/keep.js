@@ -1,0 +1,77 @@
+// Keeps a run as a file: the recorder (recorder.js and its .wasm) plays the
+// run's keys again, from its replay link, and hands over the GIF's images
+// or one frame's picture; omggif writes the GIF and fast-png the indexed PNG.
+// The page loads this module, and what it loads, only when first asked.
+import { encode as encodePng } from 'fast-png';
+
+// The scale of a picture: 640 x 480, the 4:3 picture as --scale-png 2 writes it.
+const PICTURE_SCALE = 2;
+const SCREEN = { width: 320, height: 200 };
+
+function loadScript(src) {
+  return new Promise((loaded, failed) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = loaded;
+    script.onerror = () => failed(new Error(`${src} did not load`));
+    document.head.append(script);
+  });
+}
+
+let recorder = null;
+async function theRecorder() {
+  recorder ??= Promise.all([loadScript('recorder.js'), loadScript('lib/omggif.js')])
+    .then(() => window.createVerluheRecorder({ keep: {} }));
+  return recorder;
+}
+
+// Hands the recorder the run's settings, from the query of its replay link.
+function setUp(program, query) {
+  program._verluhe_recorder_reset();
+  for (const [name, value] of new URLSearchParams(query)) {
+    if (program.ccall('verluhe_recorder_setting', 'number', ['string', 'string'], [name, value]) !== 0) {
+      throw new Error(`?${name}=${value}: not a valid setting`);
+    }
+  }
+}
+
+const palette = (bytes) => Array.from({ length: bytes.length / 3 }, (_, i) => (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2]);
+
+// The run of `query` up to frame `lastFrame` (0: all of it) as the bytes of a looping GIF.
+export async function makeGif(query, lastFrame) {
+  const program = await theRecorder();
+  setUp(program, query);
+  let fileColours = null;
+  const images = [];
+  program.keep.gifStart = (colours) => { fileColours = palette(colours); };
+  program.keep.gifImage = (left, top, width, height, pixels, transparentIndex, colours, delay) => {
+    images.push({ left, top, width, height, pixels, transparentIndex, colours: colours && palette(colours), delay });
+  };
+  program._verluhe_recorder_gif(lastFrame);
+
+  // Room for the worst an image's codes can take: 12 bits a pixel, the
+  // block lengths, its colour table and headers.
+  let room = 1024 + fileColours.length * 3;
+  for (const image of images) room += 1024 + image.width * image.height * 2 + (image.colours ? image.colours.length * 3 : 0);
+  const bytes = new Uint8Array(room);
+  const writer = new window.GifWriter(bytes, SCREEN.width, SCREEN.height, { palette: fileColours, loop: 0 });
+  for (const image of images) {
+    const options = { delay: image.delay, disposal: 1 };
+    if (image.colours) options.palette = image.colours;
+    if (image.transparentIndex >= 0) options.transparent = image.transparentIndex;
+    writer.addFrame(image.left, image.top, image.width, image.height, image.pixels, options);
+  }
+  return bytes.slice(0, writer.end());
+}
+
+// Frame `frame` of the run of `query` as the bytes of an indexed PNG, 4:3.
+export async function makePng(query, frame) {
+  const program = await theRecorder();
+  setUp(program, query);
+  let picture = null;
+  program.keep.picture = (width, height, pixels, colours) => { picture = { width, height, pixels, colours }; };
+  program._verluhe_recorder_frame(frame, PICTURE_SCALE);
+  if (!picture) throw new Error(`the run has no frame ${frame}`);
+  const colours = Array.from({ length: 256 }, (_, i) => [picture.colours[i * 3], picture.colours[i * 3 + 1], picture.colours[i * 3 + 2]]);
+  return encodePng({ width: picture.width, height: picture.height, data: picture.pixels, depth: 8, channels: 1, palette: colours });
+}
