@@ -12,10 +12,10 @@ mergeInto(LibraryManager.library, {
                          HEAPU8.slice(textColours, textColours + 16 * 3), cursorRow, cursorColumn);
   },
   verluhe_page_input_taken: function (frame, character, scanCode, isBreak) {
-    Module.page.inputTaken(frame, character, scanCode, isBreak);
+    Module.page.inputTaken(frame, character, scanCode, isBreak !== 0);
   },
   verluhe_page_paused: function (paused) {
-    Module.page.paused(paused);
+    Module.page.paused(paused !== 0);
   },
   verluhe_page_screenshot: function (frame) {
     Module.page.screenshot(frame);

@@ -105,6 +105,20 @@ export function nativeRun(args) {
   }
 }
 
+// A file the native headless program writes with `args`, where {out} stands
+// for the file's name: its bytes.
+export function nativeFile(args, name) {
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-native-'));
+  try {
+    const file = join(dir, name);
+    const run = spawnSync(nativeBinary, ['--headless', ...args.map((arg) => arg.replace('{out}', file))], { encoding: 'utf8' });
+    if (run.error) throw run.error;
+    return readFileSync(file);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // The non-blank rows of the page's text screen, without trailing blanks.
 export function textRows(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#text-screen .text-row'), (row) => row.textContent.trimEnd())

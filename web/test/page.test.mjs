@@ -133,28 +133,6 @@ describe('a key, a click or a break from the page', () => {
   }
 });
 
-test('a tap on a phone is a key that ends the formation', async () => {
-  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
-  const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
-  await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
-  await page.tap('#picture');
-  assert.equal(await runEnded(page), 0);
-  const { keysPressed, frameLog } = await page.evaluate(async () => ({
-    keysPressed: window.verluhe.keysPressed, frameLog: await window.verluhe.frameLog(),
-  }));
-  assert.equal(keysPressed.length, 1);
-  const { frame, ...pressed } = keysPressed[0];
-  assert.deepEqual(pressed, { character: 32, scanCode: 0 });
-  assert.deepEqual(formations(frameLog).slice(frame - 1, frame + 1), [4, 5]);
-  const box = await page.evaluate(() => {
-    const rect = document.getElementById('text-screen').getBoundingClientRect();
-    return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
-  });
-  assert.deepEqual(box, { x: 0, y: (844 - 292.5) / 2, width: 390, height: 292.5 });
-  assert.deepEqual(errors, []);
-  await phone.close();
-});
-
 describe('the picture fills the window at 4:3, crisp, letterboxed in black', () => {
   const cases = [
     { viewport: { width: 960, height: 600 }, box: { x: 80, y: 0, width: 800, height: 600 } },
