@@ -1,6 +1,7 @@
 #include "pc/heap.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace pc {
 
@@ -22,7 +23,8 @@ void fillWithLeftovers(std::uint8_t* bytes, std::size_t size)
 std::uint8_t* allocateBlock(Heap& heap, std::size_t size)
 {
     if (size > heap.capacity - heap.used) return nullptr;
-    HeapBlock block{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    // Left uninitialised, as make_unique_for_overwrite would (which the browser build's library lacks).
+    HeapBlock block{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
     std::uint8_t* bytes = block.bytes.get();
     fillWithLeftovers(bytes, size);
     heap.blocks.push_back(std::move(block));
