@@ -14,8 +14,9 @@ const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
 const DOUBLE_CLICK_MS = 250;
 // How long the hint stays before it fades.
 const HINT_MS = 5000;
-// The text screen shows at least this many columns across an upright phone.
-const NARROW_COLUMNS = 40;
+// Across an upright phone the text screen shows the columns written on it,
+// at least this many, so that the closing line fills the width.
+const NARROW_COLUMNS = 16;
 
 const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
@@ -240,6 +241,7 @@ async function run(program) {
   resumedAt = performance.now();
   await program.ccall('verluhe_run', 'number', [], [], { async: true });
   state.phase = 'ended';
+  fadeHint();
   stage.classList.remove('playing');
   stage.classList.add('ended');
   for (const button of runButtons) button.hidden = true;

@@ -52,7 +52,7 @@ describe('what a visitor is shown', () => {
     const { page, errors } = await openPage(browser.context, `${server.url}?max-frames=100000`);
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
     assert.equal(await page.isVisible('#hint'), true);
-    assert.match(await page.textContent('#hint'), /any key or tap/);
+    assert.equal(await page.innerText('#hint'), 'Press any key or click the picture to move the show on');
     await page.waitForSelector('#hint', { state: 'hidden', timeout: 10000 });
     assert.deepEqual(errors, []);
     await page.close();
@@ -106,6 +106,7 @@ describe('what a visitor is shown', () => {
     const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
     const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
+    assert.equal(await page.innerText('#hint'), 'Tap the picture to move the show on');
     const sizes = await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
       .filter((button) => !button.hidden).map((button) => button.getBoundingClientRect()));
     assert.ok(sizes.length >= 5);
@@ -124,7 +125,7 @@ describe('what a visitor is shown', () => {
     assert.ok(keysPressed[0].frame - tappedAt <= 1, `tapped at frame ${tappedAt}, taken after frame ${keysPressed[0].frame}`);
     assert.deepEqual([formationOf(log, keysPressed[0].frame), formationOf(log, keysPressed[0].frame + 1)], [4, 5]);
 
-    // 40 columns of the PC's cells across the phone: "Verluhe   1995" is 14 of them.
+    // The written columns (16 at least) of the PC's cells across the phone: "Verluhe   1995" is 14 of them.
     const text = await page.evaluate(() => {
       const screen = document.getElementById('text-screen').getBoundingClientRect();
       const first = document.querySelector('#text-screen .text-row span').getBoundingClientRect();
@@ -132,8 +133,8 @@ describe('what a visitor is shown', () => {
     });
     assert.equal(text.x, 0);
     assert.equal(text.width, 390);
-    assert.ok(Math.abs(text.lineWidth - (390 * 14) / 40) < 2, `the closing line is ${text.lineWidth} px wide`);
-    assert.ok(text.fontSize >= 16, `font size ${text.fontSize}`);
+    assert.ok(Math.abs(text.lineWidth - (390 * 14) / 16) < 2, `the closing line is ${text.lineWidth} px wide`);
+    assert.ok(text.fontSize >= 30, `font size ${text.fontSize}`);
     assert.deepEqual(errors, []);
     await phone.close();
   });
