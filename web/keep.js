@@ -2,7 +2,6 @@
 // run's keys again, from its replay link, and hands over the GIF's images
 // or one frame's picture; omggif writes the GIF and fast-png the indexed PNG.
 // The page loads this module, and what it loads, only when first asked.
-import { encode as encodePng } from 'fast-png';
 
 // The scale of a picture: 640 x 480, the 4:3 picture as --scale-png 2 writes it.
 const PICTURE_SCALE = 2;
@@ -72,6 +71,7 @@ export async function makePng(query, frame) {
   program.keep.picture = (width, height, pixels, colours) => { picture = { width, height, pixels, colours }; };
   program._verluhe_recorder_frame(frame, PICTURE_SCALE);
   if (!picture) throw new Error(`the run has no frame ${frame}`);
+  const { encode: encodePng } = await import('fast-png');
   const colours = Array.from({ length: 256 }, (_, i) => [picture.colours[i * 3], picture.colours[i * 3 + 1], picture.colours[i * 3 + 2]]);
   return encodePng({ width: picture.width, height: picture.height, data: picture.pixels, depth: 8, channels: 1, palette: colours });
 }
