@@ -29,8 +29,7 @@ void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 
 BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
     : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
-{
-}
+{}
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-web::PageSettings settings;  // what the page's address asked for; every run starts from it
+web::PageSettings settings;                       // what the page's address asked for; every run starts from it
 web::BrowserFrontend* runningFrontend = nullptr;  // the run in progress, if any
 
 }  // namespace
@@ -22,10 +22,7 @@ extern "C" {
 
 // One setting of the page's address, such as press=477: 0 when taken, 1 when
 // the name is unknown or the value is not one.
-EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value)
-{
-    return web::applySetting(settings, name, value) ? 0 : 1;
-}
+EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value) { return web::applySetting(settings, name, value) ? 0 : 1; }
 
 EMSCRIPTEN_KEEPALIVE void verluhe_key(int character, int scanCode)
 {

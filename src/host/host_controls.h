@@ -12,7 +12,7 @@ namespace host {
 
 struct HostControls {
     bool paused = false;
-    bool stepRequested = false;       // one frame to go before holding again
+    bool stepRequested = false;  // one frame to go before holding again
     bool screenshotRequested = false;
 };
 

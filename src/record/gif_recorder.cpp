@@ -19,8 +19,7 @@ const char* const WHAT = "GIF";
 
 struct ColourMap {
     ColorMapObject* map = nullptr;
-    explicit ColourMap(const std::vector<pc::DacColour>& colours)
-        : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
+    explicit ColourMap(const std::vector<pc::DacColour>& colours) : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
     {
         if (!map) throw std::bad_alloc();
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -43,8 +42,7 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
     return static_cast<int>(written);
 }
 
-GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
-    : path_(path), images_(framesPerSecond)
+GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), images_(framesPerSecond)
 {
     file_ = openForWriting(path, WHAT);
     int error = 0;

@@ -6,8 +6,7 @@ namespace record {
 
 GifImages::GifImages(double framesPerSecond)
     : pace_(gifPace(framesPerSecond)), before_(std::make_unique<ColourPicture>()), now_(std::make_unique<ColourPicture>())
-{
-}
+{}
 
 GifImage GifImages::complete()
 {

@@ -7,10 +7,7 @@
 
 namespace record {
 
-GifPace gifPace(double framesPerSecond)
-{
-    return GifPace{100.0 / host::recordingPace(framesPerSecond), 0};
-}
+GifPace gifPace(double framesPerSecond) { return GifPace{100.0 / host::recordingPace(framesPerSecond), 0}; }
 
 long long nextGifDelay(GifPace& pace, long framesShown)
 {
