@@ -6,6 +6,7 @@ import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSy
 import { createServer } from 'node:http';
 import { join, extname, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = new URL('.', import.meta.url).pathname;
@@ -68,6 +69,22 @@ export async function launchBrowser() {
     newContext: (options) => browser.newContext(options),
     close: () => browser.close(),
   };
+}
+
+// The served page and the browser of a test file, live once its first test
+// starts: servePageToBrowser() at the top of the file sets them up and takes
+// them down.
+export let server;
+export let browser;
+export function servePageToBrowser() {
+  before(async () => {
+    server = await servePage();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
 }
 
 // Opens the page and gathers every console error and uncaught exception.

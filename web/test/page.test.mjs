@@ -1,23 +1,12 @@
 // The browser build end to end in headless Chromium: the same frames as the
 // native program, the page's keys, clicks and break, the letterbox, the
 // closing text and playing again.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
-import { launchBrowser, nativeRun, openPage, runEnded, servePage, textRows } from './harness.mjs';
+import { browser, nativeRun, openPage, runEnded, server, servePageToBrowser, textRows } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+servePageToBrowser();
 
 // Formation of every frame, from the page's frame log.
 function formations(frameLog) {

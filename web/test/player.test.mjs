@@ -2,25 +2,14 @@
 // (hint, loading line, labels, Play again focused, touch sizes, the end text
 // on a phone, the pointer), Pause, the link that plays a run again, the
 // run as a GIF and a frame as a PNG, each against the native program.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import omggif from 'omggif';
 import { PNG } from 'pngjs';
-import { launchBrowser, nativeFile, nativeRun, openPage, runEnded, servePage } from './harness.mjs';
+import { browser, nativeFile, nativeRun, openPage, runEnded, server, servePageToBrowser } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+servePageToBrowser();
 
 const frameLog = (page) => page.evaluate(() => window.verluhe.frameLog());
 const formationOf = (log, frame) => Number(log.split('\n')[frame - 1].split(' ')[1]);
