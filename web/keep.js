@@ -36,31 +36,55 @@ function setUp(program, query) {
 
 const palette = (bytes) => Array.from({ length: bytes.length / 3 }, (_, i) => (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2]);
 
+// The GIF is written image by image as the recorder hands them over, so
+// that a long run needs room only for the file itself: each image goes
+// through a writer of its own, and only what it wrote after the file's
+// header is kept.
+class GifFile {
+  constructor(fileColours) {
+    this.options = { palette: fileColours, loop: 0 };
+    this.scratch = new Uint8Array(4096);
+    const header = new window.GifWriter(this.scratch, SCREEN.width, SCREEN.height, this.options);
+    this.headerLength = header.end() - 1;  // without the trailer
+    this.chunks = [this.scratch.slice(0, this.headerLength)];
+  }
+
+  add({ left, top, width, height, pixels, transparentIndex, colours, delay }) {
+    // Room for the worst an image's codes can take: 12 bits a pixel, the
+    // block lengths, its colour table and headers.
+    const room = this.headerLength + 1024 + width * height * 2 + (colours ? colours.length * 3 : 0);
+    if (this.scratch.length < room) this.scratch = new Uint8Array(room);
+    const writer = new window.GifWriter(this.scratch, SCREEN.width, SCREEN.height, this.options);
+    const options = { delay, disposal: 1 };
+    if (colours) options.palette = colours;
+    if (transparentIndex >= 0) options.transparent = transparentIndex;
+    writer.addFrame(left, top, width, height, pixels, options);
+    this.chunks.push(this.scratch.slice(this.headerLength, writer.end() - 1));
+  }
+
+  bytes() {
+    const chunks = [...this.chunks, Uint8Array.of(0x3b)];  // the trailer
+    const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+}
+
 // The run of `query` up to frame `lastFrame` (0: all of it) as the bytes of a looping GIF.
 export async function makeGif(query, lastFrame) {
   const program = await theRecorder();
   setUp(program, query);
-  let fileColours = null;
-  const images = [];
-  program.keep.gifStart = (colours) => { fileColours = palette(colours); };
+  let file = null;
+  program.keep.gifStart = (colours) => { file = new GifFile(palette(colours)); };
   program.keep.gifImage = (left, top, width, height, pixels, transparentIndex, colours, delay) => {
-    images.push({ left, top, width, height, pixels, transparentIndex, colours: colours && palette(colours), delay });
+    file.add({ left, top, width, height, pixels, transparentIndex, colours: colours && palette(colours), delay });
   };
   program._verluhe_recorder_gif(lastFrame);
-
-  // Room for the worst an image's codes can take: 12 bits a pixel, the
-  // block lengths, its colour table and headers.
-  let room = 1024 + fileColours.length * 3;
-  for (const image of images) room += 1024 + image.width * image.height * 2 + (image.colours ? image.colours.length * 3 : 0);
-  const bytes = new Uint8Array(room);
-  const writer = new window.GifWriter(bytes, SCREEN.width, SCREEN.height, { palette: fileColours, loop: 0 });
-  for (const image of images) {
-    const options = { delay: image.delay, disposal: 1 };
-    if (image.colours) options.palette = image.colours;
-    if (image.transparentIndex >= 0) options.transparent = image.transparentIndex;
-    writer.addFrame(image.left, image.top, image.width, image.height, image.pixels, options);
-  }
-  return bytes.slice(0, writer.end());
+  return file.bytes();
 }
 
 // Frame `frame` of the run of `query` as the bytes of an indexed PNG, 4:3.

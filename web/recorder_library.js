@@ -5,7 +5,7 @@ mergeInto(LibraryManager.library, {
     Module.keep.gifStart(HEAPU8.slice(colours, colours + count * 3));
   },
   verluhe_recorder_gif_image: function (left, top, width, height, pixels, transparentIndex, colours, count, delay) {
-    Module.keep.gifImage(left, top, width, height, HEAPU8.slice(pixels, pixels + width * height), transparentIndex,
+    Module.keep.gifImage(left, top, width, height, HEAPU8.subarray(pixels, pixels + width * height), transparentIndex,
                          count > 0 ? HEAPU8.slice(colours, colours + count * 3) : null, delay);
   },
   verluhe_recorder_picture: function (width, height, pixels, colours) {
