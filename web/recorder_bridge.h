@@ -1,5 +1,5 @@
 // What the page's recorder hands its page (recorder_library.js forwards each
-// call to keep.js, which writes the files).
+// call to recorder_worker.js, which writes the GIF or hands the picture on).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The page's side of recorder_bridge.h: each call is handed to the object
-// keep.js set as Module.keep.
+// recorder_worker.js set as Module.keep.
 mergeInto(LibraryManager.library, {
   verluhe_recorder_gif_start: function (colours, count) {
     Module.keep.gifStart(HEAPU8.slice(colours, colours + count * 3));

@@ -1,8 +1,9 @@
 // The page's recorder: plays a run's keys again on a fresh PC, unpaced and
 // unseen, to keep it as a GIF (the very images and delays of the native
-// recorder) or one of its frames as a PNG's 4:3 picture. The page's script
-// (keep.js) writes the files from what it is handed. It is loaded only when
-// the visitor first asks for a file, so the page's first load stays small.
+// recorder) or one of its frames as a PNG's 4:3 picture. It runs in a worker
+// beside the page (recorder_worker.js, which writes the GIF; keep.js writes
+// the PNG), loaded only when the visitor first asks for a file, so the
+// page's first load stays small.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
