@@ -12,6 +12,7 @@ const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
 // A mouse click waits this long for a second one: a double-click means
 // fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
+const PAUSED_NOTE = 'Paused: any key or a tap goes on.';
 // How long the hint stays before it fades.
 const HINT_MS = 5000;
 // Across an upright phone the text screen shows the columns written on it,
@@ -123,8 +124,8 @@ const page = {
     pauseButton.textContent = paused ? 'Resume' : 'Pause';
     pauseButton.setAttribute('aria-pressed', String(paused));
     document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
-    if (paused) note('Paused: any key or a tap goes on.');
-    else if (status.textContent.startsWith('Paused')) note('');
+    if (paused) note(PAUSED_NOTE);
+    else if (status.textContent === PAUSED_NOTE) note('');
   },
   // Called from inside the program: the picture is made once it has gone on.
   screenshot(frame) {
@@ -189,6 +190,7 @@ function saveFile(bytes, name, type) {
 // recorder (keep.js), which the page loads only when first asked.
 let keeping = null;
 async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
+  if (state.phase !== 'ended' && (state.phase !== 'running' || frame < 1)) throw new Error('the show has not drawn a frame yet');
   keeping ??= import('./keep.js');
   const { makeGif, makePng } = await keeping;
   const query = replayQuery(state.settings, state.keysPressed);
@@ -207,7 +209,7 @@ async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
 function keepAndSay(what, frame = state.framesDrawn) {
   const name = what === 'gif' ? 'GIF' : 'picture';
   note(`Making the ${name}…`);
-  keepRun(what, { frame }).then(() => note(''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
+  keepRun(what, { frame }).then(() => note(state.paused ? PAUSED_NOTE : ''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
 }
 
 async function copyLink() {

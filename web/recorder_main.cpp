@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/pace.h"
 #include "host/run.h"
 #include "host/visible_picture.h"
 #include "page_settings.h"
@@ -104,6 +105,7 @@ int playAgain(pc::FrameSink& sink, long lastFrame)
     plan.keyScript = settings.keyScript;
     plan.maxFrames = settings.maxFrames;
     if (lastFrame > 0 && (plan.maxFrames == 0 || lastFrame < plan.maxFrames)) plan.maxFrames = lastFrame;
+    if (plan.maxFrames == 0) plan.maxFrames = host::HEADLESS_FRAME_BOUND;  // a run without a key to end it
     plan.callerSinks.push_back(&sink);
     host::Run run(plan);
     return run.play();

@@ -58,6 +58,9 @@ describe('what a visitor is shown', () => {
     await page.goto(`${server.url}?max-frames=100000`);
     await page.waitForSelector('#loading', { state: 'visible' });
     assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), 0);
+    // Nothing to keep yet: a file asked for now is refused in words, not played for ever.
+    assert.equal(await page.evaluate(() => window.verluhe.saveGif({ save: false }).then(() => 'made', (error) => error.message)),
+      'the show has not drawn a frame yet');
     letWasmThrough();
     await page.waitForSelector('#loading', { state: 'hidden' });
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
