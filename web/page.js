@@ -212,8 +212,13 @@ function keepAndSay(what, frame = state.framesDrawn) {
   keepRun(what, { frame }).then(() => note(state.paused ? PAUSED_NOTE : ''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
 }
 
+// On a phone the link goes to the share sheet, elsewhere to the clipboard.
 async function copyLink() {
   const link = state.replayLink();
+  if (navigator.share && window.matchMedia('(pointer: coarse)').matches) {
+    navigator.share({ title: document.title, url: link }).catch(() => {});  // a sheet closed unused is fine
+    return;
+  }
   try {
     await navigator.clipboard.writeText(link);
     note('A link that plays this run is on the clipboard.');

@@ -202,6 +202,22 @@ test('a run played with real keys at random moments gives a link that plays the 
   await page.close();
 });
 
+test('Copy link puts the replay link on the clipboard', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 30);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('clipboard'));
+  const [copied, link, frame] = await page.evaluate(async () => [await navigator.clipboard.readText(), window.verluhe.replayLink(), window.verluhe.keysPressed[0].frame]);
+  assert.equal(copied, link);
+  assert.equal(new URL(link).search, `?fps=60&max-frames=100000&press=${frame}:13`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 describe('the run as a GIF: the same pictures and delays as the native recorder', () => {
   test('the whole run, at its end', async () => {
     const { page, errors } = await openPage(browser.context, `${server.url}?press=477&pretype=ext:72&fps=0`);
