@@ -3,6 +3,8 @@
 // one show frame in WebAssembly (in Chromium and in node) against native.
 // Usage: node web/measure.mjs   (after cmake --build --preset web and the release build)
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { launchBrowser, servePage } from './test/harness.mjs';
 
@@ -21,6 +23,7 @@ try {
   const firstFrames = [];
   const busy = [];
   let bytes = 0;
+  let gzipped = 0;
   for (let load = 0; load < LOADS; load += 1) {
     server.resetBytes();
     const page = await browser.context.newPage();
@@ -28,6 +31,7 @@ try {
     await page.waitForFunction(() => window.verluhe.phase === 'ended', null, { timeout: 60000 });
     const run = await page.evaluate(() => ({ first: window.verluhe.firstFrameAt, busy: window.verluhe.busyMs, frames: window.verluhe.framesDrawn }));
     bytes = server.bytesServed();
+    gzipped = server.filesServed().reduce((sum, file) => sum + gzipSync(readFileSync(file), { level: 9 }).length, 0);
     firstFrames.push(run.first);
     busy.push((run.busy * 1000) / run.frames);
     await page.close();
@@ -84,7 +88,7 @@ try {
 
   const native = perFrame(execFileSync(nativeCost, [String(RUNS)], { encoding: 'utf8' }));
   const node = perFrame(execFileSync(process.execPath, ['--no-experimental-fetch', wasmCost, String(RUNS)], { encoding: 'utf8' }));
-  console.log(`bytes the page loads:            ${bytes} (${(bytes / 1024).toFixed(1)} KiB)`);
+  console.log(`bytes the page loads:            ${bytes} (${(bytes / 1024).toFixed(1)} KiB), ${gzipped} gzipped`);
   console.log(`load to first frame (median):    ${median(firstFrames).toFixed(1)} ms`);
   console.log(`first frame, 1.6 Mbit/s, 150 ms: ${median(slowFirstFrames).toFixed(0)} ms`);
   console.log(`pace at the default setting:     ${pace.toFixed(2)} frames per second`);

@@ -18,9 +18,11 @@ const INSECURE_HOST = 'verluhe.test';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// Serves pageDir on a free port; resolves to {url, insecureUrl, bytesServed(), resetBytes(), close()}.
+// Serves pageDir on a free port; resolves to {url, insecureUrl,
+// bytesServed(), filesServed(), resetBytes(), close()}.
 export function servePage() {
   let bytes = 0;
+  let files = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = join(pageDir, path === '/' ? 'index.html' : path);
@@ -30,6 +32,7 @@ export function servePage() {
     }
     const size = statSync(file).size;
     bytes += size;
+    files.push(file);
     response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': size });
     createReadStream(file).pipe(response);
   });
@@ -38,7 +41,8 @@ export function servePage() {
     // The same page under a name that is not loopback: not a secure context.
     insecureUrl: `http://${INSECURE_HOST}:${server.address().port}/`,
     bytesServed: () => bytes,
-    resetBytes: () => { bytes = 0; },
+    filesServed: () => [...files],
+    resetBytes: () => { bytes = 0; files = []; },
     close: () => new Promise((done) => server.close(done)),
   })));
 }
