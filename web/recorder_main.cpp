@@ -24,9 +24,6 @@ namespace {
 
 web::PageSettings settings;  // the run to play again
 
-// The longest delay a GIF image can hold (the field's 16 bits).
-constexpr long long MAX_GIF_DELAY = 65535;
-
 std::vector<std::uint8_t> expandedColours(const std::vector<pc::DacColour>& colours)
 {
     std::vector<std::uint8_t> bytes;
@@ -67,11 +64,13 @@ private:
 
     static void hand(const record::GifImage& image)
     {
-        const record::GifFrame& frame = image.frame;
-        const std::vector<std::uint8_t> colours = frame.ownTable ? expandedColours(frame.ownColours) : std::vector<std::uint8_t>{};
-        verluhe_recorder_gif_image(frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.pixels.data(),
-                                   frame.transparentIndex, colours.data(), frame.ownTable ? static_cast<int>(frame.ownColours.size()) : 0,
-                                   static_cast<double>(std::min(image.delay, MAX_GIF_DELAY)));
+        for (const record::GifImage& held : record::withinDelayField(image)) {
+            const record::GifFrame& frame = held.frame;
+            const std::vector<std::uint8_t> colours = frame.ownTable ? expandedColours(frame.ownColours) : std::vector<std::uint8_t>{};
+            verluhe_recorder_gif_image(frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.pixels.data(),
+                                       frame.transparentIndex, colours.data(),
+                                       frame.ownTable ? static_cast<int>(frame.ownColours.size()) : 0, static_cast<double>(held.delay));
+        }
     }
 
     record::GifImages images_;

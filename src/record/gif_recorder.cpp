@@ -14,7 +14,6 @@ namespace record {
 
 namespace {
 
-constexpr long long MAX_GIF_DELAY = 65535;  // the field's 16 bits
 const char* const WHAT = "GIF";
 
 struct ColourMap {
@@ -85,32 +84,26 @@ void GifRecorder::start()
     check(EGifPutExtensionTrailer(gif_));
 }
 
-void GifRecorder::writeImage(const GifFrame& frame, long long delay)
+void GifRecorder::writeImage(const GifImage& image)
 {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = static_cast<int>(std::min(delay, MAX_GIF_DELAY));
-    control.TransparentColor = frame.transparentIndex;
-    unsigned char extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+    for (const GifImage& held : withinDelayField(image)) {
+        const GifFrame& frame = held.frame;
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.UserInputFlag = false;
+        control.DelayTime = static_cast<int>(held.delay);
+        control.TransparentColor = frame.transparentIndex;
+        unsigned char extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
 
-    std::optional<ColourMap> ownMap;
-    if (frame.ownTable) ownMap.emplace(frame.ownColours);
-    const Rectangle& area = frame.area;
-    check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
-    // giflib takes the pixels as non-const but only reads them.
-    auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
-    for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
-
-    // A delay beyond the field's range goes on in images that show nothing new.
-    for (delay -= MAX_GIF_DELAY; delay > 0; delay -= MAX_GIF_DELAY) {
-        GifFrame nothing;
-        nothing.area = Rectangle{0, 0, 1, 1};
-        nothing.pixels = {0};
-        nothing.transparentIndex = 0;
-        writeImage(nothing, delay);
+        std::optional<ColourMap> ownMap;
+        if (frame.ownTable) ownMap.emplace(frame.ownColours);
+        const Rectangle& area = frame.area;
+        check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
+        // giflib takes the pixels as non-const but only reads them.
+        auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
+        for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
     }
 }
 
@@ -120,7 +113,7 @@ void GifRecorder::frameShown(const pc::Pc& pc)
     const bool first = !images_.started();
     const std::optional<GifImage> completed = images_.frameShown(pc.vga);
     if (first) start();
-    if (completed) writeImage(completed->frame, completed->delay);
+    if (completed) writeImage(*completed);
 }
 
 void GifRecorder::finish()
@@ -132,7 +125,7 @@ void GifRecorder::finish()
             const bool first = !images_.started();
             const GifImage last = images_.finish();
             if (first) start();
-            writeImage(last.frame, last.delay);
+            writeImage(last);
         } catch (const std::exception&) {
             fault = std::current_exception();
         }

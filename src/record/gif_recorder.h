@@ -29,7 +29,7 @@ public:
 
 private:
     void start();
-    void writeImage(const GifFrame& frame, long long delay);
+    void writeImage(const GifImage& image);
     void check(int result);
     static int output(GifFileType* gif, const unsigned char* bytes, int size);
 

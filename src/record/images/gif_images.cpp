@@ -1,5 +1,6 @@
 #include "record/images/gif_images.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace record {
@@ -37,6 +38,23 @@ GifImage GifImages::finish()
         framesShown_ = 1;
     }
     return complete();
+}
+
+std::vector<GifImage> withinDelayField(GifImage image)
+{
+    long long rest = image.delay - MAX_GIF_DELAY;
+    image.delay = std::min(image.delay, MAX_GIF_DELAY);
+    std::vector<GifImage> images;
+    images.push_back(std::move(image));
+    for (; rest > 0; rest -= MAX_GIF_DELAY) {
+        GifImage nothing;
+        nothing.frame.area = Rectangle{0, 0, 1, 1};
+        nothing.frame.pixels = {0};
+        nothing.frame.transparentIndex = 0;
+        nothing.delay = std::min(rest, MAX_GIF_DELAY);
+        images.push_back(std::move(nothing));
+    }
+    return images;
 }
 
 }  // namespace record

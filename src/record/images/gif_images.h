@@ -21,6 +21,13 @@ struct GifImage {
     long long delay = 0;  // hundredths of a second
 };
 
+// The longest delay one image can hold: the field's 16 bits.
+constexpr long long MAX_GIF_DELAY = 65535;
+
+// `image` as the file holds it: its delay cut to the field's range, and the
+// rest of the delay in images that show nothing new (one transparent pixel).
+std::vector<GifImage> withinDelayField(GifImage image);
+
 class GifImages {
 public:
     explicit GifImages(double framesPerSecond);
