@@ -205,7 +205,7 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
     std::filesystem::remove_all(dir);
 }
 
-TEST(HeapSetting, ABadSettingIsRefusedBeforeTheStart)
+TEST(CommandLine, ABadHeapSettingIsRefusedBeforeTheStart)
 {
     for (const char* setting : {" -5", "18446744073709551616"}) {
         const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + setting});
@@ -443,99 +443,61 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
     }
 }
 
-TEST(Signals, AnEncoderThatStopsReadingIsEndedAndTheRunEndsWithinASecond)
+TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneLine)
 {
-    const struct { int signalNumber; int exitCode; std::vector<std::string> messages; } cases[] = {
-        {SIGTERM, 128 + SIGTERM, {"verluhe: terminated by signal 15"}},
-        {SIGINT, 255, {}},
+    enum class Then { SignalTheRun, KillTheEncoder, Wait };
+    const std::string notMade = "verluhe: video {} not made: ";
+    const struct {
+        const char* name;
+        std::string encoder;  // the stand-in's script
+        std::vector<std::string> args;
+        Then then;
+        int signalNumber;
+        int exitCode;
+        std::vector<std::string> messages;  // {} stands for the video's name
+        double atLeast, below;              // seconds from what was done to the end
+    } cases[] = {
+        {"stops reading, SIGTERM", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGTERM, 128 + SIGTERM,
+         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"}, 0, 1},
+        {"stops reading, SIGINT", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGINT, 255,
+         {notMade + "ffmpeg stopped reading its frames and was ended"}, 0, 1},
+        // Takes every frame, then never finishes: the run has ended by its bound, the signal cuts the wait short.
+        {"finishes slowly, SIGTERM", "cat >/dev/null\nexec sleep 600", {"--max-frames", "20"}, Then::SignalTheRun, SIGTERM, 3,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"}, 0, 1},
+        {"stops reading, no signal", "exec sleep 600", {"--fps", "70"}, Then::Wait, 0, 1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 10 seconds"}, 9.5, 30},
+        {"dies", "exec cat >/dev/null", {"--fps", "70"}, Then::KillTheEncoder, SIGKILL, 1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"}, 0, 5},
     };
     for (const auto& c : cases) {
-        const fs::path dir = freshTempDir("endings-stuck-" + std::to_string(c.signalNumber));
-        const StandInFfmpeg ffmpeg(dir, "exec sleep 600");  // never reads its input
-        const fs::path video = dir / "show.mkv", log = dir / "frames.log";
+        const fs::path dir = freshTempDir("endings-encoder");
+        const StandInFfmpeg ffmpeg(dir, c.encoder);
+        const fs::path video = dir / "show.mkv";
         std::ofstream(video) << "an earlier video";
-        Child child(withBinary({"--headless", "--fps", "70", "--record", video.string(), "--frame-log", log.string()}), {ffmpeg.path()});
+        std::vector<std::string> args = {"--headless", "--record", video.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child child(withBinary(args), {ffmpeg.path()});
         const pid_t encoder = ffmpeg.pid();
-        ASSERT_GT(encoder, 0);
-        std::this_thread::sleep_for(500ms);
-        child.signal(c.signalNumber);
-        const TimedResult ended = waitAtMost(child, 30s);
-        EXPECT_EQ(ended.result.exitCode, c.exitCode) << ended.result.err;
-        EXPECT_LT(ended.seconds, 1.0);
-        std::vector<std::string> expected = {"verluhe: video " + video.string() + " not made: ffmpeg stopped reading its frames and was ended"};
-        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
-        EXPECT_EQ(messages(ended.result.err), expected) << ended.result.err;
-        EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
-        EXPECT_EQ(readWholeFile(video), "an earlier video");
-        expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv", "frames.log"});
+        ASSERT_GT(encoder, 0) << c.name;
+        if (c.then != Then::Wait) std::this_thread::sleep_for(500ms);
+        if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
+        if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);
+        const TimedResult ended = waitAtMost(child, 60s);
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.name;
+        EXPECT_GE(ended.seconds, c.atLeast) << c.name;
+        EXPECT_LT(ended.seconds, c.below) << c.name;
+        std::vector<std::string> expected;
+        for (std::string line : c.messages) {
+            if (const std::size_t at = line.find("{}"); at != std::string::npos) line.replace(at, 2, video.string());
+            expected.push_back(line);
+        }
+        EXPECT_EQ(messages(ended.result.err), expected) << c.name << "\n" << ended.result.err;
+        EXPECT_TRUE(processGone(encoder)) << c.name << ": ffmpeg still runs";
         if (!processGone(encoder)) kill(encoder, SIGKILL);
+        EXPECT_EQ(readWholeFile(video), "an earlier video") << c.name;
+        expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
         fs::remove_all(dir);
     }
-}
-
-TEST(Signals, ASignalWhileTheEncoderFinishesEndsItAtOnce)
-{
-    const fs::path dir = freshTempDir("endings-finishing");
-    const StandInFfmpeg ffmpeg(dir, "cat >/dev/null\nexec sleep 600");  // takes every frame, then never finishes
-    const fs::path video = dir / "show.mkv";
-    std::ofstream(video) << "an earlier video";
-    Child child(withBinary({"--headless", "--max-frames", "20", "--record", video.string()}), {ffmpeg.path()});
-    const pid_t encoder = ffmpeg.pid();
-    ASSERT_GT(encoder, 0);
-    std::this_thread::sleep_for(500ms);
-    child.signal(SIGTERM);
-    const TimedResult ended = waitAtMost(child, 30s);
-    EXPECT_EQ(ended.result.exitCode, 3);  // the run had ended by its bound; the signal only cut the wait short
-    EXPECT_LT(ended.seconds, 1.0);
-    EXPECT_EQ(messages(ended.result.err), (std::vector<std::string>{"verluhe: video " + video.string() + " not made: a signal ended ffmpeg before it had finished",
-                                                                   "verluhe: stopped after 20 frames"}))
-        << ended.result.err;
-    EXPECT_EQ(readWholeFile(video), "an earlier video");
-    EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
-    if (!processGone(encoder)) kill(encoder, SIGKILL);
-    expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
-    fs::remove_all(dir);
-}
-
-TEST(Signals, AnEncoderThatTakesNothingForTenSecondsIsEndedWithoutASignal)
-{
-    const fs::path dir = freshTempDir("endings-stalled");
-    const StandInFfmpeg ffmpeg(dir, "exec sleep 600");
-    const fs::path video = dir / "show.mkv";
-    Child child(withBinary({"--headless", "--fps", "70", "--record", video.string()}), {ffmpeg.path()});
-    const pid_t encoder = ffmpeg.pid();
-    ASSERT_GT(encoder, 0);
-    const TimedResult ended = waitAtMost(child, 60s);
-    EXPECT_EQ(ended.result.exitCode, 1);
-    EXPECT_GE(ended.seconds, 9.5);
-    EXPECT_EQ(messages(ended.result.err),
-              std::vector<std::string>{"verluhe: ffmpeg failed making video " + video.string() + ": ffmpeg took no frame for 10 seconds"})
-        << ended.result.err;
-    EXPECT_TRUE(processGone(encoder)) << "ffmpeg still runs";
-    if (!processGone(encoder)) kill(encoder, SIGKILL);
-    expectOnly(dir, {"bin", "ffmpeg.pid"});
-    fs::remove_all(dir);
-}
-
-TEST(Signals, AnEncoderThatDiesIsNamedWithHowItEnded)
-{
-    const fs::path dir = freshTempDir("endings-dead");
-    const StandInFfmpeg ffmpeg(dir, "exec cat >/dev/null");
-    const fs::path video = dir / "show.mkv";
-    std::ofstream(video) << "an earlier video";
-    Child child(withBinary({"--headless", "--fps", "70", "--record", video.string()}), {ffmpeg.path()});
-    const pid_t encoder = ffmpeg.pid();
-    ASSERT_GT(encoder, 0);
-    std::this_thread::sleep_for(300ms);
-    kill(encoder, SIGKILL);
-    const TimedResult ended = waitAtMost(child, 30s);
-    EXPECT_EQ(ended.result.exitCode, 1);
-    EXPECT_EQ(messages(ended.result.err),
-              std::vector<std::string>{"verluhe: ffmpeg failed making video " + video.string() + ": ffmpeg was killed by signal 9 (Killed)"})
-        << ended.result.err;
-    EXPECT_EQ(readWholeFile(video), "an earlier video");
-    expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
-    fs::remove_all(dir);
 }
 
 // Scripted runs through the whole show; their logs were checked against the
