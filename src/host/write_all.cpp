@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-
 namespace host {
 
 bool writeAll(int fd, const void* bytes, std::size_t size) noexcept
