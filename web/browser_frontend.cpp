@@ -1,6 +1,7 @@
 #include "browser_frontend.h"
 
 #include <array>
+#include <variant>
 
 #include "host/visible_picture.h"
 #include "page_bridge.h"
@@ -28,14 +29,24 @@ void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 
 BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
     : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
-{
-}
+{}
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
 {
     drawPicture(pc.vga, rgba_);
     waitForNextFrame();
     pollInput(pc);
+    holdWhilePaused(pc);
+}
+
+void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
+{
+    if (!host::holdsFrame(controls_)) return;
+    do {
+        verluhe_page_wait(1000.0 / host::VGA_REFRESH_RATE);
+        pollInput(pc);
+    } while (host::holdsFrame(controls_));
+    host::restartPace(pace_);
 }
 
 void BrowserFrontend::waitForNextFrame()
@@ -50,7 +61,17 @@ void BrowserFrontend::pollInput(pc::Pc& pc)
     while (!inputs_.empty()) {
         const host::UserInput input = inputs_.front();
         inputs_.pop_front();
+        const bool wasPaused = controls_.paused;
+        if (host::reachesKeyboard(controls_, input)) {
+            const pc::Key* key = std::get_if<pc::Key>(&input);
+            verluhe_page_input_taken(pc.frameNumber, key ? key->character : 0, key ? key->scanCode : 0, key == nullptr);
+        }
         host::deliver(pc, controls_, input);  // the page keeps fullscreen to itself
+        if (controls_.paused != wasPaused) verluhe_page_paused(controls_.paused);
+        if (controls_.screenshotRequested) {
+            controls_.screenshotRequested = false;
+            verluhe_page_screenshot(pc.frameNumber);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@ public:
 private:
     void report(const std::string& line) const;
     int finishSinks(int exitCode);
+    int portFailure(int exitCode, const std::exception& fault) const;
 
     RunPlan plan_;
     std::unique_ptr<pc::Pc> pc_;

@@ -32,7 +32,7 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         const host::Rgb8 colour = host::expandColour(vga.dac[i]);
         palette[i] = {colour.red, colour.green, colour.blue};
     }
-    std::vector<png_byte> scaledRow(static_cast<std::size_t>(size.width));
+    const std::vector<std::uint8_t> picture = scaledPicture(vga, scale);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -42,34 +42,18 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, pc::PALETTE_ENTRIES);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
     png_write_info(png, info);
-    for (int row = 0; row < size.height; ++row) {
-        const std::uint8_t* screenRow = vga.displayMemory.data() + sourceRow(row, size.height) * pc::SCREEN_WIDTH;
-        if (scale == 1) {
-            png_write_row(png, screenRow);
-            continue;
-        }
-        for (int x = 0; x < size.width; ++x) scaledRow[x] = screenRow[x / scale];
-        png_write_row(png, scaledRow.data());
-    }
+    for (int row = 0; row < size.height; ++row) png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
-
-PngSize pngSize(int scale)
-{
-    if (scale <= 1) return {};
-    return {scale * pc::SCREEN_WIDTH, scale * pc::SCREEN_WIDTH * 3 / 4};
-}
-
-int sourceRow(int row, int height) { return static_cast<int>(static_cast<long>(row) * pc::SCREEN_HEIGHT / height); }
 
 void writePng(const std::string& path, const pc::Vga& vga, int scale)
 {
@@ -78,7 +62,8 @@ void writePng(const std::string& path, const pc::Vga& vga, int scale)
     bytes.reserve(static_cast<std::size_t>(size.width) * size.height / 4);
     if (!encodePng(vga, size, scale < 1 ? 1 : scale, bytes)) throw std::runtime_error("cannot write PNG " + path + ": libpng failed");
 
-    std::FILE* file = openForWriting(path, WHAT);
+    FileBeingWritten output(path, WHAT);
+    std::FILE* file = output.open();
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
     const bool flushed = written && std::fflush(file) == 0;
@@ -87,6 +72,7 @@ void writePng(const std::string& path, const pc::Vga& vga, int scale)
     if (!written) throw writeError(WHAT, path, writeErrno);
     if (!flushed) throw writeError(WHAT, path, flushErrno);
     if (!closed) throw writeError(WHAT, path, errno);
+    output.complete();
 }
 
 }  // namespace record
