@@ -206,8 +206,8 @@ void WindowFrontend::updateLayout()
     // cost of a bare stretch, where a smooth stretch of an enlarged picture
     // costs three times as much.
     blended_.reset();
-    if (needsPictureMaker(layout_, settings_.crt)) {
-        maker_ = pictureMaker(layout_, settings_.crt);
+    if (look::needsPictureMaker(layout_, settings_.crt)) {
+        maker_ = look::pictureMaker(layout_, settings_.crt);
         blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          maker_.plan.texture.width, maker_.plan.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
@@ -230,7 +230,7 @@ void WindowFrontend::fillTexture()
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
-    makePicture(maker_, screen_.data(), static_cast<std::uint32_t*>(pixels), pitch);
+    look::makePicture(maker_, screen_.data(), static_cast<std::uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(blended_.get());
 }
 

@@ -23,10 +23,10 @@
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/window/kept_window.h"
-#include "front/window/window_picture.h"
 #include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "look/picture_maker.h"
 #include "pc/frontend.h"
 
 namespace front::window {
@@ -81,7 +81,7 @@ private:
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};
-    PictureMaker maker_{};               // the picture blended here, or with the monitor's look
+    look::PictureMaker maker_{};              // the picture blended here, or with the monitor's look
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened

@@ -1,11 +1,11 @@
-#include "front/window/row_blend.h"
+#include "look/row_blend.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "pc/vga.h"
 
-namespace front::window {
+namespace look {
 
 std::vector<BlendTap> linearTaps(int screen, int multiple, int lines)
 {
@@ -71,4 +71,4 @@ void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t
     }
 }
 
-}  // namespace front::window
+}  // namespace look

@@ -1,4 +1,4 @@
-#include "front/window/crt_look.h"
+#include "look/crt_look.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "pc/vga.h"
 
-namespace front::window {
+namespace look {
 
 namespace {
 
@@ -176,4 +176,4 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
     }
 }
 
-}  // namespace front::window
+}  // namespace look

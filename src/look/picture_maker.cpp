@@ -1,8 +1,8 @@
-#include "front/window/window_picture.h"
+#include "look/picture_maker.h"
 
 #include "pc/vga.h"
 
-namespace front::window {
+namespace look {
 
 bool needsPictureMaker(const PictureLayout& layout, bool crt) { return layout.smoothStep || crt; }
 
@@ -42,4 +42,4 @@ void makePicture(PictureMaker& maker, const std::uint32_t* screen, std::uint32_t
     blendRows(plan, rows, texture, pitchBytes);
 }
 
-}  // namespace front::window
+}  // namespace look

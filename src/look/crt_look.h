@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/window/row_blend.h"
+#include "look/row_blend.h"
 
-namespace front::window {
+namespace look {
 
 constexpr double CRT_GLOW = 0.2;  // the glow's share of the light
 
@@ -60,4 +60,4 @@ void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t
 // monitor shows them into the texture's lines, pitchBytes apart.
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes);
 
-}  // namespace front::window
+}  // namespace look

@@ -1,17 +1,17 @@
-// The picture the window draws where it needs one of its own: the 4:3
+// The picture a front-end draws where it needs one of its own: the 4:3
 // picture's smooth step (row_blend) or the monitor's look (crt_look), made on
-// the CPU into a texture that the graphics stretch nearest-neighbour over
-// the picture's place.
+// the CPU into a texture that the graphics (the window's renderer, the
+// page's canvas) stretch nearest-neighbour over the picture's place.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "front/window/crt_look.h"
-#include "front/window/row_blend.h"
-#include "front/window/window_geometry.h"
+#include "look/crt_look.h"
+#include "look/picture_layout.h"
+#include "look/row_blend.h"
 
-namespace front::window {
+namespace look {
 
 struct PictureMaker {
     BlendPlan plan;  // plan.texture: the texture's size
@@ -30,4 +30,4 @@ PictureMaker pictureMaker(const PictureLayout& layout, bool crt);
 // The 320 x 200 frame (0xAARRGGBB) made into the texture's rows, pitchBytes apart.
 void makePicture(PictureMaker& maker, const std::uint32_t* screen, std::uint32_t* texture, int pitchBytes);
 
-}  // namespace front::window
+}  // namespace look

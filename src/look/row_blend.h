@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/window/window_geometry.h"
+#include "look/picture_layout.h"
 
-namespace front::window {
+namespace look {
 
 // One line of the result: the two source lines it blends, and the second
 // one's share in 256ths (0: a plain copy of the first).
@@ -54,4 +54,4 @@ inline std::uint32_t blendPixel(std::uint32_t a, std::uint32_t b, int weight)
     return 0xFF000000u | redBlue | green;
 }
 
-}  // namespace front::window
+}  // namespace look

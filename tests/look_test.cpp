@@ -1,0 +1,239 @@
+// The picture's looks, shared by the window and the page: where the picture
+// lands, the smooth step of the 4:3 picture blended on the CPU, and the
+// monitor's look, on small fixtures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "look/crt_look.h"
+#include "look/picture_layout.h"
+#include "look/row_blend.h"
+
+using namespace look;
+
+// --- where the picture lands -------------------------------------------------
+
+TEST(PictureLayout, PictureIsCentredLetterboxedAndEnlargedByWholeMultiplesFirst)
+{
+    const struct {
+        Size output;
+        bool wholeMultiples, squarePixels;
+        PictureLayout expected;
+    } cases[] = {
+        // 4:3 exactly: three times 320 x 240; columns exact, rows 3.6 tall.
+        {{960, 720}, false, false, {{0, 0, 960, 720}, 3, 3, true}},
+        // Five times: rows exactly six tall, no smooth step at all.
+        {{1600, 1200}, false, false, {{0, 0, 1600, 1200}, 5, 6, false}},
+        // Wide window: bars left and right.
+        {{1920, 1080}, false, false, {{240, 0, 1440, 1080}, 4, 5, true}},
+        // Tall window: bars top and bottom.
+        {{800, 1000}, false, false, {{0, 200, 800, 600}, 2, 3, true}},
+        // Square pixels, 16:10.
+        {{1280, 800}, false, true, {{0, 0, 1280, 800}, 4, 4, false}},
+        {{1920, 1080}, false, true, {{96, 0, 1728, 1080}, 5, 5, true}},
+        // Whole multiples only: the largest N x 320 x 240 that fits.
+        {{1920, 1080}, true, false, {{320, 60, 1280, 960}, 4, 4, true}},
+        {{1920, 1080}, true, true, {{160, 40, 1600, 1000}, 5, 5, false}},
+        // Smaller than one multiple: fitted after all, shrunk smoothly.
+        {{200, 150}, true, false, {{0, 0, 200, 150}, 1, 1, true}},
+        // A degenerate output still gives a picture.
+        {{0, 0}, false, false, {{0, 0, 1, 1}, 1, 1, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layoutPicture(c.output, c.wholeMultiples, c.squarePixels), c.expected)
+            << c.output.width << "x" << c.output.height << " whole " << c.wholeMultiples << " square " << c.squarePixels;
+    }
+}
+
+TEST(PictureLayout, WholeMultiplesKeepEveryColumnTheSameWidthAtEverySize)
+{
+    for (int width = 320; width <= 3840; width += 37) {
+        for (int height = 240; height <= 2160; height += 53) {
+            const PictureLayout layout = layoutPicture({width, height}, true, false);
+            EXPECT_EQ(layout.picture.width % 320, 0) << width << "x" << height;
+            EXPECT_EQ(layout.picture.width / 320 * 240, layout.picture.height);
+            EXPECT_LE(layout.picture.x + layout.picture.width, width);
+            EXPECT_LE(layout.picture.y + layout.picture.height, height);
+        }
+    }
+}
+
+TEST(PictureLayout, LetterboxBarsCoverExactlyWhatThePictureLeaves)
+{
+    const struct {
+        Size output;
+        Rect picture;
+        std::vector<Rect> bars;
+    } cases[] = {
+        {{960, 720}, {0, 0, 960, 720}, {}},
+        {{1920, 1080}, {240, 0, 1440, 1080}, {{0, 0, 240, 1080}, {1680, 0, 240, 1080}}},
+        {{800, 1000}, {0, 200, 800, 600}, {{0, 0, 800, 200}, {0, 800, 800, 200}}},
+        {{1920, 1080}, {320, 60, 1280, 960}, {{0, 0, 1920, 60}, {0, 1020, 1920, 60}, {0, 60, 320, 960}, {1600, 60, 320, 960}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(letterboxBars(c.output, c.picture), c.bars) << c.output.width << "x" << c.output.height;
+        long covered = static_cast<long>(c.picture.width) * c.picture.height;
+        for (const Rect& bar : c.bars) covered += static_cast<long>(bar.width) * bar.height;
+        EXPECT_EQ(covered, static_cast<long>(c.output.width) * c.output.height);
+    }
+}
+
+// --- the smooth step blended on the CPU ---------------------------------------
+
+TEST(RowBlend, TapsSampleTheWholeMultiplesAtEachLinesCentre)
+{
+    const struct {
+        int screen, multiple, lines;
+        std::vector<BlendTap> expected;
+    } cases[] = {
+        // 2 lines, each repeated 3 times, to 9: the 6 stretched lines' centres
+        // at (y + 1/2) * 6/9 - 1/2; only the middle line falls between them.
+        {2, 3, 9, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 128}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // 200 rows, 3 times each, to 720 (a 960 x 720 window), checked below
+        {200, 3, 720, {}},
+        // A whole multiple: every line a copy.
+        {2, 2, 4, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // Shrinking: 4 lines to 3 blends neighbours.
+        {4, 1, 3, {{0, 1, 43}, {1, 2, 128}, {2, 3, 213}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BlendTap> taps = linearTaps(c.screen, c.multiple, c.lines);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.lines));
+        if (!c.expected.empty()) {
+            EXPECT_EQ(taps, c.expected) << c.screen << " to " << c.lines;
+        }
+        for (std::size_t y = 1; y < taps.size(); ++y) {
+            EXPECT_LE(taps[y - 1].first, taps[y].first) << "lines out of order at " << y;
+        }
+        EXPECT_EQ(taps.back().second, c.screen - 1) << "the last line is not reached";
+    }
+    const std::vector<BlendTap> window = linearTaps(200, 3, 720);
+    EXPECT_EQ(window[8], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[9], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[10], (BlendTap{2, 3, 64}));  // 0.8 of the picture row in screen row 2
+    EXPECT_EQ(window[11], (BlendTap{3, 3, 0}));
+}
+
+TEST(RowBlend, TextureIs320WideUnlessTheColumnsNeedBlendingToo)
+{
+    const struct {
+        Size output;
+        Size texture;
+        bool columns;
+    } cases[] = {
+        {{960, 720}, {320, 720}, false},
+        {{1280, 960}, {320, 960}, false},
+        {{1920, 1440}, {320, 1440}, false},
+        {{1366, 768}, {1024, 768}, true},
+        {{1920, 1080}, {1440, 1080}, true},
+    };
+    for (const auto& c : cases) {
+        const BlendPlan plan = planBlend(layoutPicture(c.output, false, false));
+        EXPECT_EQ(plan.texture, c.texture) << c.output.width << "x" << c.output.height;
+        EXPECT_EQ(plan.columns.empty(), !c.columns);
+        EXPECT_EQ(plan.rows.size(), static_cast<std::size_t>(c.texture.height));
+    }
+}
+
+TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
+{
+    EXPECT_EQ(blendPixel(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF808080u);
+    EXPECT_EQ(blendPixel(0xFF102030u, 0xFF302010u, 64), 0xFF182028u);
+    EXPECT_EQ(blendPixel(0xFFFFFFFFu, 0xFFFFFFFFu, 255), 0xFFFFFFFFu);  // no carry between channels
+    EXPECT_EQ(blendPixel(0xFF00FF00u, 0xFFFF00FFu, 0), 0xFF00FF00u);
+
+    // Rows 0 and 1 of a 960 x 720 picture are copies of screen row 0, row 10
+    // a blend of rows 2 and 3; the padding beyond each row is left alone.
+    const BlendPlan plan = planBlend(layoutPicture({960, 720}, false, false));
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
+    }
+    constexpr int pitch = 1288;
+    std::vector<std::uint32_t> texture(pitch / 4 * 720, 0x12345678u);
+    blendRows(plan, frame.data(), texture.data(), pitch);
+    const auto at = [&](int x, int y) { return texture[static_cast<std::size_t>(y) * (pitch / 4) + x]; };
+    EXPECT_EQ(at(5, 0), frame[5]);
+    EXPECT_EQ(at(319, 1), frame[319]);
+    EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
+    EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
+    EXPECT_EQ(at(320, 5), 0x12345678u);
+}
+
+// --- the monitor's look --------------------------------------------------------
+
+namespace {
+
+// The 320 x 200 frame of one colour, drawn with the monitor's look into a picture this many lines tall.
+std::vector<std::uint32_t> crtPicture(const std::vector<std::uint32_t>& frame, int lines)
+{
+    const CrtPlan plan = planCrt(lines);
+    std::vector<std::uint32_t> glow;
+    blurForGlow(frame.data(), 320, glow);
+    std::vector<std::uint32_t> picture(320 * static_cast<std::size_t>(lines));
+    drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
+    return picture;
+}
+
+int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+}  // namespace
+
+TEST(CrtLook, EveryColourKeepsItsAverage)
+{
+    for (const int lines : {720, 960, 1080, 1440, 240}) {
+        for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
+            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 | static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
+            const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, colour), lines);
+            for (const int shift : {16, 8, 0}) {
+                double sum = 0;
+                for (const std::uint32_t pixel : picture) sum += (pixel >> shift) & 0xFF;
+                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0) << lines << " lines, level " << level << ", shift " << shift;
+            }
+        }
+    }
+}
+
+TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
+{
+    // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
+    const auto rowLines = [](int level) {
+        const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
+        std::vector<int> lines;
+        for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
+        return lines;
+    };
+    const auto widthAtHalf = [](const std::vector<int>& lines) {
+        const int peak = *std::max_element(lines.begin(), lines.end());
+        return std::count_if(lines.begin(), lines.end(), [&](int v) { return 2 * v >= peak; });
+    };
+    const std::vector<int> dim = rowLines(60), bright = rowLines(220), white = rowLines(255);
+    EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
+    EXPECT_GT(*std::max_element(dim.begin(), dim.end()), 60) << "the band is no brighter than the colour";
+    EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the band does not widen with brightness";
+    EXPECT_GE(*std::min_element(white.begin(), white.end()), 245) << "white leaves a gap";
+}
+
+TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
+{
+    std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
+    frame[100 * 320 + 160] = 0xFFFFFFFFu;
+    const std::vector<std::uint32_t> picture = crtPicture(frame, 720);
+    const auto at = [&](int x, int y) { return blueOf(picture[static_cast<std::size_t>(y) * 320 + x]); };
+    const int centre = 100 * 720 / 200 + 1;  // a line in the middle of row 100
+    EXPECT_GT(at(160, centre), 200);
+    EXPECT_GT(at(161, centre), 0) << "no glow beside it";
+    EXPECT_LT(at(161, centre), at(160, centre) / 4) << "more than a slight glow";
+    EXPECT_GT(at(160, centre - 4), 0) << "no glow above it";
+    EXPECT_EQ(at(163, centre), 0);
+    EXPECT_EQ(at(160, centre + 12), 0);
+}
+
+TEST(CrtLook, BeamLightAveragesToTheIntensity)
+{
+    for (const int v : {0, 10, 100, 255}) EXPECT_NEAR(beamLight(v, 0, 1), v / 255.0, 0.002) << v;
+    EXPECT_GT(beamLight(100, 0.4, 0.6), beamLight(100, 0, 0.1)) << "the centre is no brighter than the edge";
+    EXPECT_EQ(beamLight(100, 0.5, 0.5), 0);
+}
