@@ -9,10 +9,13 @@
 
 namespace web {
 
-namespace {
+BrowserFrontend::BrowserFrontend(double framesPerSecond, const PageLook& look, host::HostControls& controls)
+    : controls_(controls), pace_(host::framePace(framesPerSecond)), look_(look), rgba_(pc::DISPLAY_BYTES)
+{}
 
-// One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
-void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
+// One 32-bit word a pixel, R G B A in memory order (WebAssembly is
+// little-endian); the looks treat the three channels alike.
+void BrowserFrontend::drawPicture(const pc::Vga& vga, bool again)
 {
     host::ExpandedPalette expanded;
     host::expandPalette(vga.dac, expanded);
@@ -21,19 +24,15 @@ void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
         const host::Rgb8& colour = expanded[index];
         colours[index] = colour.red | colour.green << 8 | colour.blue << 16 | 0xFFu << 24;
     }
-    for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba[pixel] = colours[vga.displayMemory[pixel]];
-    verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(rgba.data()));
+    for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba_[pixel] = colours[vga.displayMemory[pixel]];
+    const CanvasPicture canvas = picture_.draw(rgba_, look_);
+    drawnLook_ = look_;
+    verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(canvas.pixels), canvas.size.width, canvas.size.height, again);
 }
-
-}  // namespace
-
-BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
-    : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
-{}
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
 {
-    drawPicture(pc.vga, rgba_);
+    drawPicture(pc.vga, false);
     waitForNextFrame();
     pollInput(pc);
     holdWhilePaused(pc);
@@ -45,6 +44,8 @@ void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
     do {
         verluhe_page_wait(1000.0 / host::VGA_REFRESH_RATE);
         pollInput(pc);
+        // The held frame again, in the look the page has just chosen.
+        if (look_.crt != drawnLook_.crt || !(look_.box == drawnLook_.box)) drawPicture(pc.vga, true);
     } while (host::holdsFrame(controls_));
     host::restartPace(pace_);
 }

@@ -1,6 +1,7 @@
 // The page around the show: loads the program, hands it the settings of the
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
 // frame log, shows the text screen at the end and plays again on request;
+// it shows the picture plain or in the monitor's look (?crt=1, the CRT button);
 // it gives a link that plays the run again and keeps the run as a GIF or a
 // frame as a PNG. Everything the show does happens in the program; this only
 // connects it.
@@ -8,7 +9,7 @@ import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
 import { replayQuery } from './replay_link.js';
 
-const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
+const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt'];
 // A mouse click waits this long for a second one: a double-click means
 // fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
@@ -24,12 +25,15 @@ const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
 const pauseButton = document.getElementById('pause');
+const crtButton = document.getElementById('crt');
 const hint = document.getElementById('hint');
 const status = document.getElementById('status');
 // Buttons that act on a run under way, hidden at its end.
 const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
 const context = picture.getContext('2d', { alpha: false });
-const image = context.createImageData(320, 200);
+// As large as the picture the program draws: the 320 x 200 frame, or with
+// the monitor's look as many pixels as the picture's box has.
+let image = context.createImageData(320, 200);
 
 // What a test (or a curious visitor) can read: window.verluhe.
 const state = {
@@ -42,6 +46,7 @@ const state = {
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
   paused: false,
+  crt: false,         // the picture in the monitor's look
   keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
@@ -69,9 +74,15 @@ let resumedAt = 0;  // when the program last got control back
 wakeChannel.port1.onmessage = () => wakeQueue.shift()();
 
 const page = {
-  draw(rgba) {
+  draw(rgba, width, height, again) {
+    if (picture.width !== width || picture.height !== height) {
+      picture.width = width;
+      picture.height = height;
+      image = context.createImageData(width, height);
+    }
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
+    if (again) return;  // the same frame in another look
     state.framesDrawn += 1;
     if (state.firstFrameAt === null) {
       state.firstFrameAt = performance.now();
@@ -288,6 +299,30 @@ function connect(program) {
     command('pause');
   };
   page.pauseAnswered = (paused) => { pauseAsked = paused; };
+
+  // The look, and the picture's box in device pixels, which the monitor's
+  // look fills pixel for pixel; the program takes both at its next frame.
+  let box = { width: 0, height: 0 };
+  const setLook = (crt) => {
+    state.crt = program._verluhe_look(crt, box.width, box.height) === 1;
+    crtButton.setAttribute('aria-pressed', String(state.crt));
+  };
+  setLook(-1);
+  const boxes = new ResizeObserver(([entry]) => {
+    // The exact device pixels where the browser knows them and they agree
+    // with the pixel ratio (an emulated ratio gives CSS pixels there).
+    const size = entry.devicePixelContentBoxSize?.[0];
+    const width = Math.round(entry.contentRect.width * devicePixelRatio);
+    const height = Math.round(entry.contentRect.height * devicePixelRatio);
+    const exact = size && Math.abs(size.inlineSize - width) <= 1 && Math.abs(size.blockSize - height) <= 1;
+    box = exact ? { width: size.inlineSize, height: size.blockSize } : { width, height };
+    setLook(-1);
+  });
+  try {
+    boxes.observe(picture, { box: 'device-pixel-content-box' });
+  } catch {
+    boxes.observe(picture);  // a browser without device pixel boxes: CSS pixels times the ratio
+  }
   page.takeScreenshot = () => { if (running()) command('screenshot'); };
   state.pause = () => askPause(true);
   state.resume = () => askPause(false);
@@ -348,6 +383,7 @@ function connect(program) {
   button('fullscreen', toggleFullscreen);
   button('break', () => { if (running()) pressBreak(); });
   button('pause', () => askPause(!pauseAsked));
+  button('crt', () => setLook(state.crt ? 0 : 1));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
   button('copy-link', copyLink);
   button('save-gif', () => keepAndSay('gif'));

@@ -1,12 +1,16 @@
 // What the browser tests share: a static server for the built page on
 // 127.0.0.1, headless Chromium from PATH (or $CHROMIUM) driven by
-// playwright-core, and the native program's own frame log to compare with.
+// playwright-core, the native program's own frame log to compare with, and
+// a GIF's pictures as the viewer sees them.
 import { spawnSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join, extname, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { after, before } from 'node:test';
+import omggif from 'omggif';
 import { chromium } from 'playwright-core';
 
 const here = new URL('.', import.meta.url).pathname;
@@ -140,8 +144,29 @@ export function nativeFile(args, name) {
   }
 }
 
+// Waits until the run is held at a frame boundary; returns that frame.
+export async function paused(page) {
+  await page.waitForFunction(() => window.verluhe.paused);
+  return page.evaluate(() => window.verluhe.framesDrawn);
+}
+
 // The non-blank rows of the page's text screen, without trailing blanks.
 export function textRows(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#text-screen .text-row'), (row) => row.textContent.trimEnd())
     .filter((row) => row !== ''));
+}
+
+// Every image of a GIF as the viewer sees it (each drawn over the ones
+// before, as its disposal says), with its delay.
+export function gifPictures(bytes) {
+  const reader = new omggif.GifReader(new Uint8Array(bytes));
+  const canvas = new Uint8Array(reader.width * reader.height * 4);
+  const pictures = [];
+  for (let i = 0; i < reader.numFrames(); i += 1) {
+    const info = reader.frameInfo(i);
+    assert.equal(info.disposal, 1, `image ${i} keeps what it draws`);
+    reader.decodeAndBlitFrameRGBA(i, canvas);
+    pictures.push({ delay: info.delay, picture: createHash('sha256').update(canvas).digest('hex') });
+  }
+  return { width: reader.width, height: reader.height, loops: reader.loopCount(), pictures };
 }

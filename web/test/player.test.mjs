@@ -5,36 +5,14 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import omggif from 'omggif';
 import { PNG } from 'pngjs';
-import { browser, nativeFile, nativeRun, openPage, runEnded, server, servePageToBrowser } from './harness.mjs';
+import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
 servePageToBrowser();
 
 const frameLog = (page) => page.evaluate(() => window.verluhe.frameLog());
 const formationOf = (log, frame) => Number(log.split('\n')[frame - 1].split(' ')[1]);
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-// Every image of a GIF as the viewer sees it (each drawn over the ones
-// before, as its disposal says), with its delay.
-function gifPictures(bytes) {
-  const reader = new omggif.GifReader(new Uint8Array(bytes));
-  const canvas = new Uint8Array(reader.width * reader.height * 4);
-  const pictures = [];
-  for (let i = 0; i < reader.numFrames(); i += 1) {
-    const info = reader.frameInfo(i);
-    assert.equal(info.disposal, 1, `image ${i} keeps what it draws`);
-    reader.decodeAndBlitFrameRGBA(i, canvas);
-    pictures.push({ delay: info.delay, picture: sha256(canvas) });
-  }
-  return { width: reader.width, height: reader.height, loops: reader.loopCount(), pictures };
-}
-
-// Waits until the run is held at a frame boundary; returns that frame.
-async function paused(page) {
-  await page.waitForFunction(() => window.verluhe.paused);
-  return page.evaluate(() => window.verluhe.framesDrawn);
-}
 
 describe('what a visitor is shown', () => {
   test('a hint that a key or a tap moves the show on, which fades', async () => {

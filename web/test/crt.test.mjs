@@ -1,0 +1,114 @@
+// The monitor's look in the page (?crt=1, the CRT button): scanlines at the
+// 200-line pitch in the real pixels of the picture's box, the colours of the
+// plain picture on average, and the exact picture in everything the page
+// keeps (the frame log, the replay link, the GIF, the PNG).
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { PNG } from 'pngjs';
+import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
+
+servePageToBrowser();
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const canvasSize = (page) => page.evaluate(() => [document.getElementById('picture').width, document.getElementById('picture').height]);
+
+// The picture as the visitor sees it, without the controls over it.
+async function pictureShot(page) {
+  await page.evaluate(() => { for (const id of ['controls', 'hint', 'status']) document.getElementById(id).style.visibility = 'hidden'; });
+  const shot = PNG.sync.read(await page.locator('#picture').screenshot());
+  await page.evaluate(() => { for (const id of ['controls', 'hint', 'status']) document.getElementById(id).style.visibility = ''; });
+  return shot;
+}
+
+// The mean of each channel, and of every line's brightness.
+function measure(shot) {
+  const mean = [0, 0, 0];
+  const lines = [];
+  for (let y = 0; y < shot.height; y += 1) {
+    let line = 0;
+    for (let x = 0; x < shot.width; x += 1) {
+      const at = (y * shot.width + x) * 4;
+      for (let c = 0; c < 3; c += 1) mean[c] += shot.data[at + c];
+      line += shot.data[at] + shot.data[at + 1] + shot.data[at + 2];
+    }
+    lines.push(line / shot.width);
+  }
+  return { mean: mean.map((sum) => sum / (shot.width * shot.height)), lines };
+}
+
+// The brightness of the lines through the middle of the screen rows against
+// that of the lines between two rows, on a picture `rows` screen rows tall.
+function bandsOverGaps(lines, rows) {
+  let [bands, gaps, bandCount, gapCount] = [0, 0, 0, 0];
+  lines.forEach((value, y) => {
+    const inRow = (((y + 0.5) * rows) / lines.length) % 1;  // 0.5: the row's centre
+    if (Math.abs(inRow - 0.5) < 0.2) [bands, bandCount] = [bands + value, bandCount + 1];
+    if (Math.abs(inRow - 0.5) > 0.35) [gaps, gapCount] = [gaps + value, gapCount + 1];
+  });
+  return bands / bandCount / (gaps / gapCount);
+}
+
+describe('the monitor\'s look', () => {
+  test('scanlines in the real pixels of the box, the plain colours on average; the button takes the look off at once, even paused', async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+    const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 300);
+    await page.evaluate(() => window.verluhe.pause());
+    const heldAt = await paused(page);
+    assert.equal(await page.evaluate(() => window.verluhe.crt), true);
+    assert.equal(await page.getAttribute('#crt', 'aria-pressed'), 'true');
+    assert.deepEqual(await canvasSize(page), [320, 720], '720 lines of the box, columns three times each');
+    const crt = measure(await pictureShot(page));
+
+    await page.evaluate(() => document.getElementById('crt').click());
+    await page.waitForFunction(() => document.getElementById('picture').height === 200);
+    assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), heldAt, 'the held frame again, no new one');
+    assert.equal(await page.getAttribute('#crt', 'aria-pressed'), 'false');
+    const plain = measure(await pictureShot(page));
+
+    const crtRatio = bandsOverGaps(crt.lines, 200);
+    const plainRatio = bandsOverGaps(plain.lines, 200);
+    assert.ok(crtRatio > 1.5, `bands ${crtRatio.toFixed(2)} times as bright as the gaps between them`);
+    assert.ok(plainRatio < 1.1, `the plain picture has no scanlines (${plainRatio.toFixed(2)})`);
+    for (let c = 0; c < 3; c += 1) {
+      assert.ok(Math.abs(crt.mean[c] - plain.mean[c]) <= 2, `channel ${c}: ${crt.mean[c].toFixed(2)} against ${plain.mean[c].toFixed(2)}`);
+    }
+    assert.ok(plain.mean[2] > 20, 'a picture with something in it');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('at 2 x the canvas takes the device pixels; Play again keeps the look', async () => {
+    const context = await browser.newContext({ viewport: { width: 640, height: 480 }, deviceScaleFactor: 2 });
+    const { page, errors } = await openPage(context, `${server.url}?press=10&fps=0`);
+    await runEnded(page);
+    await page.click('#crt');
+    await page.click('#play-again');
+    await page.waitForFunction(() => window.verluhe.runs === 2 && window.verluhe.framesDrawn >= 1);
+    assert.equal(await page.evaluate(() => window.verluhe.crt), true);
+    assert.deepEqual(await canvasSize(page), [320, 960]);
+    await runEnded(page, 2);
+    await page.click('#crt');
+    await page.click('#play-again');
+    await page.waitForFunction(() => window.verluhe.runs === 3 && window.verluhe.framesDrawn >= 1);
+    assert.deepEqual(await canvasSize(page), [320, 200], 'off: the plain frame, pixelated');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the frame log, the replay link, the GIF and the PNG keep the exact picture', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?press=477&pretype=ext:72&fps=0&log=1&crt=1`);
+    await runEnded(page);
+    const args = ['--press', '477', '--pretype', 'ext:72'];
+    assert.equal(await page.evaluate(() => window.verluhe.frameLog()), nativeRun(args).frameLog);
+    assert.equal(new URL(await page.evaluate(() => window.verluhe.replayLink())).search, '?pretype=ext:72&fps=0&press=477', 'no crt in the link');
+    const gif = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.saveGif({ save: false }))));
+    assert.deepEqual(gifPictures(gif).pictures, gifPictures(nativeFile([...args, '--record', '{out}'], 'show.gif')).pictures);
+    const png = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.savePicture({ save: false, frame: 229 }))));
+    const native = nativeFile([...args, '--screenshot', '229:{out}', '--scale-png', '2'], 'frame.png');
+    assert.equal(sha256(PNG.sync.read(png).data), sha256(PNG.sync.read(native).data));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
