@@ -9,13 +9,10 @@
 
 namespace web {
 
-BrowserFrontend::BrowserFrontend(double framesPerSecond, const PageLook& look, host::HostControls& controls)
-    : controls_(controls), pace_(host::framePace(framesPerSecond)), look_(look), rgba_(pc::DISPLAY_BYTES)
-{}
+namespace {
 
-// One 32-bit word a pixel, R G B A in memory order (WebAssembly is
-// little-endian); the looks treat the three channels alike.
-void BrowserFrontend::drawPicture(const pc::Vga& vga, bool again)
+// One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
+void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 {
     host::ExpandedPalette expanded;
     host::expandPalette(vga.dac, expanded);
@@ -24,15 +21,19 @@ void BrowserFrontend::drawPicture(const pc::Vga& vga, bool again)
         const host::Rgb8& colour = expanded[index];
         colours[index] = colour.red | colour.green << 8 | colour.blue << 16 | 0xFFu << 24;
     }
-    for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba_[pixel] = colours[vga.displayMemory[pixel]];
-    const CanvasPicture canvas = picture_.draw(rgba_, look_);
-    drawnLook_ = look_;
-    verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(canvas.pixels), canvas.size.width, canvas.size.height, again);
+    for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba[pixel] = colours[vga.displayMemory[pixel]];
+    verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
+
+}  // namespace
+
+BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
+    : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
+{}
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
 {
-    drawPicture(pc.vga, false);
+    drawPicture(pc.vga, rgba_);
     waitForNextFrame();
     pollInput(pc);
     holdWhilePaused(pc);
@@ -44,8 +45,6 @@ void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
     do {
         verluhe_page_wait(1000.0 / host::VGA_REFRESH_RATE);
         pollInput(pc);
-        // The held frame again, in the look the page has just chosen.
-        if (look_.crt != drawnLook_.crt || !(look_.box == drawnLook_.box)) drawPicture(pc.vga, true);
     } while (host::holdsFrame(controls_));
     host::restartPace(pace_);
 }

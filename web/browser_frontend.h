@@ -1,11 +1,10 @@
 // The browser front-end: the page's canvas, keyboard and clock.
-// Implements: every frame drawn on the canvas through the DAC (plain, or
-// with the monitor's look when the page asks for it), the pace
+// Implements: every frame drawn on the canvas through the DAC, the pace
 // (70.086 Hz by default) from the page's own clock with the browser given
 // control after every frame, keys and host commands from the page (each key
 // and break that reaches the keyboard buffer told back to the page with its
 // frame, so that the page can link to the run), Pause (no frame drawn while
-// paused, the pace afresh after it; a change of look drawn at once), a screenshot asked of the page's
+// paused, the pace afresh after it), a screenshot asked of the page's
 // recorder, and the text screen shown on the page at the end.
 // Does not implement: the terminal's closing transcript (the page shows the
 // text screen itself) or host signals (a page has none).
@@ -17,16 +16,13 @@
 
 #include "host/host_controls.h"
 #include "host/pace.h"
-#include "page_look.h"
 #include "pc/frontend.h"
-#include "pc/vga.h"
 
 namespace web {
 
 class BrowserFrontend : public pc::Frontend {
 public:
-    // `look` is the page's, changed by the page between frames.
-    BrowserFrontend(double framesPerSecond, const PageLook& look, host::HostControls& controls);
+    BrowserFrontend(double framesPerSecond, host::HostControls& controls);
 
     void frameShown(pc::Pc& pc) override;
     void pollInput(pc::Pc& pc) override;
@@ -37,17 +33,13 @@ public:
     void inputArrived(const host::UserInput& input) { inputs_.push_back(input); }
 
 private:
-    void drawPicture(const pc::Vga& vga, bool again);
     void waitForNextFrame();
     void holdWhilePaused(pc::Pc& pc);
 
     host::HostControls& controls_;
     host::FramePace pace_;
     std::deque<host::UserInput> inputs_;
-    const PageLook& look_;
-    PageLook drawnLook_;               // the look of the picture on the canvas
-    std::vector<std::uint32_t> rgba_;  // the frame for the canvas, a word a pixel
-    PagePicture picture_;
+    std::vector<std::uint32_t> rgba_;  // the picture for the canvas, a word a pixel
 };
 
 }  // namespace web

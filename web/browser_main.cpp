@@ -1,6 +1,5 @@
 // The browser build's entry points, called by the page: the key script and
-// pace from the page's address, keys and breaks from its event handlers, the
-// picture's look (the monitor's or not, and the box it fills), and
+// pace from the page's address, keys and breaks from its event handlers, and
 // one run of the program on a fresh PC (again for "play again").
 #include <emscripten/emscripten.h>
 
@@ -15,7 +14,6 @@
 namespace {
 
 web::PageSettings settings;                       // what the page's address asked for; every run starts from it
-web::PageLook pageLook;                           // how the picture is shown, in every run
 web::BrowserFrontend* runningFrontend = nullptr;  // the run in progress, if any
 
 }  // namespace
@@ -25,17 +23,6 @@ extern "C" {
 // One setting of the page's address, such as press=477: 0 when taken, 1 when
 // the name is unknown or the value is not one.
 EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value) { return web::applySetting(settings, name, value) ? 0 : 1; }
-
-// The picture's look: crt 1 (the monitor's), 0 (plain) or -1 (as it is,
-// first what the address asked for), in a box of width x height device
-// pixels. Returns the look in force: 1 for the monitor's.
-EMSCRIPTEN_KEEPALIVE int verluhe_look(int crt, int width, int height)
-{
-    pageLook.crt = crt < 0 ? settings.crt : crt != 0;
-    settings.crt = pageLook.crt;
-    pageLook.box = {width, height};
-    return pageLook.crt ? 1 : 0;
-}
 
 EMSCRIPTEN_KEEPALIVE void verluhe_key(int character, int scanCode)
 {
@@ -59,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE int verluhe_run()
     plan.keyScript = settings.keyScript;
     plan.maxFrames = settings.maxFrames;
     plan.makeFrontend = [](host::HostControls& controls) {
-        auto frontend = std::make_unique<web::BrowserFrontend>(settings.framesPerSecond, pageLook, controls);
+        auto frontend = std::make_unique<web::BrowserFrontend>(settings.framesPerSecond, controls);
         runningFrontend = frontend.get();
         return frontend;
     };

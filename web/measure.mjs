@@ -1,6 +1,7 @@
 // Size and speed of the browser build, for the README: the bytes the page
-// loads, the time from load to the first frame (on a slow link too), the pace, and the cost of
-// one show frame in WebAssembly (in Chromium and in node) against native.
+// loads, the time from load to the first frame (on a slow link too), the pace, the cost of
+// one show frame in WebAssembly (in Chromium and in node) against native, and
+// the cost of a frame in the page with the monitor's look (?crt=1) and without.
 // Usage: node web/measure.mjs   (after cmake --build --preset web and the release build)
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -63,6 +64,37 @@ try {
   });
   await page.close();
 
+  // A frame in the page, plain and in the monitor's look, in a box of
+  // 960 x 720 CSS pixels at 1 x and 2 x: the program's time a frame over the
+  // whole show unpaced, and the main thread's whole time a frame (the
+  // canvas's drawing included) at the default pace.
+  const looks = [];
+  for (const scale of [1, 2]) {
+    for (const crt of [false, true]) {
+      const context = await browser.newContext({ viewport: { width: 960, height: 720 }, deviceScaleFactor: scale });
+      const programUs = [];
+      for (let load = 0; load < 3; load += 1) {
+        const unpaced = await context.newPage();
+        await unpaced.goto(`${server.url}?press=477&fps=0${crt ? '&crt=1' : ''}`);
+        await unpaced.waitForFunction(() => window.verluhe.phase === 'ended', null, { timeout: 60000 });
+        programUs.push(await unpaced.evaluate(() => (window.verluhe.busyMs * 1000) / window.verluhe.framesDrawn));
+        await unpaced.close();
+      }
+      const paced = await context.newPage();
+      const session = await context.newCDPSession(paced);
+      await session.send('Performance.enable');
+      await paced.goto(`${server.url}?max-frames=100000${crt ? '&crt=1' : ''}`);
+      await paced.waitForFunction(() => window.verluhe.framesDrawn >= 100);
+      const taskTime = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const [task, frames] = [await taskTime(), await paced.evaluate(() => window.verluhe.framesDrawn)];
+      await paced.waitForTimeout(3000);
+      const taskUs = ((await taskTime()) - task) * 1e6 / ((await paced.evaluate(() => window.verluhe.framesDrawn)) - frames);
+      const canvas = await paced.evaluate(() => `${document.getElementById('picture').width} x ${document.getElementById('picture').height}`);
+      looks.push({ scale, crt, canvas, programUs: median(programUs), taskUs });
+      await context.close();
+    }
+  }
+
   // The recorder, loaded when first asked: its bytes and the time a GIF of
   // the whole show and a picture of a frame take.
   const keeper = await browser.context.newPage();
@@ -98,6 +130,9 @@ try {
   console.log(`one frame, native:               ${native.toFixed(1)} us`);
   console.log(`one frame, WebAssembly in node:  ${node.toFixed(1)} us (${(node / native).toFixed(2)} x native)`);
   console.log(`one frame, page in Chromium:     ${median(busy).toFixed(1)} us with drawing (${(median(busy) / native).toFixed(2)} x native)`);
+  for (const look of looks) {
+    console.log(`a frame, ${look.crt ? 'crt  ' : 'plain'} at ${look.scale} x (canvas ${look.canvas}): program ${look.programUs.toFixed(1)} us, main thread ${look.taskUs.toFixed(0)} us`);
+  }
 } finally {
   await browser.close();
   await server.close();

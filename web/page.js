@@ -1,7 +1,8 @@
 // The page around the show: loads the program, hands it the settings of the
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
 // frame log, shows the text screen at the end and plays again on request;
-// it shows the picture plain or in the monitor's look (?crt=1, the CRT button);
+// it shows the picture plain or in the monitor's look (?crt=1, the CRT button;
+// look.js, loaded only when asked);
 // it gives a link that plays the run again and keeps the run as a GIF or a
 // frame as a PNG. Everything the show does happens in the program; this only
 // connects it.
@@ -31,9 +32,7 @@ const status = document.getElementById('status');
 // Buttons that act on a run under way, hidden at its end.
 const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
 const context = picture.getContext('2d', { alpha: false });
-// As large as the picture the program draws: the 320 x 200 frame, or with
-// the monitor's look as many pixels as the picture's box has.
-let image = context.createImageData(320, 200);
+const image = context.createImageData(320, 200);  // the frame on screen
 
 // What a test (or a curious visitor) can read: window.verluhe.
 const state = {
@@ -74,15 +73,9 @@ let resumedAt = 0;  // when the program last got control back
 wakeChannel.port1.onmessage = () => wakeQueue.shift()();
 
 const page = {
-  draw(rgba, width, height, again) {
-    if (picture.width !== width || picture.height !== height) {
-      picture.width = width;
-      picture.height = height;
-      image = context.createImageData(width, height);
-    }
+  draw(rgba) {
     image.data.set(rgba);
-    context.putImageData(image, 0, 0);
-    if (again) return;  // the same frame in another look
+    showFrame();
     state.framesDrawn += 1;
     if (state.firstFrameAt === null) {
       state.firstFrameAt = performance.now();
@@ -173,6 +166,67 @@ function note(message, { error = false } = {}) {
   status.textContent = message;
   status.classList.toggle('note', !error);
 }
+
+// The monitor's look (look.js and its .wasm, the window's own code for it)
+// draws the frame into as many pixels as the picture's box has, which the
+// canvas then shows pixel for pixel; without it the canvas is the 320 x 200
+// frame, enlarged crisply. It is loaded when first asked for.
+let box = { width: 0, height: 0 };  // the picture's box in device pixels
+let look = null;                    // the look's program, once loaded
+let looking = null;                 // the promise of it
+let lookPicture = null;             // {box, image}: the look planned for a box, its picture over the program's memory
+
+function showFrame() {
+  let shown = image;
+  if (state.crt && look && box.width > 0 && box.height > 0) {
+    if (lookPicture?.box !== box) {
+      look._verluhe_look_plan(box.width, box.height);
+      lookPicture = { box, width: look._verluhe_look_width(), height: look._verluhe_look_height() };
+    }
+    look.HEAPU8.set(image.data, look._verluhe_look_frame());
+    const pixels = look._verluhe_look_draw();
+    shown = new ImageData(new Uint8ClampedArray(look.HEAPU8.buffer, pixels, lookPicture.width * lookPicture.height * 4), lookPicture.width);
+  }
+  if (picture.width !== shown.width || picture.height !== shown.height) {
+    picture.width = shown.width;
+    picture.height = shown.height;
+  }
+  context.putImageData(shown, 0, 0);
+}
+
+// The look on or off, at once, even while the show is held.
+function setLook(crt) {
+  state.crt = crt;
+  crtButton.setAttribute('aria-pressed', String(crt));
+  if (crt && !look) {
+    looking ??= new Promise((loaded, failed) => {
+      const script = document.createElement('script');
+      script.src = 'look.js';
+      script.onload = loaded;
+      script.onerror = () => failed(new Error('look.js did not load'));
+      document.head.append(script);
+    }).then(() => window.createVerluheLook());
+    looking.then((program) => {
+      look = program;
+      showFrame();
+    }, (error) => {
+      looking = null;
+      note(`verluhe: the CRT look could not be had: ${error}`, { error: true });
+    });
+  }
+  showFrame();
+}
+
+new ResizeObserver(([entry]) => {
+  // The exact device pixels where the browser knows them and they agree
+  // with the pixel ratio (an emulated ratio gives CSS pixels there).
+  const size = entry.devicePixelContentBoxSize?.[0];
+  const width = Math.round(entry.contentRect.width * devicePixelRatio);
+  const height = Math.round(entry.contentRect.height * devicePixelRatio);
+  const exact = size && Math.abs(size.inlineSize - width) <= 1 && Math.abs(size.blockSize - height) <= 1;
+  box = exact ? { width: size.inlineSize, height: size.blockSize } : { width, height };
+  if (state.crt) showFrame();
+}).observe(picture);
 
 // The hint shows once, at the first frame, and fades after a while or at the first key.
 let hintTimer = null;
@@ -299,31 +353,6 @@ function connect(program) {
     command('pause');
   };
   page.pauseAnswered = (paused) => { pauseAsked = paused; };
-
-  // The look, and the picture's box in device pixels, which the monitor's
-  // look fills pixel for pixel; the program takes both at its next frame.
-  let box = { width: 0, height: 0 };
-  const setLook = (crt) => {
-    state.crt = program._verluhe_look(crt, box.width, box.height) === 1;
-    crtButton.setAttribute('aria-pressed', String(state.crt));
-  };
-  setLook(-1);
-  const boxes = new ResizeObserver(([entry]) => {
-    // The exact device pixels where the browser knows them and they agree
-    // with the pixel ratio (an emulated ratio gives CSS pixels there).
-    const size = entry.devicePixelContentBoxSize?.[0];
-    const width = Math.round(entry.contentRect.width * devicePixelRatio);
-    const height = Math.round(entry.contentRect.height * devicePixelRatio);
-    const exact = size && Math.abs(size.inlineSize - width) <= 1 && Math.abs(size.blockSize - height) <= 1;
-    box = exact ? { width: size.inlineSize, height: size.blockSize } : { width, height };
-    setLook(-1);
-  });
-  try {
-    boxes.observe(picture, { box: 'device-pixel-content-box' });
-  } catch {
-    boxes.observe(picture);  // a browser without device pixel boxes: CSS pixels times the ratio
-  }
-  page.takeScreenshot = () => { if (running()) command('screenshot'); };
   state.pause = () => askPause(true);
   state.resume = () => askPause(false);
 
@@ -383,7 +412,7 @@ function connect(program) {
   button('fullscreen', toggleFullscreen);
   button('break', () => { if (running()) pressBreak(); });
   button('pause', () => askPause(!pauseAsked));
-  button('crt', () => setLook(state.crt ? 0 : 1));
+  button('crt', () => setLook(!state.crt));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
   button('copy-link', copyLink);
   button('save-gif', () => keepAndSay('gif'));
@@ -402,6 +431,7 @@ async function start() {
   for (const [name, value] of params) {
     if (!SETTINGS.includes(name)) continue;
     state.settings.push([name, value]);
+    if (name === 'crt') continue;  // the look is the page's own
     if (program.ccall('verluhe_script', 'number', ['string', 'string'], [name, value]) !== 0) {
       fail(`?${name}=${value}: not a valid setting`);
       return;
@@ -411,6 +441,7 @@ async function start() {
     fail('the frame log needs WebCrypto, which a browser gives only over https or on localhost');
     return;
   }
+  if (params.has('crt')) setLook(params.get('crt') !== '0');
   connect(program);
   await run(program);
 }

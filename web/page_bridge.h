@@ -6,10 +6,8 @@
 
 extern "C" {
 
-// A width x height RGBA picture (8 bits a channel) to put on the canvas:
-// the 320 x 200 frame, or the frame with the monitor's look. `again`: the
-// same frame, drawn again in another look.
-void verluhe_page_draw(const std::uint8_t* rgba, int width, int height, bool again);
+// A 320 x 200 RGBA picture (8 bits a channel) to put on the canvas.
+void verluhe_page_draw(const std::uint8_t* rgba);
 
 // Frame `frame` of formation `formation`: the 6-bit RGB picture the frame
 // log hashes (`size` bytes).

@@ -1,8 +1,8 @@
 // The page's side of page_bridge.h: each call is handed to the page's script
 // (the object it set as Module.page before the first run).
 mergeInto(LibraryManager.library, {
-  verluhe_page_draw: function (rgba, width, height, again) {
-    Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, again !== 0);
+  verluhe_page_draw: function (rgba) {
+    Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
   },
   verluhe_page_log_frame: function (frame, formation, rgb, size) {
     Module.page.logFrame(frame, formation, HEAPU8.subarray(rgb, rgb + size));

@@ -53,10 +53,6 @@ bool applySetting(PageSettings& settings, std::string_view name, std::string_vie
         settings.frameLog = value != "0";
         return true;
     }
-    if (name == "crt") {
-        settings.crt = value != "0";
-        return true;
-    }
     return false;
 }
 

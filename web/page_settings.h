@@ -15,10 +15,9 @@ struct PageSettings {
     double framesPerSecond = host::VGA_REFRESH_RATE;
     long maxFrames = 0;  // 0: no bound
     bool frameLog = false;
-    bool crt = false;  // the picture in the monitor's look; only the page shows it
 };
 
-// Applies one setting (press, pretype, break, max-frames, fps, log, crt); false
+// Applies one setting (press, pretype, break, max-frames, fps, log); false
 // when the name is unknown or the value is not one.
 bool applySetting(PageSettings& settings, std::string_view name, std::string_view value);
 
