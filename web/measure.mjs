@@ -87,10 +87,13 @@ try {
       await paced.waitForFunction(() => window.verluhe.framesDrawn >= 100);
       const taskTime = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
       const [task, frames] = [await taskTime(), await paced.evaluate(() => window.verluhe.framesDrawn)];
+      const started = Date.now();
       await paced.waitForTimeout(3000);
-      const taskUs = ((await taskTime()) - task) * 1e6 / ((await paced.evaluate(() => window.verluhe.framesDrawn)) - frames);
+      const drawn = (await paced.evaluate(() => window.verluhe.framesDrawn)) - frames;
+      const taskUs = ((await taskTime()) - task) * 1e6 / drawn;
+      const pace = (drawn * 1000) / (Date.now() - started);
       const canvas = await paced.evaluate(() => `${document.getElementById('picture').width} x ${document.getElementById('picture').height}`);
-      looks.push({ scale, crt, canvas, programUs: median(programUs), taskUs });
+      looks.push({ scale, crt, canvas, programUs: median(programUs), taskUs, pace });
       await context.close();
     }
   }
@@ -131,7 +134,7 @@ try {
   console.log(`one frame, WebAssembly in node:  ${node.toFixed(1)} us (${(node / native).toFixed(2)} x native)`);
   console.log(`one frame, page in Chromium:     ${median(busy).toFixed(1)} us with drawing (${(median(busy) / native).toFixed(2)} x native)`);
   for (const look of looks) {
-    console.log(`a frame, ${look.crt ? 'crt  ' : 'plain'} at ${look.scale} x (canvas ${look.canvas}): program ${look.programUs.toFixed(1)} us, main thread ${look.taskUs.toFixed(0)} us`);
+    console.log(`a frame, ${look.crt ? 'crt  ' : 'plain'} at ${look.scale} x (canvas ${look.canvas}): program ${look.programUs.toFixed(1)} us, main thread ${look.taskUs.toFixed(0)} us, ${look.pace.toFixed(1)} frames a second`);
   }
 } finally {
   await browser.close();

@@ -79,15 +79,19 @@ describe('the monitor\'s look', () => {
     await context.close();
   });
 
-  test('at 2 x the canvas takes the device pixels; Play again keeps the look', async () => {
+  test('loaded only when asked; at 2 x the canvas takes the device pixels; Play again keeps the look', async () => {
     const context = await browser.newContext({ viewport: { width: 640, height: 480 }, deviceScaleFactor: 2 });
+    server.resetBytes();
     const { page, errors } = await openPage(context, `${server.url}?press=10&fps=0`);
     await runEnded(page);
+    const lookFiles = () => server.filesServed().filter((file) => /\/look\.(js|wasm)$/.test(file)).length;
+    assert.equal(lookFiles(), 0, 'the look is not part of the first load');
     await page.click('#crt');
     await page.click('#play-again');
     await page.waitForFunction(() => window.verluhe.runs === 2 && window.verluhe.framesDrawn >= 1);
     assert.equal(await page.evaluate(() => window.verluhe.crt), true);
     assert.deepEqual(await canvasSize(page), [320, 960]);
+    assert.equal(lookFiles(), 2);
     await runEnded(page, 2);
     await page.click('#crt');
     await page.click('#play-again');
