@@ -174,7 +174,7 @@ function note(message, { error = false } = {}) {
 let box = { width: 0, height: 0 };  // the picture's box in device pixels
 let look = null;                    // the look's program, once loaded
 let looking = null;                 // the promise of it
-let lookPicture = null;             // {box, image}: the look planned for a box, its picture over the program's memory
+let lookPicture = null;             // {box, width, height}: the box the look is planned for, and its picture's size
 
 function showFrame() {
   let shown = image;
@@ -353,6 +353,7 @@ function connect(program) {
     command('pause');
   };
   page.pauseAnswered = (paused) => { pauseAsked = paused; };
+  page.takeScreenshot = () => { if (running()) command('screenshot'); };
   state.pause = () => askPause(true);
   state.resume = () => askPause(false);
 
