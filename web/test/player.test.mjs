@@ -65,7 +65,7 @@ describe('what a visitor is shown', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
     await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
     assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
-      .filter((button) => !button.hidden).map((button) => button.textContent)), ['Play again', 'Copy link', 'Save GIF', 'Fullscreen']);
+      .filter((button) => !button.hidden).map((button) => button.textContent)), ['Play again', 'Copy link', 'Save GIF', 'CRT', 'Fullscreen']);
     await page.keyboard.press('Enter');
     await runEnded(page, 2);
     assert.deepEqual(errors, []);
