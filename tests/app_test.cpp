@@ -40,6 +40,12 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--record", "show.avi"}, "--record"},
         {{"--record", "frames/%s.png"}, "--record"},
         {{"--frame-log"}, "--frame-log"},
+        {{"--window-id", "12q"}, "--window-id"},
+        {{"--window-id", "0"}, "--window-id"},
+        {{"--window-id", "0x"}, "--window-id"},
+        {{"--window-id", "-5"}, "--window-id"},
+        {{"--root", "--window"}, "--"},
+        {{"--root", "--window-id", "5"}, "--"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);

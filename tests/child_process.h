@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,4 +113,28 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::vec
 {
     Child child(args, extraEnvironment);
     return child.wait();
+}
+
+// Waits for the child, killing it after the timeout (a hang fails, not blocks).
+inline ChildResult waitAtMost(Child& child, std::chrono::seconds timeout)
+{
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!ended) child.signal(SIGKILL);
+    });
+    ChildResult result = child.wait();
+    ended = true;
+    watchdog.join();
+    return result;
+}
+
+// Standard error without the leak checker's list of the suppressions it used
+// (system libraries' leaks, in the sanitizer build), which is no output of ours.
+inline std::string programErrors(std::string err)
+{
+    const std::size_t summary = err.find("-----------------------------------------------------\nSuppressions used:");
+    if (summary != std::string::npos) err.erase(summary);
+    return err;
 }

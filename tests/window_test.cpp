@@ -17,6 +17,7 @@
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
 #include "show_run.h"
+#include "shown_picture.h"
 #include "window_x_server.h"
 
 using namespace front::window;
@@ -282,30 +283,6 @@ std::vector<std::string> readLines(const std::filesystem::path& path)
     return lines;
 }
 
-// Standard error without the leak checker's list of the suppressions it used
-// (system libraries' leaks, in the sanitizer build), which is no output of ours.
-std::string programErrors(std::string err)
-{
-    const std::size_t summary = err.find("-----------------------------------------------------\nSuppressions used:");
-    if (summary != std::string::npos) err.erase(summary);
-    return err;
-}
-
-// Waits for the child, killing it after the timeout (a hang fails, not blocks).
-ChildResult waitAtMost(Child& child, std::chrono::seconds timeout)
-{
-    std::atomic<bool> ended{false};
-    std::thread watchdog([&] {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-        if (!ended) child.signal(SIGKILL);
-    });
-    ChildResult result = child.wait();
-    ended = true;
-    watchdog.join();
-    return result;
-}
-
 // xdotool with the server's display; true when it succeeded.
 bool xdotool(const XServer& server, std::vector<std::string> args)
 {
@@ -318,34 +295,6 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
 {
     const std::string id = std::to_string(window);
     return xdotool(server, {"windowfocus", "--sync", id}) && xdotool(server, {"key", "--delay", "30", keys});
-}
-
-// The 6-bit intensity that the window shows as this 8-bit one, if any.
-std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
-{
-    for (int six = 0; six < 64; ++six) {
-        if (front::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
-    }
-    return std::nullopt;
-}
-
-// The 320 x 200 picture read back from the middle of each pixel's place in
-// the window, as the frame log hashes it; empty when a colour is not exact.
-std::string hashOfShownPicture(const XServer::Picture& shot, const Rect& place)
-{
-    std::vector<std::uint8_t> image;
-    for (int y = 0; y < 200; ++y) {
-        const int row = place.y + (2 * y + 1) * place.height / 400;
-        for (int x = 0; x < 320; ++x) {
-            const std::uint32_t pixel = shot.at(place.x + (2 * x + 1) * place.width / 640, row);
-            for (const int shift : {16, 8, 0}) {
-                const auto six = sixBitOf((pixel >> shift) & 0xFF);
-                if (!six) return {};
-                image.push_back(*six);
-            }
-        }
-    }
-    return front::sha256Hex(image.data(), image.size());
 }
 
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)

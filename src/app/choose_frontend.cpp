@@ -34,6 +34,7 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options)
     case FrontendChoice::Headless: return front::makeHeadlessFrontend(pacedSettings(options, 0));
     case FrontendChoice::Window: return front::makeWindowFrontend(paced);
     case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced);
+    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
     case FrontendChoice::Automatic: break;
     }
     if (graphicalDisplayAvailable()) {

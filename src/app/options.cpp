@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/version.h"
@@ -14,6 +16,8 @@ namespace {
 
 struct RawOptions {
     bool window = false, terminal = false, headless = false;
+    bool root = false;
+    std::string windowId;
     std::optional<double> fps;
     std::string pretype;
     std::vector<std::string> presses;
@@ -31,13 +35,30 @@ struct UsageError {
     std::string message;
 };
 
+// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
+std::optional<unsigned long> parseWindowId(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    unsigned long id = 0;
+    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
+    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
+    return id;
+}
+
 void defineOptions(CLI::App& cli, RawOptions& raw)
 {
     auto* window = cli.add_flag("--window", raw.window, "Play in a window (the default with a graphical display)");
     auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
     auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
-    window->excludes(terminal, headless);
-    terminal->excludes(headless);
+    auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
+    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")
+        ->type_name("ID");
+    window->excludes(terminal, headless, root, windowId);
+    terminal->excludes(headless, root, windowId);
+    headless->excludes(root, windowId);
+    root->excludes(windowId);
     cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
@@ -65,6 +86,7 @@ Options convert(const RawOptions& raw)
     if (raw.window) options.frontend = FrontendChoice::Window;
     if (raw.terminal) options.frontend = FrontendChoice::Terminal;
     if (raw.headless) options.frontend = FrontendChoice::Headless;
+    if (raw.root || !raw.windowId.empty()) options.frontend = FrontendChoice::Screensaver;
     options.framesPerSecond = raw.fps;
 
     if (!raw.pretype.empty()) {
@@ -90,6 +112,18 @@ Options convert(const RawOptions& raw)
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
+    if (!raw.windowId.empty()) {
+        const auto id = parseWindowId(raw.windowId);
+        if (!id) throw UsageError{"--window-id: '" + raw.windowId + "' is not a window id (decimal or 0x...)"};
+        settings.targetWindow = *id;
+    }
+    // The screensaver daemon names the window it made for us in the environment.
+    const char* given = std::getenv("XSCREENSAVER_WINDOW");
+    if (raw.root && given && *given) {
+        const auto id = parseWindowId(given);
+        if (!id) throw UsageError{std::string("--root: XSCREENSAVER_WINDOW '") + given + "' is not a window id"};
+        settings.targetWindow = *id;
+    }
 
     front::RecordSettings& record = options.recordSettings;
     record.recordFile = raw.record;

@@ -10,7 +10,7 @@
 
 namespace app {
 
-enum class FrontendChoice { Automatic, Window, Terminal, Headless };
+enum class FrontendChoice { Automatic, Window, Terminal, Headless, Screensaver };
 
 constexpr long HEADLESS_FRAME_BOUND = 100000;
 

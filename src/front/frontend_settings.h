@@ -15,6 +15,7 @@ struct FrontendSettings {
     bool fullscreen = false;
     bool integerScale = false;  // whole multiples only
     bool noAspect = false;      // square pixels
+    unsigned long targetWindow = 0;  // screensaver: the X window to draw into; 0 = the root window
 };
 
 struct RecordSettings {

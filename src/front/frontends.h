@@ -13,5 +13,6 @@ namespace front {
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings);
 std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings);
 std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings);
+std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings);
 
 }  // namespace front
