@@ -16,8 +16,10 @@
 #include <thread>
 
 #include "child_process.h"
+#include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/visual_pixels.h"
+#include "front/screensaver/x_errors.h"
 #include "front/window/window_geometry.h"
 #include "show_run.h"
 #include "shown_picture.h"
@@ -134,6 +136,49 @@ TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
         {0xFF000001u, deepColour, 0x4},
     };
     for (const auto& c : cases) EXPECT_EQ(visualPixel(c.colour, c.masks), c.expected) << std::hex << c.colour;
+}
+
+// --- the image on a real X server ----------------------------------------------
+
+TEST(ScreensaverImage, ThePictureReachesTheServerInEveryTrueColourDepth)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    const struct {
+        const char* screen;
+        bool shared;
+    } cases[] = {{"320x240x24", true}, {"320x240x16", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        XServer server(c.screen);
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        Display* display = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(display, nullptr);
+        keepXErrors();
+        const int screen = DefaultScreen(display);
+        Visual* visual = DefaultVisual(display, screen);
+        const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 8, 2, 0, 0, 0);
+        XMapWindow(display, window);
+        GC gc = XCreateGC(display, window, 0, nullptr);
+        const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000096u, 0xFFFC5400u, 0xFF123456u, 0xFF00FF00u, 0xFF808080u, 0xFF0000FFu};
+        {
+            PictureImage image(display, visual, DefaultDepth(display, screen), 8, 2);
+            EXPECT_EQ(image.shared(), c.shared);
+            for (int row = 0; row < 2; ++row) {
+                for (int x = 0; x < 8; ++x) image.pixels()[row * image.pitchPixels() + x] = colours[(x + row) % 8];
+            }
+            image.put(window, gc, 0, 0);
+        }
+        EXPECT_EQ(takeXError(display), "");
+        const VisualMasks masks{visual->red_mask, visual->green_mask, visual->blue_mask};
+        XImage* shown = XGetImage(display, window, 0, 0, 8, 2, AllPlanes, ZPixmap);
+        ASSERT_NE(shown, nullptr);
+        for (int row = 0; row < 2; ++row) {
+            for (int x = 0; x < 8; ++x) EXPECT_EQ(XGetPixel(shown, x, row), visualPixel(colours[(x + row) % 8], masks)) << x << "," << row;
+        }
+        XDestroyImage(shown);
+        XFreeGC(display, gc);
+        XCloseDisplay(display);
+    }
 }
 
 // --- the program in a window on a private X server -----------------------------
