@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "front/pacer.h"
-#include "front/visible_image.h"
+#include "host/pace.h"
+#include "host/visible_picture.h"
 #include "pc/machine.h"
 #include "record/gif_recorder.h"
 #include "show/entry.h"
@@ -25,11 +25,11 @@ class RawFrames : public pc::FrameSink {
 public:
     void frameShown(const pc::Pc& pc) override
     {
+        host::ExpandedPalette colours;
+        host::expandPalette(pc.vga.dac, colours);
         for (const std::uint8_t index : pc.vga.displayMemory) {
-            const pc::DacColour& colour = pc.vga.dac[index];
-            bytes.push_back(front::expandIntensity(colour.red));
-            bytes.push_back(front::expandIntensity(colour.green));
-            bytes.push_back(front::expandIntensity(colour.blue));
+            const host::Rgb8& colour = colours[index];
+            bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue});
         }
         ++frames;
     }
@@ -75,7 +75,7 @@ void ourGif(benchmark::State& state)
     const std::string path = "/tmp/verluhe-bench-ours.gif";
     long frames = 0;
     for (auto _ : state) {
-        record::GifRecorder recorder(path, front::VGA_REFRESH_RATE);
+        record::GifRecorder recorder(path, host::VGA_REFRESH_RATE);
         frames = runShowWith(recorder);
         recorder.finish();
     }

@@ -124,9 +124,10 @@ void windowAgainstBareLoop(benchmark::State& state)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
     const int scale = static_cast<int>(state.range(1));
     const bool squarePixels = state.range(2) != 0;
+    host::HostControls controls;
     std::unique_ptr<front::window::WindowFrontend> window;
     try {
-        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(scale, 0, squarePixels));
+        window = std::make_unique<front::window::WindowFrontend>(windowOfScale(scale, 0, squarePixels), controls);
     } catch (const std::exception& fault) {
         state.SkipWithError(fault.what());
         return;
@@ -180,11 +181,12 @@ void showAtSeventyFramesPerSecond(benchmark::State& state)
     if (!displayAvailable(state)) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
     constexpr long FRAMES = 701;
+    host::HostControls controls;
     for (auto _ : state) {
         const double processBefore = processCpuSeconds(), threadBefore = threadCpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         {
-            front::window::WindowFrontend window(windowOfScale(3, front::VGA_REFRESH_RATE));
+            front::window::WindowFrontend window(windowOfScale(3, host::VGA_REFRESH_RATE), controls);
             pc::Pc machine;
             machine.maxFrames = FRAMES;
             machine.frontend = &window;

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "app/heap_setting.h"
 #include "child_process.h"
+#include "pc/heap.h"
 
 namespace {
 
@@ -65,7 +67,29 @@ TEST(CommandLine, HelpAndVersion)
     }
     const ChildResult version = verluhe({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("verluhe ", 0), 0u);
+    EXPECT_EQ(version.out, std::string("verluhe ") + VERLUHE_VERSION + "\n");  // the project's version, written once
+}
+
+TEST(CommandLine, HeapSettingIsAPlainDecimalNumberOfBytes)
+{
+    const struct {
+        const char* setting;
+        std::optional<std::size_t> capacity;
+    } cases[] = {
+        {nullptr, pc::DEFAULT_HEAP_CAPACITY},
+        {"", pc::DEFAULT_HEAP_CAPACITY},
+        {"0", 0},
+        {"128002", 128002},
+        {"18446744073709551615", static_cast<std::size_t>(18446744073709551615ull)},
+        {"18446744073709551616", std::nullopt},  // beyond 64 bits
+        {"-5", std::nullopt},
+        {" -5", std::nullopt},  // a sign after a space would wrap round to a huge heap
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5k", std::nullopt},
+        {"lots", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::heapCapacitySetting(c.setting), c.capacity) << (c.setting ? c.setting : "(unset)");
 }
 
 TEST(Headless, AKeyInTheFlickerPlaysTheWholeShowAndPrintsTheClosingLines)

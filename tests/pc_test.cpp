@@ -2,6 +2,8 @@
 // and the key notation of the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pc/key_script.h"
 #include "pc/machine.h"
 
@@ -158,13 +160,26 @@ TEST(Heap, HandsOutBlocksWithinItsCapacityAndTakesThemBack)
     heap.capacity = 100;
     std::uint8_t* first = allocateBlock(heap, 60);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first[59], 0);
+    first[59] = 1;  // the whole block is the caller's
     EXPECT_EQ(allocateBlock(heap, 41), nullptr);
     std::uint8_t* second = allocateBlock(heap, 40);
     ASSERT_NE(second, nullptr);
     freeBlock(heap, first);
     EXPECT_EQ(heap.used, 40u);
     EXPECT_NE(allocateBlock(heap, 60), nullptr);
+}
+
+TEST(Heap, FreshBlocksHoldLeftoversNotZeros)
+{
+    Heap heap;
+    const std::size_t size = 64001;
+    const std::uint8_t* block = allocateBlock(heap, size);
+    ASSERT_NE(block, nullptr);
+    const auto zeros = std::count(block, block + size, std::uint8_t{0});
+    EXPECT_LT(zeros, static_cast<long>(size / 64));  // no more zeros than chance gives
+    // The same leftovers in every run, so that runs repeat.
+    Heap again;
+    EXPECT_TRUE(std::equal(block, block + size, allocateBlock(again, size)));
 }
 
 TEST(ExitChain, RunsTheLatestHandlerFirstAndEachPassesControlOn)

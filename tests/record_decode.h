@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "front/frame_log.h"
-#include "front/visible_image.h"
+#include "record/frame_log.h"
+#include "host/visible_picture.h"
 #include "pc/machine.h"
 
 // An 8-bit intensity back on the DAC's 6-bit range (the inverse of expandIntensity).
 inline std::uint8_t sixBit(std::uint8_t eightBit) { return static_cast<std::uint8_t>((eightBit * 63 + 127) / 255); }
 
-using front::sha256Hex;
+using record::sha256Hex;
 
 struct DecodedGif {
     bool valid = false;
@@ -55,7 +55,7 @@ inline DecodedGif decodeGif(const std::string& path)
             decoded.loops = true;
         }
     }
-    front::RgbImage canvas{};
+    host::RgbImage canvas{};
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         GraphicsControlBlock control{};
@@ -110,7 +110,7 @@ inline DecodedPng decodePng(const std::string& path)
 // The frame-log hash of a 320 x 200 picture given in 8-bit RGB.
 inline std::string hashOfEightBit(const std::uint8_t* rgb)
 {
-    front::RgbImage image;
+    host::RgbImage image;
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = sixBit(rgb[i]);
     return sha256Hex(image.data(), image.size());
 }

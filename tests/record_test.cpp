@@ -226,7 +226,7 @@ TEST(GifFrames, TwoHundredFiftySixColoursLeaveNoSpareSlotSoEveryPixelIsDrawn)
 
 TEST(GifPace, DelaysAreAtLeastTwoHundredthsAndCatchUpWithTheShowsClock)
 {
-    GifPace pace = gifPace(front::VGA_REFRESH_RATE);
+    GifPace pace = gifPace(host::VGA_REFRESH_RATE);
     // Frame after frame changes: the floor of two hundredths holds, the GIF falls behind.
     EXPECT_EQ(nextGifDelay(pace, 1), 2);  // the show is at 1.43
     EXPECT_EQ(nextGifDelay(pace, 2), 2);  // 2.85
@@ -238,7 +238,7 @@ TEST(GifPace, DelaysAreAtLeastTwoHundredthsAndCatchUpWithTheShowsClock)
     GifPace fifty = gifPace(50);
     for (long frame = 1; frame <= 5; ++frame) EXPECT_EQ(nextGifDelay(fifty, frame), 2);
     GifPace unpaced = gifPace(0);
-    EXPECT_DOUBLE_EQ(unpaced.hundredthsPerFrame, 100.0 / front::VGA_REFRESH_RATE);
+    EXPECT_DOUBLE_EQ(unpaced.hundredthsPerFrame, 100.0 / host::VGA_REFRESH_RATE);
 }
 
 // --- PNG --------------------------------------------------------------------
@@ -286,9 +286,9 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
             for (int x = 0; x < size.width; ++x) {
                 const pc::DacColour& colour = vga.dac[vga.displayMemory[sourceRow(y, size.height) * 320 + x / scale]];
                 const std::uint8_t* pixel = png.rgb.data() + 3 * (y * size.width + x);
-                ASSERT_EQ(pixel[0], front::expandIntensity(colour.red)) << x << "," << y;
-                ASSERT_EQ(pixel[1], front::expandIntensity(colour.green)) << x << "," << y;
-                ASSERT_EQ(pixel[2], front::expandIntensity(colour.blue)) << x << "," << y;
+                ASSERT_EQ(pixel[0], host::expandIntensity(colour.red)) << x << "," << y;
+                ASSERT_EQ(pixel[1], host::expandIntensity(colour.green)) << x << "," << y;
+                ASSERT_EQ(pixel[2], host::expandIntensity(colour.blue)) << x << "," << y;
             }
         }
     }
@@ -304,7 +304,7 @@ TEST(GifRecording, EveryFrameOfTheWholeShowIsInTheFileAtTheShowsPace)
     std::vector<int> formations;
     std::vector<std::string> frames;
     {
-        GifRecorder recorder(file, front::VGA_REFRESH_RATE);
+        GifRecorder recorder(file, host::VGA_REFRESH_RATE);
         frames = recordInProcess(recorder, 477, &formations);
     }
     ASSERT_EQ(frames.size(), 507u);
@@ -329,7 +329,7 @@ TEST(GifRecording, EveryFrameOfTheWholeShowIsInTheFileAtTheShowsPace)
         EXPECT_GE(delay, MIN_GIF_DELAY);
         total += delay;
     }
-    const double showHundredths = 507 * 100.0 / front::VGA_REFRESH_RATE;
+    const double showHundredths = 507 * 100.0 / host::VGA_REFRESH_RATE;
     EXPECT_GE(total, showHundredths - 1);
     EXPECT_LE(total, 2 * 507);  // never slower than two hundredths a frame
     fs::remove_all(dir);
@@ -503,7 +503,7 @@ TEST(VideoRecording, Mp4AndWebmPlayEverywhereAtTheRunsPace)
         ASSERT_NE(rateAt, std::string::npos) << probe;
         double numerator = 0, denominator = 1;
         std::sscanf(probe.c_str() + rateAt, "r_frame_rate=%lf/%lf", &numerator, &denominator);
-        EXPECT_NEAR(numerator / denominator, front::VGA_REFRESH_RATE, 0.01) << probe;
+        EXPECT_NEAR(numerator / denominator, host::VGA_REFRESH_RATE, 0.01) << probe;
         EXPECT_NE(probe.find("nb_read_frames=40"), std::string::npos) << probe;
     }
     fs::remove_all(dir);
@@ -522,9 +522,9 @@ TEST(VideoRecording, LosslessMkvHoldsEveryFrameAsCrispBlocks)
     const std::string raw = (dir / "frames.rgb").string();
     ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file + "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" + raw + "'").c_str()), 0);
     const std::string small = readWholeFile(raw);
-    ASSERT_EQ(small.size(), frames.size() * front::RGB_IMAGE_BYTES);
+    ASSERT_EQ(small.size(), frames.size() * host::RGB_IMAGE_BYTES);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * front::RGB_IMAGE_BYTES), frames[i]) << "frame " << i + 1;
+        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * host::RGB_IMAGE_BYTES), frames[i]) << "frame " << i + 1;
     }
 
     // A full-size frame of the fade-out: every block is of one colour.

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "front/frame_log.h"
+#include "host/run.h"
 #include "pc/machine.h"
+#include "record/frame_log.h"
 #include "show/entry.h"
 
 struct FrameRecord {
@@ -24,6 +25,8 @@ struct ShowRun {
     std::string stopMessage;
     std::size_t heapUsedAtEnd = 0;
     bool exitSlotEmptyAtEnd = false;
+    bool keyWaitingAtEnd = false;
+    std::uint8_t videoModeAtEnd = 0;
 
     long framesOf(int formation) const
     {
@@ -49,7 +52,7 @@ public:
     RecordingSink(ShowRun& run, bool hashes, FrameProbe probe) : run_(run), hashes_(hashes), probe_(std::move(probe)) {}
     void frameShown(const pc::Pc& pc) override
     {
-        run_.frames.push_back({pc.frameNumber, pc.formation, hashes_ ? front::pictureHash(pc.vga) : std::string()});
+        run_.frames.push_back({pc.frameNumber, pc.formation, hashes_ ? record::pictureHash(pc.vga) : std::string()});
         if (probe_) probe_(pc);
     }
 
@@ -93,20 +96,26 @@ inline RunSetup withHeap(RunSetup setup, std::size_t capacity)
     return setup;
 }
 
+// Plays the show through the program's own run, with no front-end.
 inline ShowRun runShow(const RunSetup& setup)
 {
     ShowRun run;
-    pc::Pc machine;
-    machine.keyScript = setup.keyScript;
-    machine.maxFrames = setup.maxFrames;
-    machine.heap.capacity = setup.heapCapacity;
     RecordingSink sink(run, setup.hashes, setup.probe);
-    machine.frameSinks.push_back(&sink);
-    run.exitCode = pc::runProgram(machine, verluheProgram);
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.keyScript = setup.keyScript;
+    plan.maxFrames = setup.maxFrames;
+    plan.heapCapacity = setup.heapCapacity;
+    plan.callerSinks.push_back(&sink);
+    host::Run played(plan);
+    run.exitCode = played.play();
+    const pc::Pc& machine = played.pc();
     run.textScreen = machine.textScreen;
     run.stopMessage = machine.stopMessage;
     run.heapUsedAtEnd = machine.heap.used;
     run.exitSlotEmptyAtEnd = !machine.exitHandlerSlot;
+    run.keyWaitingAtEnd = pc::codeWaiting(machine.keyboard);
+    run.videoModeAtEnd = machine.vga.mode;
     return run;
 }
 

@@ -113,6 +113,7 @@ TEST(Show, AKeyDuringTheFadeEndsItAndIsThrownAwayAtShutdown)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.framesOf(14), 13);  // frames 478-490
     expectClosingScreen(run);
+    EXPECT_FALSE(run.keyWaitingAtEnd);  // taken at shutdown, never left for the shell
 }
 
 TEST(Show, CtrlBreakEndsWithCaretCAtTheFlickerWithoutAnotherModeSwitch)
@@ -128,6 +129,38 @@ TEST(Show, CtrlBreakEndsWithCaretCAtTheFlickerWithoutAnotherModeSwitch)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(pc::plainText(lines[0]), "^C");
     EXPECT_EQ(run.heapUsedAtEnd, 0u);
+    // The break ends the program where it is: the display stays in the show's mode.
+    EXPECT_EQ(run.videoModeAtEnd, pc::MODE_GRAPHICS);
+    EXPECT_FALSE(run.keyWaitingAtEnd);
+}
+
+TEST(Show, CtrlBreakInTheFadeOrAfterItsLastFrameEndsAtShutdownInTextMode)
+{
+    const struct {
+        const char* when;
+        long breakAfter;
+        long frames;
+    } cases[] = {
+        {"during the fade-out", 490, 490},   // the zero key ends the fade
+        {"after the last frame", 507, 507},  // the fade ends anyway; shutdown takes the key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        RunSetup setup = pressedAfter(477);
+        setup.keyScript.breaks.insert(c.breakAfter);
+        const ShowRun run = runShow(setup);
+        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_EQ(static_cast<long>(run.frames.size()), c.frames);
+        // Shutdown had switched to text mode; emptying the buffer met the break.
+        EXPECT_EQ(run.videoModeAtEnd, pc::MODE_TEXT);
+        const auto lines = pc::writtenLines(run.textScreen);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(pc::plainText(lines[0]), "^C");  // and no closing line
+        EXPECT_EQ(run.textScreen.cursorRow, 1);
+        EXPECT_EQ(run.textScreen.cursorColumn, 0);
+        EXPECT_EQ(run.heapUsedAtEnd, 0u);
+        EXPECT_FALSE(run.keyWaitingAtEnd);
+    }
 }
 
 TEST(Show, OutOfMemoryStopsWithRuntimeError203BeforeAnythingIsDrawn)

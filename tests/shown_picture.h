@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "front/frame_log.h"
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
+#include "record/frame_log.h"
 #include "front/window/window_geometry.h"
 #include "window_x_server.h"
 
@@ -16,7 +16,7 @@
 inline std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
 {
     for (int six = 0; six < 64; ++six) {
-        if (front::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
+        if (host::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
     }
     return std::nullopt;
 }
@@ -37,5 +37,5 @@ inline std::string hashOfShownPicture(const XServer::Picture& shot, const front:
             }
         }
     }
-    return front::sha256Hex(image.data(), image.size());
+    return record::sha256Hex(image.data(), image.size());
 }

@@ -29,9 +29,9 @@ using namespace front::terminal;
 
 namespace {
 
-KeyEvent code(std::uint8_t c) { return {false, pc::characterKey(c)}; }
-KeyEvent ext(std::uint8_t scanCode) { return {false, pc::extendedKey(scanCode)}; }
-const KeyEvent breakKey{true, {}};
+KeyEvent code(std::uint8_t c) { return pc::characterKey(c); }
+KeyEvent ext(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
+const KeyEvent breakKey{host::HostCommand::Break};
 
 std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts)
 {

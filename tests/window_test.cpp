@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "child_process.h"
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
@@ -165,11 +165,11 @@ SDL_Keysym keysym(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE, SDL_Scan
     return result;
 }
 
-KeyAction code(std::uint8_t character) { return {KeyEffect::Code, pc::characterKey(character)}; }
-KeyAction extended(std::uint8_t scanCode) { return {KeyEffect::Code, pc::extendedKey(scanCode)}; }
+KeyAction code(std::uint8_t character) { return pc::characterKey(character); }
+KeyAction extended(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyAction nothing{};
-const KeyAction breakRequest{KeyEffect::Break, {}};
-const KeyAction toggle{KeyEffect::ToggleFullscreen, {}};
+const KeyAction breakRequest{host::HostCommand::Break};
+const KeyAction toggle{host::HostCommand::Fullscreen};
 
 }  // namespace
 

@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "front/pacer.h"
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "page_bridge.h"
 #include "pc/machine.h"
 
@@ -11,18 +10,15 @@ namespace web {
 
 namespace {
 
-// After a stall (a tab in the background) the pace picks up from now
-// instead of rushing through the frames that were missed.
-constexpr double STALL_FRAMES = 4;
-
 // One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
 void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 {
+    host::ExpandedPalette expanded;
+    host::expandPalette(vga.dac, expanded);
     std::array<std::uint32_t, pc::PALETTE_ENTRIES> colours{};
     for (std::size_t index = 0; index < colours.size(); ++index) {
-        const pc::DacColour& dac = vga.dac[index];
-        colours[index] = front::expandIntensity(dac.red) | front::expandIntensity(dac.green) << 8
-                       | front::expandIntensity(dac.blue) << 16 | 0xFFu << 24;
+        const host::Rgb8& colour = expanded[index];
+        colours[index] = colour.red | colour.green << 8 | colour.blue << 16 | 0xFFu << 24;
     }
     for (std::size_t pixel = 0; pixel < vga.displayMemory.size(); ++pixel) rgba[pixel] = colours[vga.displayMemory[pixel]];
     verluhe_page_draw(reinterpret_cast<const std::uint8_t*>(rgba.data()));
@@ -30,9 +26,9 @@ void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 
 }  // namespace
 
-BrowserFrontend::BrowserFrontend(double framesPerSecond) : rgba_(pc::DISPLAY_BYTES)
+BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
+    : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
 {
-    if (framesPerSecond > 0) interval_ = 1000.0 / framesPerSecond;
 }
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
@@ -44,37 +40,24 @@ void BrowserFrontend::frameShown(pc::Pc& pc)
 
 void BrowserFrontend::waitForNextFrame()
 {
-    if (interval_ <= 0) {
-        verluhe_page_wait(0);
-        return;
-    }
-    const double now = verluhe_page_now();
-    if (!started_) {
-        started_ = true;
-        nextFrame_ = now;
-    }
-    nextFrame_ += interval_;
-    verluhe_page_wait(nextFrame_ > now ? nextFrame_ - now : 0);
-    const double after = verluhe_page_now();
-    if (after - nextFrame_ > STALL_FRAMES * interval_) nextFrame_ = after;
+    // The page's clock is in milliseconds, the pace's in seconds.
+    const double wait = host::waitBeforeNextFrame(pace_, verluhe_page_now() / 1000.0);
+    verluhe_page_wait(wait * 1000.0);  // 0 still lets the browser draw and take events
 }
 
 void BrowserFrontend::pollInput(pc::Pc& pc)
 {
-    while (!keys_.empty()) {
-        pc::pressKey(pc.keyboard, keys_.front());
-        keys_.pop_front();
-    }
-    if (breakPending_) {
-        breakPending_ = false;
-        pc::pressBreak(pc.keyboard);
+    while (!inputs_.empty()) {
+        const host::UserInput input = inputs_.front();
+        inputs_.pop_front();
+        host::deliver(pc, controls_, input);  // the page keeps fullscreen to itself
     }
 }
 
 bool BrowserFrontend::waitForInput(pc::Pc& /*pc*/)
 {
     // A key may come from the page at any time: give the browser a frame's time.
-    verluhe_page_wait(interval_ > 0 ? interval_ : 1000.0 / front::VGA_REFRESH_RATE);
+    verluhe_page_wait(pace_.interval > 0 ? pace_.interval * 1000.0 : 1000.0 / host::VGA_REFRESH_RATE);
     return true;
 }
 
@@ -87,11 +70,11 @@ void BrowserFrontend::programEnded(pc::Pc& pc, int exitCode)
     }
     std::array<std::uint8_t, 16 * 3> textColours{};
     for (int colour = 0; colour < 16; ++colour) {
-        const pc::DacColour& dac = pc::textColour(colour);
+        const host::Rgb8 expanded = host::expandColour(pc::textColour(colour));
         const std::size_t at = static_cast<std::size_t>(colour) * 3;
-        textColours[at] = front::expandIntensity(dac.red);
-        textColours[at + 1] = front::expandIntensity(dac.green);
-        textColours[at + 2] = front::expandIntensity(dac.blue);
+        textColours[at] = expanded.red;
+        textColours[at + 1] = expanded.green;
+        textColours[at + 2] = expanded.blue;
     }
     verluhe_page_show_text(cells.data(), textColours.data(), pc.textScreen.cursorRow, pc.textScreen.cursorColumn);
     verluhe_page_ended(exitCode, pc.stopMessage.c_str());

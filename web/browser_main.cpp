@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "browser_frontend.h"
-#include "front/pacer.h"
+#include "host/pace.h"
+#include "host/run.h"
 #include "page_frame_log.h"
 #include "pc/key_script.h"
-#include "pc/machine.h"
 #include "show/entry.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // What the page's address asked for; every run starts from it.
 struct PageSettings {
     pc::KeyScript keyScript;
-    double framesPerSecond = front::VGA_REFRESH_RATE;
+    double framesPerSecond = host::VGA_REFRESH_RATE;
     long maxFrames = 0;
     bool frameLog = false;
 };
@@ -88,31 +88,38 @@ EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value)
 
 EMSCRIPTEN_KEEPALIVE void verluhe_key(int character, int scanCode)
 {
-    if (runningFrontend) runningFrontend->keyPressed({static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scanCode)});
+    if (runningFrontend) runningFrontend->inputArrived(pc::Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scanCode)});
 }
 
-EMSCRIPTEN_KEEPALIVE void verluhe_break()
+// A host command from the page, numbered as host::HostCommand (0 = break).
+EMSCRIPTEN_KEEPALIVE void verluhe_command(int command)
 {
-    if (runningFrontend) runningFrontend->breakPressed();
+    if (runningFrontend && command >= 0 && command <= static_cast<int>(host::HostCommand::Screenshot)) {
+        runningFrontend->inputArrived(static_cast<host::HostCommand>(command));
+    }
 }
 
 // Runs the program once on a fresh PC and returns its exit code; the page
 // gets the text screen and the exit code before it returns.
 EMSCRIPTEN_KEEPALIVE int verluhe_run()
 {
-    auto pc = std::make_unique<pc::Pc>();
-    pc->keyScript = settings.keyScript;
-    pc->maxFrames = settings.maxFrames;
-
-    web::BrowserFrontend frontend(settings.framesPerSecond);
-    web::PageFrameLog frameLog;
-    if (settings.frameLog) pc->frameSinks.push_back(&frameLog);
-    pc->frontend = &frontend;
-
-    runningFrontend = &frontend;
-    const int exitCode = pc::runProgram(*pc, verluheProgram);
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.keyScript = settings.keyScript;
+    plan.maxFrames = settings.maxFrames;
+    plan.makeFrontend = [](host::HostControls& controls) {
+        auto frontend = std::make_unique<web::BrowserFrontend>(settings.framesPerSecond, controls);
+        runningFrontend = frontend.get();
+        return frontend;
+    };
+    plan.makeSinks = [] {
+        std::vector<std::unique_ptr<pc::FrameSink>> sinks;
+        if (settings.frameLog) sinks.push_back(std::make_unique<web::PageFrameLog>());
+        return sinks;
+    };
+    host::Run run(plan);
+    const int exitCode = run.play();
     runningFrontend = nullptr;
-    frontend.programEnded(*pc, exitCode);
     return exitCode;
 }
 

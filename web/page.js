@@ -139,8 +139,11 @@ function toggleFullscreen() {
   }
 }
 
-// Keys and breaks go straight to the exports: a ccall while the run sleeps
-// would take over the promise of the run itself.
+// The host's commands, numbered as the program's HostCommand.
+const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, screenshot: 5 };
+
+// Keys and host commands go straight to the exports: a ccall while the run
+// sleeps would take over the promise of the run itself.
 function connect(program) {
   const running = () => state.phase === 'running';
   const pressKey = (key) => {
@@ -149,7 +152,7 @@ function connect(program) {
   };
   const pressBreak = () => {
     state.keysPressed.push({ frame: state.framesDrawn, break: true });
-    program._verluhe_break();
+    program._verluhe_command(HOST_COMMAND.break);
   };
 
   window.addEventListener('keydown', (event) => {

@@ -7,7 +7,7 @@ namespace web {
 
 void PageFrameLog::frameShown(const pc::Pc& pc)
 {
-    front::visibleImage(pc.vga, *image_);
+    host::visibleImage(pc.vga, *image_);
     verluhe_page_log_frame(pc.frameNumber, pc.formation, image_->data(), static_cast<int>(image_->size()));
 }
 

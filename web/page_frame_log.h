@@ -6,18 +6,18 @@
 
 #include <memory>
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "pc/frontend.h"
 
 namespace web {
 
 class PageFrameLog : public pc::FrameSink {
 public:
-    PageFrameLog() : image_(std::make_unique<front::RgbImage>()) {}
+    PageFrameLog() : image_(std::make_unique<host::RgbImage>()) {}
     void frameShown(const pc::Pc& pc) override;
 
 private:
-    std::unique_ptr<front::RgbImage> image_;
+    std::unique_ptr<host::RgbImage> image_;
 };
 
 }  // namespace web

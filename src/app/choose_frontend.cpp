@@ -18,33 +18,33 @@ bool graphicalDisplayAvailable()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-front::FrontendSettings pacedSettings(const Options& options, double defaultPace)
+front::FrontendSettings pacedSettings(const Options& options, bool headless)
 {
     front::FrontendSettings settings = options.frontendSettings;
-    settings.framesPerSecond = options.framesPerSecond.value_or(defaultPace);
+    settings.framesPerSecond = host::runPace(options.framesPerSecond, headless);
     return settings;
 }
 
 }  // namespace
 
-std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options)
+std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostControls& controls)
 {
-    const front::FrontendSettings paced = pacedSettings(options, front::VGA_REFRESH_RATE);
+    const front::FrontendSettings paced = pacedSettings(options, false);
     switch (options.frontend) {
-    case FrontendChoice::Headless: return front::makeHeadlessFrontend(pacedSettings(options, 0));
-    case FrontendChoice::Window: return front::makeWindowFrontend(paced);
-    case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced);
+    case FrontendChoice::Headless: return front::makeHeadlessFrontend(pacedSettings(options, true));
+    case FrontendChoice::Window: return front::makeWindowFrontend(paced, controls);
+    case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced, controls);
     case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
     case FrontendChoice::Automatic: break;
     }
     if (graphicalDisplayAvailable()) {
         try {
-            return front::makeWindowFrontend(paced);
+            return front::makeWindowFrontend(paced, controls);
         } catch (const std::runtime_error&) {
             if (!isatty(STDOUT_FILENO)) throw;  // the window's own reason is the useful one
         }
     }
-    if (isatty(STDOUT_FILENO)) return front::makeTerminalFrontend(paced);
+    if (isatty(STDOUT_FILENO)) return front::makeTerminalFrontend(paced, controls);
     throw std::runtime_error("no graphical display and standard output is not a terminal; try --headless");
 }
 

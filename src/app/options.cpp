@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/version.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -77,7 +76,7 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
     cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
     cli.add_flag("--no-aspect", raw.noAspect, "Show square pixels instead of 4:3");
-    cli.set_version_flag("--version", std::string("verluhe ") + VERSION);
+    cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
 Options convert(const RawOptions& raw)
@@ -125,7 +124,7 @@ Options convert(const RawOptions& raw)
         settings.targetWindow = *id;
     }
 
-    front::RecordSettings& record = options.recordSettings;
+    record::RecordSettings& record = options.recordSettings;
     record.recordFile = raw.record;
     if (!raw.record.empty()) {
         try {
@@ -160,7 +159,7 @@ std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
         std::fputs(cli.help().c_str(), stdout);
         return EarlyExit{0};
     } catch (const CLI::CallForVersion&) {
-        std::printf("verluhe %s\n", VERSION);
+        std::printf("verluhe %s\n", VERLUHE_VERSION);
         return EarlyExit{0};
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "verluhe: %s\n", error.what());

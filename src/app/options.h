@@ -7,21 +7,20 @@
 
 #include "front/frontend_settings.h"
 #include "pc/key_script.h"
+#include "record/record_settings.h"
 
 namespace app {
 
 enum class FrontendChoice { Automatic, Window, Terminal, Headless, Screensaver };
-
-constexpr long HEADLESS_FRAME_BOUND = 100000;
 
 struct Options {
     FrontendChoice frontend = FrontendChoice::Automatic;
     std::optional<double> framesPerSecond;  // --fps; unset: the front-end's default
     pc::KeyScript keyScript;
     std::string frameLog;  // --frame-log; empty = none
-    long maxFrames = 0;    // --max-frames; 0 = the front-end's default
+    long maxFrames = 0;    // --max-frames; 0 = none (headless: the headless bound)
     front::FrontendSettings frontendSettings;
-    front::RecordSettings recordSettings;
+    record::RecordSettings recordSettings;
 };
 
 // What the process should do instead of running: an exit code, with the

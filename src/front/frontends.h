@@ -1,18 +1,20 @@
-// The front-ends, each built from the command line's settings. A factory
-// throws std::runtime_error with a one-line reason when its front-end cannot
-// start here (no display, not a terminal).
+// The front-ends, each built from the command line's settings and speaking
+// to the run's host controls. A factory throws std::runtime_error with a
+// one-line reason when its front-end cannot start here (no display, not a
+// terminal).
 #pragma once
 
 #include <memory>
 
 #include "front/frontend_settings.h"
+#include "host/host_controls.h"
 #include "pc/frontend.h"
 
 namespace front {
 
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings);
-std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings);
-std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings);
+std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings, host::HostControls& controls);
+std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls);
 std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings);
 
 }  // namespace front

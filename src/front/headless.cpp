@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "front/closing_text.h"
 #include "front/frontends.h"
+#include "host/closing_text.h"
 #include "pc/machine.h"
 
 namespace front {
@@ -20,7 +20,7 @@ void HeadlessFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
         std::fprintf(stderr, "formation %d: %ld frames\n", formation, frames);
     }
     std::fflush(stderr);
-    printTranscript(stdout, pc.textScreen, false);
+    host::printTranscript(stdout, pc.textScreen, false);
 }
 
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings)

@@ -1,31 +1,36 @@
 #include "front/pacer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
+
+#include "pc/machine.h"
 
 namespace front {
 
-Pacer::Pacer(double framesPerSecond)
+namespace {
+
+// The longest single sleep, so that a signal noted meanwhile is seen soon.
+constexpr double SLEEP_SLICE_SECONDS = 0.05;
+
+double secondsNow()
 {
-    if (framesPerSecond > 0) {
-        interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
-    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace
+
+Pacer::Pacer(double framesPerSecond) : pace_(host::framePace(framesPerSecond)) {}
 
 void Pacer::waitForNextFrame()
 {
     if (!paced()) return;
-    const Clock::time_point now = Clock::now();
-    if (!started_) {
-        started_ = true;
-        nextFrame_ = now + interval_;
-        return;
+    const double start = secondsNow();
+    const double wait = host::waitBeforeNextFrame(pace_, start);
+    const double until = start + wait;
+    for (double now = start; now < until && !pc::hostSignalNoted(); now = secondsNow()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(until - now, SLEEP_SLICE_SECONDS)));
     }
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
-    // After a stall (a suspended process, a slow link) pick up from now
-    // instead of rushing through the frames that were missed.
-    const Clock::time_point after = Clock::now();
-    nextFrame_ += interval_;
-    if (after - nextFrame_ > 4 * interval_) nextFrame_ = after + interval_;
 }
 
 }  // namespace front

@@ -1,13 +1,11 @@
-// Keeps frames to a pace from the program's own steady clock, sleeping
-// between frames rather than spinning.
+// Keeps frames to the run's pace on the process's steady clock, sleeping
+// between frames rather than spinning; a signal that ends or breaks the run
+// cuts the sleep short.
 #pragma once
 
-#include <chrono>
+#include "host/pace.h"
 
 namespace front {
-
-// One frame per refresh of the VGA's 320 x 200 mode.
-constexpr double VGA_REFRESH_RATE = 70.086;
 
 class Pacer {
 public:
@@ -16,13 +14,13 @@ public:
     // Sleeps until the next frame is due.
     void waitForNextFrame();
 
-    bool paced() const { return interval_.count() > 0; }
+    // The pace starts afresh at the next frame (after a pause).
+    void restart() { host::restartPace(pace_); }
+
+    bool paced() const { return pace_.interval > 0; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    Clock::duration interval_{};
-    Clock::time_point nextFrame_{};
-    bool started_ = false;
+    host::FramePace pace_;
 };
 
 }  // namespace front

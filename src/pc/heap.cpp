@@ -1,14 +1,32 @@
 #include "pc/heap.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace pc {
+
+namespace {
+
+// Fresh memory is not clear: what earlier programs left there. The same
+// leftovers every run keep runs repeatable.
+void fillWithLeftovers(std::uint8_t* bytes, std::size_t size)
+{
+    std::uint32_t state = 0x2F6B1D35u;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+}
+
+}  // namespace
 
 std::uint8_t* allocateBlock(Heap& heap, std::size_t size)
 {
     if (size > heap.capacity - heap.used) return nullptr;
-    HeapBlock block{std::make_unique<std::uint8_t[]>(size), size};
+    // Left uninitialised, as make_unique_for_overwrite would (which the browser build's library lacks).
+    HeapBlock block{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
     std::uint8_t* bytes = block.bytes.get();
+    fillWithLeftovers(bytes, size);
     heap.blocks.push_back(std::move(block));
     heap.used += size;
     return bytes;

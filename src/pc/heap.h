@@ -23,7 +23,9 @@ struct Heap {
     std::vector<HeapBlock> blocks;
 };
 
-// A zero-filled block, or nullptr when the capacity does not allow it.
+// A block holding whatever the memory held before (leftovers of earlier
+// programs, the same in every run), or nullptr when the capacity does not
+// allow it.
 std::uint8_t* allocateBlock(Heap& heap, std::size_t size);
 
 // Returns a block; a pointer the heap did not hand out is ignored.

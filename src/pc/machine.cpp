@@ -192,6 +192,8 @@ int runProgram(Pc& pc, void (*program)(Pc&))
 
 void noteInterruptSignal() { interruptNoted = true; }
 void noteTerminationSignal(int signalNumber) { terminationNoted = signalNumber; }
+bool hostSignalNoted() { return interruptNoted || terminationNoted != 0; }
+
 void clearHostSignals()
 {
     interruptNoted = false;

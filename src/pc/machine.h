@@ -82,5 +82,7 @@ int runProgram(Pc& pc, void (*program)(Pc&));
 void noteInterruptSignal();
 void noteTerminationSignal(int signalNumber);
 void clearHostSignals();
+// Whether a signal has been noted that the PC has not yet acted on.
+bool hostSignalNoted();
 
 }  // namespace pc

@@ -60,13 +60,28 @@ inline void putRow(std::uint8_t* frame, std::int32_t offset, std::uint8_t left, 
     std::memcpy(frame + offset - 1, row, 3);
 }
 
-inline void plotReflectionChecked(Display& display, std::int32_t c)
+// One pixel of a stamp: where it lies from the centre, and its colour.
+struct StampPixel {
+    std::int32_t offset;
+    std::uint8_t colour;
+};
+
+// The stamps' pixels in plotPixel's order.
+constexpr StampPixel REFLECTION_PIXELS[] = {
+    {0, REFLECTION_CENTRE_COLOUR}, {ROW, REFLECTION_ARM_COLOUR}, {-ROW, REFLECTION_ARM_COLOUR},
+    {1, REFLECTION_ARM_COLOUR},    {-1, REFLECTION_ARM_COLOUR},
+};
+constexpr StampPixel UPRIGHT_PIXELS[] = {
+    {0, UPRIGHT_CENTRE_COLOUR},        {ROW, UPRIGHT_ARM_COLOUR},         {-ROW, UPRIGHT_ARM_COLOUR},
+    {1, UPRIGHT_ARM_COLOUR},           {-1, UPRIGHT_ARM_COLOUR},          {-ROW - 1, UPRIGHT_CORNER_COLOUR},
+    {ROW + 1, UPRIGHT_CORNER_COLOUR},  {ROW - 1, UPRIGHT_CORNER_COLOUR},  {-ROW + 1, UPRIGHT_CORNER_COLOUR},
+};
+
+// Near the edges of the block every store is checked, one by one in order.
+template <std::size_t N>
+inline void plotChecked(Display& display, std::int32_t c, const StampPixel (&pixels)[N])
 {
-    storeWorkPixel(display, c, REFLECTION_CENTRE_COLOUR);
-    storeWorkPixel(display, c + ROW, REFLECTION_ARM_COLOUR);
-    storeWorkPixel(display, c - ROW, REFLECTION_ARM_COLOUR);
-    storeWorkPixel(display, c + 1, REFLECTION_ARM_COLOUR);
-    storeWorkPixel(display, c - 1, REFLECTION_ARM_COLOUR);
+    for (const StampPixel& pixel : pixels) storeWorkPixel(display, c + pixel.offset, pixel.colour);
 }
 
 // The pixels of one stamp never overlap, so where the whole stamp lies inside
@@ -76,19 +91,6 @@ inline void plotReflectionInside(std::uint8_t* frame, std::int32_t c)
     frame[c - ROW] = REFLECTION_ARM_COLOUR;
     putRow(frame, c, REFLECTION_ARM_COLOUR, REFLECTION_CENTRE_COLOUR, REFLECTION_ARM_COLOUR);
     frame[c + ROW] = REFLECTION_ARM_COLOUR;
-}
-
-inline void plotUprightChecked(Display& display, std::int32_t c)
-{
-    storeWorkPixel(display, c, UPRIGHT_CENTRE_COLOUR);
-    storeWorkPixel(display, c + ROW, UPRIGHT_ARM_COLOUR);
-    storeWorkPixel(display, c - ROW, UPRIGHT_ARM_COLOUR);
-    storeWorkPixel(display, c + 1, UPRIGHT_ARM_COLOUR);
-    storeWorkPixel(display, c - 1, UPRIGHT_ARM_COLOUR);
-    storeWorkPixel(display, c - ROW - 1, UPRIGHT_CORNER_COLOUR);
-    storeWorkPixel(display, c + ROW + 1, UPRIGHT_CORNER_COLOUR);
-    storeWorkPixel(display, c + ROW - 1, UPRIGHT_CORNER_COLOUR);
-    storeWorkPixel(display, c - ROW + 1, UPRIGHT_CORNER_COLOUR);
 }
 
 inline void plotUprightInside(std::uint8_t* frame, std::int32_t c)
@@ -106,12 +108,12 @@ void stampReflectionAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.reflectionRow);
     if (wholeStampInside(c)) plotReflectionInside(display.workBuffer, c);
-    else plotReflectionChecked(display, c);
+    else plotChecked(display, c, REFLECTION_PIXELS);
 }
 
 void stampUprightAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.uprightRow);
     if (wholeStampInside(c)) plotUprightInside(display.workBuffer, c);
-    else plotUprightChecked(display, c);
+    else plotChecked(display, c, UPRIGHT_PIXELS);
 }

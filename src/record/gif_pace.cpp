@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "front/pacer.h"
+#include "host/pace.h"
 
 namespace record {
 
 GifPace gifPace(double framesPerSecond)
 {
-    if (!(framesPerSecond > 0)) framesPerSecond = front::VGA_REFRESH_RATE;
-    return GifPace{100.0 / framesPerSecond, 0};
+    return GifPace{100.0 / host::recordingPace(framesPerSecond), 0};
 }
 
 long long nextGifDelay(GifPace& pace, long framesShown)

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -24,8 +24,8 @@ struct ColourMap {
     {
         if (!map) throw std::bad_alloc();
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            map->Colors[i] = {front::expandIntensity(colours[i].red), front::expandIntensity(colours[i].green),
-                              front::expandIntensity(colours[i].blue)};
+            const host::Rgb8 colour = host::expandColour(colours[i]);
+            map->Colors[i] = {colour.red, colour.green, colour.blue};
         }
     }
     ~ColourMap() { GifFreeMapObject(map); }

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "record/output_file.h"
 
 namespace record {
@@ -29,8 +29,8 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
 {
     png_color palette[pc::PALETTE_ENTRIES];
     for (int i = 0; i < pc::PALETTE_ENTRIES; ++i) {
-        palette[i] = {front::expandIntensity(vga.dac[i].red), front::expandIntensity(vga.dac[i].green),
-                      front::expandIntensity(vga.dac[i].blue)};
+        const host::Rgb8 colour = host::expandColour(vga.dac[i]);
+        palette[i] = {colour.red, colour.green, colour.blue};
     }
     std::vector<png_byte> scaledRow(static_cast<std::size_t>(size.width));
 

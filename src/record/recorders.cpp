@@ -10,7 +10,7 @@
 
 namespace record {
 
-std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const front::RecordSettings& settings)
+std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& settings)
 {
     std::vector<std::unique_ptr<pc::FrameSink>> recorders;
     for (const auto& [frame, file] : settings.screenshots) {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "front/frontend_settings.h"
+#include "record/record_settings.h"
 #include "pc/frontend.h"
 
 namespace record {
 
 // Opens every recording the settings ask for. Throws std::runtime_error with
 // a one-line reason naming the file when one cannot be written.
-std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const front::RecordSettings& settings);
+std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& settings);
 
 }  // namespace record

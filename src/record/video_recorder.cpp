@@ -10,8 +10,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "front/pacer.h"
-#include "front/visible_image.h"
+#include "host/pace.h"
+#include "host/visible_picture.h"
+#include "host/write_all.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -25,7 +26,7 @@ const char* const WHAT = "video";
 
 std::string framesPerSecondText(double framesPerSecond)
 {
-    if (!(framesPerSecond > 0)) framesPerSecond = front::VGA_REFRESH_RATE;
+    framesPerSecond = host::recordingPace(framesPerSecond);
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", framesPerSecond);
     return text;
@@ -47,21 +48,6 @@ std::vector<std::string> codecArguments(VideoFormat format)
     return {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "bgr0"};
 }
 
-// Writes all of it, going on after a signal interrupted the write.
-bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat format, double framesPerSecond)
@@ -80,7 +66,7 @@ std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat fo
 }
 
 VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond)
-    : path_(path), frame_(front::RGB_IMAGE_BYTES)
+    : path_(path), frame_(host::RGB_IMAGE_BYTES)
 {
     checkWritable(path, WHAT);
     // A write to an ffmpeg that has gone must fail, not end this program.
@@ -186,14 +172,16 @@ void VideoRecorder::failed(const std::string& reason)
 void VideoRecorder::frameShown(const pc::Pc& pc)
 {
     if (pipe_ < 0) return;
+    host::ExpandedPalette colours;
+    host::expandPalette(pc.vga.dac, colours);
     unsigned char* out = frame_.data();
     for (const std::uint8_t index : pc.vga.displayMemory) {
-        const pc::DacColour& colour = pc.vga.dac[index];
-        *out++ = front::expandIntensity(colour.red);
-        *out++ = front::expandIntensity(colour.green);
-        *out++ = front::expandIntensity(colour.blue);
+        const host::Rgb8& colour = colours[index];
+        *out++ = colour.red;
+        *out++ = colour.green;
+        *out++ = colour.blue;
     }
-    if (!writeAll(pipe_, frame_.data(), frame_.size())) failed(std::strerror(errno));
+    if (!host::writeAll(pipe_, frame_.data(), frame_.size())) failed(std::strerror(errno));
 }
 
 void VideoRecorder::finish()

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 
 namespace front::terminal {
 
@@ -71,13 +71,14 @@ void samplePicture(const pc::Vga& vga, const PictureFit& fit, ColourDepth depth,
     cells.resize(static_cast<std::size_t>(fit.columns) * static_cast<std::size_t>(fit.rows));
 
     // Every palette entry's colour as the terminal takes it, and its brightness.
+    host::ExpandedPalette expanded;
+    host::expandPalette(vga.dac, expanded);
     std::array<std::uint32_t, pc::PALETTE_ENTRIES> colours{};
     std::array<int, pc::PALETTE_ENTRIES> brightness{};
-    for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) {
-        const pc::DacColour& dac = vga.dac[static_cast<std::size_t>(index)];
-        const std::uint8_t r = expandIntensity(dac.red & 63), g = expandIntensity(dac.green & 63), b = expandIntensity(dac.blue & 63);
-        colours[static_cast<std::size_t>(index)] = depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
-        brightness[static_cast<std::size_t>(index)] = r + g + b;
+    for (std::size_t index = 0; index < expanded.size(); ++index) {
+        const auto [r, g, b] = expanded[index];
+        colours[index] = depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
+        brightness[index] = r + g + b;
     }
     std::vector<Span> columnSpans(static_cast<std::size_t>(pointColumns));
     for (int column = 0; column < pointColumns; ++column) columnSpans[static_cast<std::size_t>(column)] = coveredSpan(column, pointColumns, pc::SCREEN_WIDTH);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/utf8.h"
 #include "pc/key_codes.h"
 
 namespace front::terminal {
@@ -30,14 +31,14 @@ struct Step {
     std::optional<KeyEvent> key;
 };
 
-KeyEvent character(std::uint8_t code) { return {false, pc::characterKey(code)}; }
-KeyEvent extended(const ExtendedCodes& codes, int modifier = 1) { return {false, pc::extendedKey(withModifiers(codes, modifier))}; }
+KeyEvent character(std::uint8_t code) { return KeyEvent{pc::characterKey(code)}; }
+KeyEvent extended(const ExtendedCodes& codes, int modifier = 1) { return KeyEvent{pc::extendedKey(withModifiers(codes, modifier))}; }
 
 std::optional<KeyEvent> codePageKey(char32_t character)
 {
     const std::uint8_t code = pc::codePage437(character);
     if (code < 128) return std::nullopt;  // only the upper half arrives as UTF-8
-    return KeyEvent{false, pc::characterKey(code)};
+    return KeyEvent{pc::characterKey(code)};
 }
 
 // Final byte of a cursor-key sequence (ESC [ x or ESC O x) to its key.
@@ -124,14 +125,15 @@ Step controlSequence(std::string_view bytes)
 Step utf8Character(std::string_view bytes)
 {
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0) return {1, std::nullopt};
-    char32_t character = lead & (0x7F >> length);
+    const int sequence = host::utf8SequenceLength(lead);
+    if (sequence < 2) return {1, std::nullopt};
+    const auto length = static_cast<std::size_t>(sequence);
+    char32_t character = host::utf8LeadBits(lead, sequence);
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= bytes.size()) return {};
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return {i, std::nullopt};
-        character = character << 6 | (next & 0x3F);
+        const int bits = host::utf8ContinuationBits(static_cast<unsigned char>(bytes[i]));
+        if (bits < 0) return {i, std::nullopt};
+        character = character << 6 | static_cast<char32_t>(bits);
     }
     return {length, codePageKey(character)};
 }
@@ -149,9 +151,9 @@ Step decodeOne(std::string_view bytes)
         }
         return {1, character(27)};  // Esc, and what follows is a key of its own (Alt+key)
     }
-    if (byte == pc::BREAK_CODE) return {1, KeyEvent{true, {}}};
+    if (byte == pc::BREAK_CODE) return {1, KeyEvent{host::HostCommand::Break}};
     if (byte == 0x7F) return {1, character(8)};   // Backspace
-    if (byte == 0) return {1, KeyEvent{false, pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
+    if (byte == 0) return {1, KeyEvent{pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
     if (byte < 0x80) return {1, character(byte)};
     return utf8Character(bytes);
 }

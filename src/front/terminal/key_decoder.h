@@ -13,15 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/keyboard.h"
+#include "host/host_command.h"
 
 namespace front::terminal {
 
-struct KeyEvent {
-    bool isBreak = false;  // Ctrl+C; otherwise key holds the key
-    pc::Key key{};
-    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
+// A key for the PC, or a break (Ctrl+C) for the host.
+using KeyEvent = host::UserInput;
 
 struct KeyDecoder {
     std::string pending;  // the start of a sequence, waiting for its rest

@@ -11,9 +11,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "front/closing_text.h"
 #include "front/frontends.h"
 #include "front/terminal/cell_encoder.h"
+#include "host/closing_text.h"
+#include "host/write_all.h"
 #include "pc/machine.h"
 
 namespace front::terminal {
@@ -55,8 +56,8 @@ TerminalFrontend::OwnedFd::~OwnedFd()
     if (fd >= 0) ::close(fd);
 }
 
-TerminalFrontend::TerminalFrontend(const TerminalSetup& setup)
-    : setup_(setup), ownedInput_{setup.ownsInputFd ? setup.inputFd : -1}, mode_(setup.inputFd, setup.outputFd), pacer_(setup.framesPerSecond)
+TerminalFrontend::TerminalFrontend(const TerminalSetup& setup, host::HostControls& controls)
+    : setup_(setup), controls_(controls), ownedInput_{setup.ownsInputFd ? setup.inputFd : -1}, mode_(setup.inputFd, setup.outputFd), pacer_(setup.framesPerSecond)
 {
 }
 
@@ -88,7 +89,7 @@ void TerminalFrontend::draw(const pc::Vga& vga)
     if (output_.empty()) return;
     // Held back while the terminal is gone, so that a hang-up signal that
     // came with it decides how the run ends.
-    if (!writeAll(setup_.outputFd, output_.data(), output_.size())) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
+    if (!host::writeAll(setup_.outputFd, output_.data(), output_.size())) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
 }
 
 void TerminalFrontend::takeInput(pc::Pc& pc)
@@ -114,13 +115,7 @@ void TerminalFrontend::takeInput(pc::Pc& pc)
         if (static_cast<std::size_t>(got) < sizeof bytes) break;
     }
     if (!decoder_.pending.empty() && Clock::now() - lastInput_ >= ESCAPE_WAIT) flushKeys(decoder_, keys_);
-    for (const KeyEvent& key : keys_) {
-        if (key.isBreak) {
-            pc::pressBreak(pc.keyboard);
-        } else {
-            pc::pressKey(pc.keyboard, key.key);
-        }
-    }
+    for (const host::UserInput& input : keys_) host::deliver(pc, controls_, input);
 }
 
 void TerminalFrontend::modeChanged(pc::Pc& pc)
@@ -161,14 +156,14 @@ bool TerminalFrontend::waitForInput(pc::Pc& pc)
 void TerminalFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     mode_.restore();
-    printTranscript(stdout, pc.textScreen, true);
+    host::printTranscript(stdout, pc.textScreen, true);
 }
 
 }  // namespace front::terminal
 
 namespace front {
 
-std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings)
+std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
     if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
     const terminal::TerminalSize size = terminal::terminalSize(STDOUT_FILENO);
@@ -185,7 +180,7 @@ std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& setti
         if (setup.inputFd < 0) throw std::runtime_error(std::string("cannot read the keyboard: /dev/tty: ") + std::strerror(errno));
         setup.ownsInputFd = true;
     }
-    return std::make_unique<terminal::TerminalFrontend>(setup);  // closes an opened input if it throws
+    return std::make_unique<terminal::TerminalFrontend>(setup, controls);  // closes an opened input if it throws
 }
 
 }  // namespace front

@@ -22,6 +22,7 @@
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
 #include "front/terminal/terminal_mode.h"
+#include "host/host_controls.h"
 #include "pc/frontend.h"
 
 namespace front::terminal {
@@ -45,7 +46,7 @@ class TerminalFrontend : public pc::Frontend {
 public:
     // Takes the terminal; throws std::runtime_error with a one-line reason
     // (too small, no raw mode) before anything is drawn.
-    explicit TerminalFrontend(const TerminalSetup& setup);
+    TerminalFrontend(const TerminalSetup& setup, host::HostControls& controls);
 
     void modeChanged(pc::Pc& pc) override;
     void frameShown(pc::Pc& pc) override;
@@ -67,6 +68,7 @@ private:
     };
 
     TerminalSetup setup_;
+    host::HostControls& controls_;
     OwnedFd ownedInput_;
     TerminalMode mode_;
     Pacer pacer_;

@@ -1,6 +1,5 @@
 #include "front/terminal/terminal_mode.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+
+#include "host/write_all.h"
 
 namespace front::terminal {
 
@@ -45,25 +46,6 @@ void installLastResort()
 
 }  // namespace
 
-bool writeAll(int fd, const char* text, std::size_t length) noexcept
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, text, length);
-        if (written > 0) {
-            text += written;
-            length -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{fd, POLLOUT, 0};
-            ::poll(&ready, 1, 100);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd)
 {
     const auto failed = [](const char* what) { return std::runtime_error(std::string("cannot put the terminal in raw mode: ") + what); };
@@ -84,7 +66,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
     active_ = true;
     installLastResort();
     inPlay = this;
-    if (!writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
+    if (!host::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
         restore();
         throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(errno));
     }
@@ -98,7 +80,7 @@ void TerminalMode::restore() noexcept
     active_ = false;
     if (inPlay == this) inPlay = nullptr;
     const int savedErrno = errno;
-    writeAll(outputFd_, LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
+    host::writeAll(outputFd_, LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
     tcsetattr(inputFd_, TCSANOW, &saved_);
     errno = savedErrno;
 }

@@ -38,7 +38,4 @@ private:
 extern const char* const ENTER_SCREEN;
 extern const char* const LEAVE_SCREEN;
 
-// Writes all of text, retrying after interruptions; false when the terminal fails.
-bool writeAll(int fd, const char* text, std::size_t length) noexcept;
-
 }  // namespace front::terminal

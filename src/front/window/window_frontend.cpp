@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "front/closing_text.h"
 #include "front/frontends.h"
 #include "front/window/display_loss.h"
 #include "front/window/window_keys.h"
+#include "host/closing_text.h"
 #include "pc/machine.h"
 
 namespace front::window {
@@ -50,7 +50,8 @@ void startVideo()
 
 }  // namespace
 
-WindowFrontend::WindowFrontend(const FrontendSettings& settings) : settings_(settings), pacer_(settings.framesPerSecond)
+WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostControls& controls)
+    : settings_(settings), controls_(controls), pacer_(settings.framesPerSecond)
 {
     // The program's own handlers turn SIGINT and SIGTERM into its own ways out.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -129,7 +130,7 @@ bool WindowFrontend::waitForInput(pc::Pc& pc)
 void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     close();
-    printTranscript(stdout, pc.textScreen, isatty(STDOUT_FILENO));
+    host::printTranscript(stdout, pc.textScreen, isatty(STDOUT_FILENO));
 }
 
 void WindowFrontend::present(const pc::Vga& vga)
@@ -205,29 +206,34 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         // Also follows the close of the last window, which has raised its break already.
-        if (!closeRequested_) pc::pressBreak(pc.keyboard);
+        if (!closeRequested_) deliver(pc, host::HostCommand::Break);
         closeRequested_ = true;
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            pc::pressBreak(pc.keyboard);
+            deliver(pc, host::HostCommand::Break);
             closeRequested_ = true;
         }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
         break;
     case SDL_KEYDOWN: {
         const KeyAction action = keyPressAction(event.key.keysym);
-        if (action.effect == KeyEffect::Code) pc::pressKey(pc.keyboard, action.key);
-        if (action.effect == KeyEffect::Break) pc::pressBreak(pc.keyboard);
-        if (action.effect == KeyEffect::ToggleFullscreen && !event.key.repeat) toggleFullscreen();
+        const bool command = action && std::holds_alternative<host::HostCommand>(*action);
+        // A held key repeats; a held command key does its work once.
+        if (action && !(command && event.key.repeat)) deliver(pc, *action);
         break;
     }
     case SDL_TEXTINPUT:
         if (!textCounts(SDL_GetModState())) break;
-        for (const std::uint8_t code : textCodes(event.text.text)) pc::pressKey(pc.keyboard, pc::characterKey(code));
+        for (const std::uint8_t code : textCodes(event.text.text)) deliver(pc, pc::characterKey(code));
         break;
     default: break;
     }
+}
+
+void WindowFrontend::deliver(pc::Pc& pc, const host::UserInput& input)
+{
+    if (host::deliver(pc, controls_, input) == host::HostCommand::Fullscreen) toggleFullscreen();
 }
 
 void WindowFrontend::toggleFullscreen()
@@ -262,9 +268,9 @@ void WindowFrontend::close()
 
 namespace front {
 
-std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings)
+std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
-    return std::make_unique<window::WindowFrontend>(settings);
+    return std::make_unique<window::WindowFrontend>(settings, controls);
 }
 
 }  // namespace front

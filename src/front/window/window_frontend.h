@@ -18,6 +18,7 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
+#include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
 #include "pc/frontend.h"
@@ -27,7 +28,7 @@ namespace front::window {
 class WindowFrontend : public pc::Frontend {
 public:
     // Opens the window; throws std::runtime_error with a one-line reason.
-    explicit WindowFrontend(const FrontendSettings& settings);
+    WindowFrontend(const FrontendSettings& settings, host::HostControls& controls);
     ~WindowFrontend() override;
 
     void modeChanged(pc::Pc& pc) override;
@@ -55,10 +56,12 @@ private:
     void draw();
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
+    void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
     void close();
 
     FrontendSettings settings_;
+    host::HostControls& controls_;
     Pacer pacer_;
     std::unique_ptr<SDL_Window, Closer> window_;
     std::unique_ptr<SDL_Renderer, Closer> renderer_;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "host/utf8.h"
 #include "pc/key_codes.h"
 
 namespace front::window {
@@ -44,8 +45,8 @@ std::uint8_t altScanCode(SDL_Scancode position)
     return 0;
 }
 
-KeyAction code(std::uint8_t character) { return {KeyEffect::Code, pc::characterKey(character)}; }
-KeyAction extended(std::uint8_t scanCode) { return {KeyEffect::Code, pc::extendedKey(scanCode)}; }
+KeyAction code(std::uint8_t character) { return pc::characterKey(character); }
+KeyAction extended(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 
 }  // namespace
 
@@ -58,8 +59,8 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
     const bool anyAlt = keysym.mod & KMOD_ALT;
     const bool returnKey = key == SDLK_RETURN || key == SDLK_KP_ENTER;
 
-    if (key == SDLK_F11 || (returnKey && anyAlt)) return {KeyEffect::ToggleFullscreen, {}};
-    if (ctrl && (key == SDLK_PAUSE || key == SDLK_c)) return {KeyEffect::Break, {}};
+    if (key == SDLK_F11 || (returnKey && anyAlt)) return host::HostCommand::Fullscreen;
+    if (ctrl && (key == SDLK_PAUSE || key == SDLK_c)) return host::HostCommand::Break;
 
     if (returnKey) return code(ctrl ? 10 : 13);
     if (key == SDLK_ESCAPE) return code(27);
@@ -73,7 +74,7 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
     }
     if (alt) {
         const std::uint8_t scanCode = altScanCode(keysym.scancode);
-        return scanCode ? extended(scanCode) : KeyAction{};
+        return scanCode ? extended(scanCode) : std::nullopt;
     }
     if (ctrl && key >= SDLK_a && key <= SDLK_z) return code(static_cast<std::uint8_t>(key - SDLK_a + 1));
     return {};
@@ -86,9 +87,9 @@ std::vector<std::uint8_t> textCodes(std::string_view utf8)
     std::vector<std::uint8_t> codes;
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const int length = host::utf8SequenceLength(lead);
         if (length == 0 || at + length > utf8.size()) break;  // not UTF-8: keep what came before
-        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t character = host::utf8LeadBits(lead, length);
         for (int i = 1; i < length; ++i) character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
         at += length;
         if (const std::uint8_t code = pc::codePage437(character)) codes.push_back(code);

@@ -11,22 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include "host/host_command.h"
 #include "pc/keyboard.h"
 
 namespace front::window {
 
-enum class KeyEffect {
-    Nothing,           // the key gives no code (or its character comes as text)
-    Code,              // key holds what goes into the buffer
-    Break,             // Ctrl+C, Ctrl+Break
-    ToggleFullscreen,  // F11, Alt+Enter: the window's own, never the show's
-};
-
-struct KeyAction {
-    KeyEffect effect = KeyEffect::Nothing;
-    pc::Key key{};
-    friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
+// What a key press gives: nothing (no code, or its character comes as
+// text), a key for the PC, or a command for the host (Ctrl+C and
+// Ctrl+Break a break; F11 and Alt+Enter fullscreen, never the show's).
+using KeyAction = std::optional<host::UserInput>;
 
 // What a key press (or its repeat while held) does.
 KeyAction keyPressAction(const SDL_Keysym& keysym);

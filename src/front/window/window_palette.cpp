@@ -1,15 +1,16 @@
 #include "front/window/window_palette.h"
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 
 namespace front::window {
 
 void convertPalette(const pc::Palette& dac, ScreenPalette& colours)
 {
-    for (int index = 0; index < pc::PALETTE_ENTRIES; ++index) {
-        const pc::DacColour& colour = dac[index];
-        colours[index] = 0xFF000000u | (std::uint32_t{expandIntensity(colour.red & 63)} << 16) |
-                         (std::uint32_t{expandIntensity(colour.green & 63)} << 8) | expandIntensity(colour.blue & 63);
+    host::ExpandedPalette expanded;
+    host::expandPalette(dac, expanded);
+    for (std::size_t index = 0; index < expanded.size(); ++index) {
+        const host::Rgb8& colour = expanded[index];
+        colours[index] = 0xFF000000u | std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
     }
 }
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 #include "pc/frontend.h"
 
-namespace front {
+namespace record {
 
 // Lower-case hex SHA-256 of any bytes.
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t size);
@@ -31,7 +31,7 @@ private:
     std::string path_;
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
-    std::unique_ptr<RgbImage> image_;
+    std::unique_ptr<host::RgbImage> image_;
 };
 
-}  // namespace front
+}  // namespace record

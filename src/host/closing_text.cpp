@@ -1,6 +1,6 @@
-#include "front/closing_text.h"
+#include "host/closing_text.h"
 
-namespace front {
+namespace host {
 
 int ansiForeground(int textColour)
 {
@@ -36,4 +36,4 @@ void printTranscript(std::FILE* out, const pc::TextScreen& screen, bool colour)
     std::fflush(out);
 }
 
-}  // namespace front
+}  // namespace host

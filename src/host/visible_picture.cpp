@@ -1,6 +1,6 @@
-#include "front/visible_image.h"
+#include "host/visible_picture.h"
 
-namespace front {
+namespace host {
 
 void visibleImage(const pc::Vga& vga, RgbImage& image)
 {
@@ -13,4 +13,9 @@ void visibleImage(const pc::Vga& vga, RgbImage& image)
     }
 }
 
-}  // namespace front
+void expandPalette(const pc::Palette& dac, ExpandedPalette& colours)
+{
+    for (std::size_t index = 0; index < dac.size(); ++index) colours[index] = expandColour(dac[index]);
+}
+
+}  // namespace host

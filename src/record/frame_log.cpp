@@ -1,4 +1,4 @@
-#include "front/frame_log.h"
+#include "record/frame_log.h"
 
 #include <openssl/evp.h>
 
@@ -8,7 +8,7 @@
 
 #include "pc/machine.h"
 
-namespace front {
+namespace record {
 
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
 {
@@ -37,12 +37,12 @@ std::runtime_error writeError(const std::string& path)
 
 std::string pictureHash(const pc::Vga& vga)
 {
-    auto image = std::make_unique<RgbImage>();
-    visibleImage(vga, *image);
+    auto image = std::make_unique<host::RgbImage>();
+    host::visibleImage(vga, *image);
     return sha256Hex(image->data(), image->size());
 }
 
-FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<RgbImage>())
+FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<host::RgbImage>())
 {
     if (path == "-") {
         file_ = stdout;
@@ -61,7 +61,7 @@ FrameLog::~FrameLog()
 
 void FrameLog::frameShown(const pc::Pc& pc)
 {
-    visibleImage(pc.vga, *image_);
+    host::visibleImage(pc.vga, *image_);
     const std::string hash = sha256Hex(image_->data(), image_->size());
     if (std::fprintf(file_, "%ld %d %s\n", pc.frameNumber, pc.formation, hash.c_str()) < 0) throw writeError(path_);
 }
@@ -79,4 +79,4 @@ void FrameLog::finish()
     }
 }
 
-}  // namespace front
+}  // namespace record

@@ -7,7 +7,7 @@
 
 #include "pc/text_screen.h"
 
-namespace front {
+namespace host {
 
 // The ANSI SGR code of a text colour 0-15 (9, light blue, is 94).
 int ansiForeground(int textColour);
@@ -18,4 +18,4 @@ std::string transcriptText(const pc::TextScreen& screen, bool colour);
 
 void printTranscript(std::FILE* out, const pc::TextScreen& screen, bool colour);
 
-}  // namespace front
+}  // namespace host

@@ -1,0 +1,34 @@
+#include "app/run_plan.h"
+
+#include <cstdio>
+
+#include "app/choose_frontend.h"
+#include "record/frame_log.h"
+#include "record/recorders.h"
+#include "show/entry.h"
+
+namespace app {
+
+host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
+{
+    const bool headless = options.frontend == FrontendChoice::Headless;
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.keyScript = options.keyScript;
+    plan.maxFrames = options.maxFrames;
+    if (plan.maxFrames == 0 && headless) plan.maxFrames = host::HEADLESS_FRAME_BOUND;
+    plan.heapCapacity = heapCapacity;
+    plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
+    plan.makeSinks = [options] {
+        std::vector<std::unique_ptr<pc::FrameSink>> sinks;
+        if (!options.frameLog.empty()) sinks.push_back(std::make_unique<record::FrameLog>(options.frameLog));
+        record::RecordSettings settings = options.recordSettings;
+        settings.framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, false));
+        for (auto& recorder : record::makeRecorders(settings)) sinks.push_back(std::move(recorder));
+        return sinks;
+    };
+    plan.report = [](const std::string& line) { std::fprintf(stderr, "verluhe: %s\n", line.c_str()); };
+    return plan;
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "host/pace.h"
+
+namespace host {
+
+namespace {
+
+// How many frames late a frame may be before the pace gives up catching up.
+constexpr double STALL_FRAMES = 4;
+
+}  // namespace
+
+double runPace(std::optional<double> asked, bool headless)
+{
+    if (asked) return *asked;
+    return headless ? 0 : VGA_REFRESH_RATE;
+}
+
+double recordingPace(double framesPerSecond) { return framesPerSecond > 0 ? framesPerSecond : VGA_REFRESH_RATE; }
+
+FramePace framePace(double framesPerSecond)
+{
+    FramePace pace;
+    if (framesPerSecond > 0) pace.interval = 1.0 / framesPerSecond;
+    return pace;
+}
+
+double waitBeforeNextFrame(FramePace& pace, double now)
+{
+    if (!(pace.interval > 0)) return 0;
+    if (!pace.started) {
+        pace.started = true;
+        pace.nextFrame = now + pace.interval;
+        return 0;
+    }
+    const double due = pace.nextFrame;
+    pace.nextFrame = due + pace.interval;
+    if (now - pace.nextFrame > STALL_FRAMES * pace.interval) pace.nextFrame = now + pace.interval;
+    return due > now ? due - now : 0;
+}
+
+void restartPace(FramePace& pace) { pace.started = false; }
+
+}  // namespace host

@@ -1,0 +1,41 @@
+// The pace of a run: the one rule that says when the next frame is due,
+// kept on whatever clock the host has (the process's steady clock, the
+// page's clock), in seconds.
+#pragma once
+
+#include <optional>
+
+namespace host {
+
+// One frame per refresh of the VGA's 320 x 200 mode.
+constexpr double VGA_REFRESH_RATE = 70.086;
+
+// Without a key the show never ends, so a headless run stops here unless told otherwise.
+constexpr long HEADLESS_FRAME_BOUND = 100000;
+
+// The pace a run keeps: the one asked for, else the VGA's refresh; headless
+// runs are unpaced unless a pace is asked for. 0: unpaced.
+double runPace(std::optional<double> asked, bool headless);
+
+// The clock that recordings follow: an unpaced run records at the VGA's refresh.
+double recordingPace(double framesPerSecond);
+
+struct FramePace {
+    double interval = 0;   // seconds per frame; 0: unpaced
+    double nextFrame = 0;  // when the next frame is due, once started
+    bool started = false;
+};
+
+FramePace framePace(double framesPerSecond);
+
+// How long to wait, from `now`, before the frame just shown may give way to
+// the next one; the next frame is then due one interval later. The first
+// frame never waits: the pace starts from it. After a stall (a suspended
+// process, a tab in the background, a slow link) the pace picks up from now
+// instead of rushing through the frames that were missed.
+double waitBeforeNextFrame(FramePace& pace, double now);
+
+// The pace starts afresh at the next frame, as at the start (after a pause).
+void restartPace(FramePace& pace);
+
+}  // namespace host

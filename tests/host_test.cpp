@@ -1,0 +1,253 @@
+// The host: the pacing rule, what a person's keys and commands do, and the
+// order in which one run builds and takes down its parts.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host_controls.h"
+#include "host/pace.h"
+#include "host/run.h"
+#include "host/utf8.h"
+#include "host/visible_picture.h"
+#include "show/entry.h"
+
+// --- the pace ----------------------------------------------------------------
+
+TEST(Pace, FramesFollowTheIntervalAndPickUpAfterAStall)
+{
+    host::FramePace pace = host::framePace(10);  // a frame every 0.1 s
+    EXPECT_DOUBLE_EQ(host::waitBeforeNextFrame(pace, 5.0), 0);  // the first frame starts the pace
+    const struct {
+        const char* what;
+        double now, wait;
+    } frames[] = {
+        {"early: waits for the frame's time", 5.03, 0.07},
+        {"on time: the next is one interval on", 5.2, 0},
+        {"a little late: no wait, the pace keeps its times", 5.35, 0},
+        {"catching up", 5.38, 0.02},
+        {"a stall of a second: no rush through what was missed", 6.5, 0},
+        {"the pace picks up from the stall", 6.5, 0.1},
+    };
+    for (const auto& frame : frames) EXPECT_NEAR(host::waitBeforeNextFrame(pace, frame.now), frame.wait, 1e-9) << frame.what;
+}
+
+TEST(Pace, UnpacedNeverWaitsAndARestartBeginsAfresh)
+{
+    host::FramePace unpaced = host::framePace(0);
+    for (double now : {0.0, 0.0, 1.0}) EXPECT_EQ(host::waitBeforeNextFrame(unpaced, now), 0);
+
+    host::FramePace pace = host::framePace(10);
+    host::waitBeforeNextFrame(pace, 1.0);
+    host::restartPace(pace);  // after a pause of a minute
+    EXPECT_EQ(host::waitBeforeNextFrame(pace, 61.0), 0);
+    EXPECT_NEAR(host::waitBeforeNextFrame(pace, 61.0), 0.1, 1e-9);
+}
+
+TEST(Pace, DefaultsOfARunAndOfItsRecordings)
+{
+    EXPECT_EQ(host::runPace(std::nullopt, false), host::VGA_REFRESH_RATE);
+    EXPECT_EQ(host::runPace(std::nullopt, true), 0);  // headless: unpaced unless asked
+    EXPECT_EQ(host::runPace(25.0, true), 25.0);
+    EXPECT_EQ(host::recordingPace(0), host::VGA_REFRESH_RATE);  // an unpaced run records at the VGA's clock
+    EXPECT_EQ(host::recordingPace(25.0), 25.0);
+}
+
+// --- the picture and text ----------------------------------------------------------
+
+TEST(VisiblePicture, SixBitIntensitiesSpanTheEightBitRange)
+{
+    const struct {
+        std::uint8_t six, eight;
+    } cases[] = {{0, 0}, {1, 4}, {31, 125}, {32, 130}, {62, 251}, {63, 255}};
+    for (const auto& c : cases) EXPECT_EQ(host::expandIntensity(c.six), c.eight) << int(c.six);
+
+    pc::Palette dac{};
+    dac[7] = {63, 0, 32};
+    host::ExpandedPalette colours;
+    host::expandPalette(dac, colours);
+    EXPECT_EQ(colours[7], (host::Rgb8{255, 0, 130}));
+    EXPECT_EQ(colours[8], (host::Rgb8{0, 0, 0}));
+}
+
+TEST(Utf8, SequenceLengthsFromTheFirstByte)
+{
+    const struct {
+        unsigned char lead;
+        int length;
+    } cases[] = {{'a', 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC3, 2}, {0xE2, 3}, {0xF0, 4}, {0xF8, 0}, {0xFF, 0}};
+    for (const auto& c : cases) EXPECT_EQ(host::utf8SequenceLength(c.lead), c.length) << int(c.lead);
+    EXPECT_EQ(host::utf8LeadBits(0xC3, 2), 0x03u);
+    EXPECT_EQ(host::utf8ContinuationBits(0xA4), 0x24);
+    EXPECT_EQ(host::utf8ContinuationBits('a'), -1);
+}
+
+// --- keys and commands -------------------------------------------------------------
+
+TEST(HostControls, KeysGoToThePcCommandsNever)
+{
+    pc::Pc pc;
+    host::HostControls controls;
+    const pc::Key a = pc::characterKey('a');
+
+    EXPECT_EQ(host::deliver(pc, controls, a), std::nullopt);
+    EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
+    for (const host::HostCommand command : {host::HostCommand::Pause, host::HostCommand::Step, host::HostCommand::Screenshot}) {
+        EXPECT_EQ(host::deliver(pc, controls, command), std::nullopt);
+    }
+    EXPECT_EQ(host::deliver(pc, controls, host::HostCommand::Fullscreen), host::HostCommand::Fullscreen);  // the front-end's own
+    EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
+    EXPECT_FALSE(pc.keyboard.breakRequested);
+    EXPECT_TRUE(controls.screenshotRequested);
+
+    host::deliver(pc, controls, host::HostCommand::Break);
+    EXPECT_TRUE(pc.keyboard.breakRequested);
+}
+
+TEST(HostControls, APauseHoldsFramesUntilTheNextKeyWhichIsSwallowed)
+{
+    pc::Pc pc;
+    host::HostControls controls;
+    EXPECT_FALSE(host::holdsFrame(controls));
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    EXPECT_TRUE(host::holdsFrame(controls));
+    EXPECT_TRUE(host::holdsFrame(controls));
+
+    host::deliver(pc, controls, host::HostCommand::Step);  // one frame through, then held again
+    EXPECT_FALSE(host::holdsFrame(controls));
+    EXPECT_TRUE(host::holdsFrame(controls));
+
+    host::deliver(pc, controls, pc::characterKey(' '));
+    EXPECT_FALSE(host::holdsFrame(controls));
+    EXPECT_TRUE(pc.keyboard.buffer.empty());  // the key that resumed never reached the show
+    host::deliver(pc, controls, pc::characterKey(' '));
+    EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
+
+    // Pause again resumes; a break resumes too, so that it can act.
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    EXPECT_FALSE(host::holdsFrame(controls));
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    host::deliver(pc, controls, host::HostCommand::Break);
+    EXPECT_FALSE(host::holdsFrame(controls));
+    EXPECT_TRUE(pc.keyboard.breakRequested);
+}
+
+// --- one run -----------------------------------------------------------------
+
+namespace {
+
+// What happened, in order, to the parts of a run.
+using Events = std::vector<std::string>;
+
+class NoteFrontend : public pc::Frontend {
+public:
+    explicit NoteFrontend(Events& events) : events_(events) { events_.push_back("front-end started"); }
+    ~NoteFrontend() override { events_.push_back("front-end gone"); }
+    void frameShown(pc::Pc&) override {}
+    void programEnded(pc::Pc&, int exitCode) override { events_.push_back("front-end shows the end " + std::to_string(exitCode)); }
+
+private:
+    Events& events_;
+};
+
+class NoteSink : public pc::FrameSink {
+public:
+    NoteSink(Events& events, bool failAtFinish) : events_(events), failAtFinish_(failAtFinish) { events_.push_back("sink opened"); }
+    void frameShown(const pc::Pc& pc) override { frames = pc.frameNumber; }
+    void finish() override
+    {
+        events_.push_back("sink finished after " + std::to_string(frames) + " frames");
+        if (failAtFinish_) throw std::runtime_error("cannot write the sink's file");
+    }
+    long frames = 0;
+
+private:
+    Events& events_;
+    bool failAtFinish_;
+};
+
+struct Trial {
+    Events events;
+    std::vector<std::string> reported;
+    bool frontendFails = false, sinksFail = false, finishFails = false;
+
+    host::RunPlan plan()
+    {
+        host::RunPlan plan;
+        plan.program = verluheProgram;
+        plan.maxFrames = 10;
+        plan.makeFrontend = [this](host::HostControls&) -> std::unique_ptr<pc::Frontend> {
+            if (frontendFails) throw std::runtime_error("no display");
+            return std::make_unique<NoteFrontend>(events);
+        };
+        plan.makeSinks = [this] {
+            if (sinksFail) throw std::runtime_error("cannot write the GIF");
+            std::vector<std::unique_ptr<pc::FrameSink>> sinks;
+            sinks.push_back(std::make_unique<NoteSink>(events, finishFails));
+            return sinks;
+        };
+        plan.report = [this](const std::string& line) {
+            events.push_back("reported: " + line);
+            reported.push_back(line);
+        };
+        return plan;
+    }
+};
+
+}  // namespace
+
+TEST(Run, BuildsTheFrontEndFirstThenTheSinksAndTakesThemDownInOrder)
+{
+    Trial trial;
+    {
+        host::Run run(trial.plan());
+        EXPECT_EQ(run.play(), 3);  // stopped by the frame bound
+        EXPECT_EQ(run.pc().frameNumber, 10);
+    }
+    EXPECT_EQ(trial.events, (Events{"front-end started", "sink opened", "sink finished after 10 frames", "front-end shows the end 3",
+                                    "reported: stopped after 10 frames", "front-end gone"}));
+}
+
+TEST(Run, AFailedStartTouchesNothingAfterItAndSaysWhyInOneLine)
+{
+    Trial noFrontend;
+    noFrontend.frontendFails = true;
+    EXPECT_EQ(host::Run(noFrontend.plan()).play(), host::EXIT_PORT_FAILURE);
+    EXPECT_EQ(noFrontend.events, (Events{"reported: no display"}));  // no sink was opened
+
+    Trial noSinks;
+    noSinks.sinksFail = true;
+    EXPECT_EQ(host::Run(noSinks.plan()).play(), host::EXIT_PORT_FAILURE);
+    // The front-end is given back before the reason is printed; nothing was shown.
+    EXPECT_EQ(noSinks.events, (Events{"front-end started", "front-end gone", "reported: cannot write the GIF"}));
+}
+
+TEST(Run, ASinkThatCannotFinishTurnsTheExitCodeIntoAFailure)
+{
+    Trial trial;
+    trial.finishFails = true;
+    EXPECT_EQ(host::Run(trial.plan()).play(), host::EXIT_PORT_FAILURE);
+    EXPECT_EQ(trial.reported, (std::vector<std::string>{"cannot write the sink's file", "stopped after 10 frames"}));
+}
+
+TEST(Run, QuitEndsTheRunAtOnceWithNothingMoreDrawn)
+{
+    struct QuitAtFrame5 : pc::Frontend {
+        host::HostControls& controls;
+        explicit QuitAtFrame5(host::HostControls& c) : controls(c) {}
+        void frameShown(pc::Pc& pc) override
+        {
+            if (pc.frameNumber == 5) host::deliver(pc, controls, host::HostCommand::Quit);
+        }
+        void programEnded(pc::Pc&, int) override {}
+    };
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.makeFrontend = [](host::HostControls& controls) { return std::make_unique<QuitAtFrame5>(controls); };
+    host::Run run(plan);
+    EXPECT_EQ(run.play(), 0);
+    EXPECT_EQ(run.pc().frameNumber, 5);
+    EXPECT_EQ(run.pc().heap.used, 0u);  // the exit-handler chain ran
+}

@@ -1,0 +1,75 @@
+# Shared by the packaging tests: option lists, the README's list of installed
+# files, and a headless show checked against a kept frame log.
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+failures=0
+
+# Every tool a check needs; scripts/setup installs them for tests.
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run SETUP_FOR_TESTS=1 scripts/setup" >&2; exit 1; }
+  done
+}
+
+# The options `verluhe --help` lists, one a line, sorted: "-h" and "--help"
+# from "  -h,--help   Print ...".
+help_options() {
+  "$1" --help | grep -E '^  +-' | awk '{print $1}' | tr ',' '\n' | sort -u
+}
+
+# Fails once for each line only in the first sorted list and once for each
+# only in the second, with the message given for that side; {} stands for
+# the line.
+report_differences() {
+  local first=$1 second=$2 only_in_first=$3 only_in_second=$4 line
+  while IFS= read -r line; do
+    [[ -z $line ]] || fail "${only_in_first//'{}'/$line}"
+  done < <(comm -23 <(echo "$first") <(echo "$second"))
+  while IFS= read -r line; do
+    [[ -z $line ]] || fail "${only_in_second//'{}'/$line}"
+  done < <(comm -13 <(echo "$first") <(echo "$second"))
+}
+
+# Compares the options `what` (kept in `file`) names with those of --help.
+compare_options() {
+  local what=$1 file=$2 expected=$3 actual=$4
+  report_differences "$expected" "$actual" \
+    "verluhe --help lists {}, but $what does not: add it to $file" \
+    "$what names {}, which verluhe --help does not list: remove it from $file"
+}
+
+# The files an install puts under its prefix, as the README's "What is
+# installed" block lists them, sorted.
+readme_files() {
+  awk '/^### What is installed/ {section = 1; next}
+       section && /^```/ {if (inside) exit; inside = 1; next}
+       inside && NF {print $1}' "$1" | sort
+}
+
+# Compares the installed files under a prefix with the README's list.
+compare_installed() {
+  local prefix=$1 readme=$2 listed installed
+  listed=$(readme_files "$readme")
+  [[ -n $listed ]] || { fail "README.md has no list of installed files under '### What is installed'"; return; }
+  installed=$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+  report_differences "$installed" "$listed" \
+    "{} is installed, but README.md does not list it under 'What is installed'" \
+    "README.md lists {} under 'What is installed', but it is not installed"
+}
+
+# The program at $1, run headless from another folder with a key after frame
+# 477, gives the kept frame log of that run.
+show_matches_golden() {
+  local program=$1 golden=$2 scratch=$3
+  (cd "$scratch" && "$program" --headless --press 477 --frame-log frames.log >/dev/null 2>&1) \
+    || { fail "$program did not play the show to its end"; return; }
+  cmp -s "$scratch/frames.log" "$golden" || fail "$program: the frame log differs from $golden"
+}
+
+# The version line of the program at $1.
+check_version() {
+  local line
+  line=$("$1" --version)
+  [[ $line == "verluhe $2" ]] || fail "$1 --version says '$line', not 'verluhe $2'"
+}
