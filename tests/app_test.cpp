@@ -42,6 +42,8 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--record", "show.avi"}, "--record"},
         {{"--record", "frames/%s.png"}, "--record"},
         {{"--frame-log"}, "--frame-log"},
+        {{"--flicker", "0"}, "--flicker"},
+        {{"--flicker", "soon"}, "--flicker"},
         {{"--window-id", "12q"}, "--window-id"},
         {{"--window-id", "0"}, "--window-id"},
         {{"--window-id", "0x"}, "--window-id"},
@@ -124,6 +126,43 @@ TEST(Headless, EndingsAndTheirExitCodes)
 
     const ChildResult badSetting = verluhe({"--headless"}, {"VERLUHE_HEAP_BYTES=lots"});
     EXPECT_EQ(badSetting.exitCode, 2);
+}
+
+TEST(Headless, ALoopShowsTheClosingLinesOnlyAtTheRealEnd)
+{
+    // Three rounds and a break in the fourth: the closing lines of the first three are never shown.
+    const ChildResult broken = verluhe({"--headless", "--loop", "--flicker", "1", "--break", "1700"});
+    EXPECT_EQ(broken.exitCode, 255);
+    EXPECT_EQ(broken.out, "^C\n");
+    // 3 x 70, and one frame of each formation after the break, which ends every one at once.
+    EXPECT_NE(broken.err.find("formation 13: 211 frames"), std::string::npos) << broken.err;
+
+    const ChildResult bounded = verluhe({"--headless", "--loop", "--max-frames", "5000"});
+    EXPECT_EQ(bounded.exitCode, 3);
+    EXPECT_EQ(bounded.out, "");
+    // By default 15 s as 70.086 frames a second: 1051 frames, three times, and 9 of the fourth.
+    EXPECT_NE(bounded.err.find("formation 13: 3162 frames"), std::string::npos) << bounded.err;
+}
+
+TEST(Headless, TheFlickerRunsItsSecondsAtThePaceInForce)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string flickerFrames;
+    } cases[] = {
+        {{"--flicker", "1"}, "70"},                  // unpaced: counted as 70.086 a second
+        {{"--flicker", "0.1"}, "7"},
+        {{"--flicker", "0.1", "--fps", "700"}, "70"},  // paced: the pace asked for
+        {{"--flicker", "0.001"}, "1"},               // at least one frame
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ChildResult result = verluhe(args);
+        EXPECT_EQ(result.exitCode, 0) << c.args[1];
+        EXPECT_EQ(result.out, closingLines);  // without a loop the one show ends
+        EXPECT_NE(result.err.find("formation 13: " + c.flickerFrames + " frames\n"), std::string::npos) << c.args[1] << "\n" << result.err;
+    }
 }
 
 TEST(Headless, WithoutADisplayOrTerminalTheDefaultSaysSo)

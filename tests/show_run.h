@@ -68,7 +68,17 @@ struct RunSetup {
     std::size_t heapCapacity = pc::DEFAULT_HEAP_CAPACITY;
     bool hashes = false;
     FrameProbe probe;
+    bool loop = false;
+    long flickerFrames = 0;  // the host presses space after this many flicker frames; 0: never
 };
+
+// The show again and again, the host ending the flicker after flickerFrames.
+inline RunSetup looped(RunSetup setup, long flickerFrames)
+{
+    setup.loop = true;
+    setup.flickerFrames = flickerFrames;
+    return setup;
+}
 
 inline RunSetup pressedAfter(long frame, pc::Key key = pc::characterKey(32))
 {
@@ -106,6 +116,9 @@ inline ShowRun runShow(const RunSetup& setup)
     plan.keyScript = setup.keyScript;
     plan.maxFrames = setup.maxFrames;
     plan.heapCapacity = setup.heapCapacity;
+    plan.loop = setup.loop;
+    plan.waitingFormation = 13;
+    plan.waitingFrames = setup.flickerFrames;
     plan.callerSinks.push_back(&sink);
     host::Run played(plan);
     run.exitCode = played.play();

@@ -23,6 +23,8 @@ struct RawOptions {
     std::vector<std::string> breaks;
     std::string frameLog;
     std::optional<long> maxFrames;
+    bool loop = false;
+    std::optional<double> flicker;
     std::string record;
     std::vector<std::string> screenshots;
     int scalePng = 1;
@@ -68,6 +70,9 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
         ->type_name("FILE");
     cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")
         ->check(CLI::PositiveNumber)->type_name("N");
+    cli.add_flag("--loop", raw.loop, "Play the show again and again, each time on a fresh PC");
+    cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")
+        ->check(CLI::PositiveNumber)->type_name("SECONDS");
     cli.add_option("--record", raw.record, "Record every frame: .gif, %d.png, .mp4, .webm, .mkv")->type_name("FILE");
     cli.add_option("--screenshot", raw.screenshots, "Save frame N as a PNG; repeatable")->type_name("N:FILE");
     cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")
@@ -105,6 +110,9 @@ Options convert(const RawOptions& raw)
     }
     options.frameLog = raw.frameLog;
     options.maxFrames = raw.maxFrames.value_or(0);
+    // A screensaver plays on until the daemon ends it.
+    options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
+    options.flickerSeconds = raw.flicker;
 
     front::FrontendSettings& settings = options.frontendSettings;
     settings.scale = raw.scale;

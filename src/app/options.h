@@ -19,6 +19,8 @@ struct Options {
     pc::KeyScript keyScript;
     std::string frameLog;  // --frame-log; empty = none
     long maxFrames = 0;    // --max-frames; 0 = none (headless: the headless bound)
+    bool loop = false;     // --loop, or a screensaver
+    std::optional<double> flickerSeconds;  // --flicker; unset: 15 s in a loop, else until a key
     front::FrontendSettings frontendSettings;
     record::RecordSettings recordSettings;
 };
