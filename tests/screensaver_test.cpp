@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -415,6 +416,34 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
         EXPECT_EQ(result.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(frameLog)) << "nothing is written by a run that does not start";
+}
+
+// --- the files a desktop reads -------------------------------------------------
+
+TEST(ScreensaverFiles, TheSettingsDialogAsksOnlyForWhatTheProgramTakes)
+{
+    // Every setting of the dialog, at its default, as the dialog would pass it.
+    const std::string settings = readWholeFile(std::string(VERLUHE_SOURCE_DIR) + "/packaging/screensaver/verluhe.xml");
+    ASSERT_FALSE(settings.empty());
+    EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
+    std::vector<std::string> args = {binary, "--headless", "--max-frames", "1"};
+    const std::regex number(R"re(<number[^>]*\sarg="([^"%]*)%"[^>]*\sdefault="([^"]*)")re");
+    const std::regex flag(R"re(arg-set="([^"]*)")re");
+    long numbers = 0, flags = 0;
+    for (auto match = std::sregex_iterator(settings.begin(), settings.end(), number); match != std::sregex_iterator(); ++match, ++numbers) {
+        std::istringstream words((*match)[1].str() + (*match)[2].str());
+        for (std::string word; words >> word;) args.push_back(word);
+    }
+    for (auto match = std::sregex_iterator(settings.begin(), settings.end(), flag); match != std::sregex_iterator(); ++match, ++flags) {
+        args.push_back((*match)[1].str());
+    }
+    EXPECT_EQ(numbers, 2) << "the pace and the flicker time";
+    EXPECT_EQ(flags, 2);
+    const ChildResult result = runChild(args);
+    EXPECT_EQ(result.exitCode, 3) << programErrors(result.err);
+
+    const std::string entry = readWholeFile(std::string(VERLUHE_SOURCE_DIR) + "/packaging/screensaver/verluhe.desktop");
+    EXPECT_NE(entry.find("\nExec=/usr/libexec/xscreensaver/verluhe --root\n"), std::string::npos) << entry;
 }
 
 // --- the real screensaver daemon ---------------------------------------------
