@@ -18,6 +18,7 @@
 #include "record/png_sequence.h"
 #include "record/png_writer.h"
 #include "record/record_target.h"
+#include "record/screenshot_key.h"
 #include "record/recorders.h"
 #include "record/video_recorder.h"
 #include "record_decode.h"
@@ -296,6 +297,55 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
 }
 
 // --- whole runs, read back --------------------------------------------------
+
+TEST(ScreenshotKey, PicturesGoToThePicturesFolderElseTheHomesElseHere)
+{
+    const fs::path dir = freshTempDir("screenshot-folders");
+    fs::create_directories(dir / "chosen");
+    fs::create_directories(dir / "home" / "Pictures");
+    fs::create_directories(dir / "bare");
+    const std::string chosen = (dir / "chosen").string(), home = (dir / "home").string(), bare = (dir / "bare").string();
+    const std::string missing = (dir / "missing").string();
+    const struct {
+        const char* xdgPicturesDir;
+        const char* home;
+        fs::path expected;
+    } cases[] = {
+        {chosen.c_str(), home.c_str(), chosen},
+        {nullptr, home.c_str(), dir / "home" / "Pictures"},
+        {"", home.c_str(), dir / "home" / "Pictures"},
+        {missing.c_str(), home.c_str(), dir / "home" / "Pictures"},  // not a folder: the next one
+        {nullptr, bare.c_str(), "."},
+        {nullptr, nullptr, "."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picturesFolder(c.xdgPicturesDir, c.home), c.expected) << (c.xdgPicturesDir ? c.xdgPicturesDir : "unset");
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotKey, AScreenshotNeverReplacesAFileAndAppearsOnlyWhole)
+{
+    const fs::path dir = freshTempDir("screenshot-names");
+    pc::Vga vga;
+    pc::switchMode(vga, pc::MODE_GRAPHICS);
+    vga.displayMemory[0] = 4;
+    { std::ofstream(dir / "verluhe-229.png") << "someone's own picture"; }
+    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-2.png");
+    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-3.png");
+    EXPECT_EQ(keepScreenshot(vga, 230, 2, dir), dir / "verluhe-230.png");
+    EXPECT_EQ(readWholeFile(dir / "verluhe-229.png"), "someone's own picture");
+    const DecodedPng kept = decodePng((dir / "verluhe-229-2.png").string());
+    EXPECT_TRUE(kept.valid && kept.indexed);
+    EXPECT_EQ(kept.width, 640);
+    EXPECT_EQ(kept.height, 480);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "nothing half-made is left";
+    try {
+        keepScreenshot(vga, 1, 2, dir / "missing");
+        ADD_FAILURE() << "a missing folder took a picture";
+    } catch (const std::runtime_error& fault) {
+        EXPECT_EQ(std::string(fault.what()), "cannot write a screenshot in " + (dir / "missing").string() + ": No such file or directory");
+    }
+    fs::remove_all(dir);
+}
 
 TEST(GifRecording, EveryFrameOfTheWholeShowIsInTheFileAtTheShowsPace)
 {

@@ -16,6 +16,8 @@
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
+#include "record/png_writer.h"
+#include "record_decode.h"
 #include "show_run.h"
 #include "shown_picture.h"
 #include "window_x_server.h"
@@ -170,6 +172,8 @@ KeyAction extended(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyAction nothing{};
 const KeyAction breakRequest{host::HostCommand::Break};
 const KeyAction toggle{host::HostCommand::Fullscreen};
+const KeyAction pauseCommand{host::HostCommand::Pause};
+const KeyAction screenshot{host::HostCommand::Screenshot};
 
 }  // namespace
 
@@ -201,7 +205,7 @@ TEST(WindowKeys, KeyPressesGiveThePcsCodes)
         {"F1", keysym(SDLK_F1), extended(59)},
         {"F10", keysym(SDLK_F10), extended(68)},
         {"Shift+F1", keysym(SDLK_F1, KMOD_LSHIFT), extended(84)},
-        {"Ctrl+F5", keysym(SDLK_F5, KMOD_LCTRL), extended(98)},
+        {"Shift+F5", keysym(SDLK_F5, KMOD_LSHIFT), extended(88)},
         {"Alt+F10", keysym(SDLK_F10, KMOD_LALT), extended(113)},
         {"F12", keysym(SDLK_F12), extended(134)},
         {"keypad 8 without Num Lock", keysym(SDLK_KP_8), extended(72)},
@@ -224,7 +228,10 @@ TEST(WindowKeys, KeyPressesGiveThePcsCodes)
         {"Caps Lock", keysym(SDLK_CAPSLOCK), nothing},
         {"Ctrl+C", keysym(SDLK_c, KMOD_LCTRL), breakRequest},
         {"Ctrl+Break", keysym(SDLK_PAUSE, KMOD_RCTRL), breakRequest},
-        {"Pause alone", keysym(SDLK_PAUSE), nothing},
+        {"Pause", keysym(SDLK_PAUSE), pauseCommand},
+        {"Alt+Pause", keysym(SDLK_PAUSE, KMOD_LALT), pauseCommand},
+        {"PrtSc", keysym(SDLK_PRINTSCREEN), screenshot},
+        {"Ctrl+F5", keysym(SDLK_F5, KMOD_LCTRL), screenshot},
         {"F11", keysym(SDLK_F11), toggle},
         {"Shift+F11", keysym(SDLK_F11, KMOD_LSHIFT), toggle},
         {"Alt+Enter", keysym(SDLK_RETURN, KMOD_LALT), toggle},
@@ -537,3 +544,89 @@ TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
     EXPECT_EQ(err.rfind("verluhe: cannot open a window", 0), 0u) << err;
     EXPECT_TRUE(result.out.empty());
 }
+
+namespace {
+
+// The pictures the screenshot keys have kept in the folder, by name.
+std::vector<std::string> picturesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool waitForPictures(const std::filesystem::path& folder, std::size_t count)
+{
+    for (int attempt = 0; attempt < 200 && picturesIn(folder).size() < count; ++attempt) std::this_thread::sleep_for(50ms);
+    return picturesIn(folder).size() == count;
+}
+
+// The frame-log hash of a 4:3 screenshot: each screen pixel read back from its block.
+std::string hashOfScreenshot(const std::filesystem::path& file)
+{
+    const DecodedPng png = decodePng(file.string());
+    if (!png.valid || !png.indexed || png.width != 640 || png.height != 480) return {};
+    std::vector<std::uint8_t> screen;
+    for (int y = 0; y < 200; ++y) {
+        int row = 0;
+        while (record::sourceRow(row, png.height) < y) ++row;
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* pixel = &png.rgb[(static_cast<std::size_t>(row) * png.width + 2 * x) * 3];
+            screen.insert(screen.end(), pixel, pixel + 3);
+        }
+    }
+    return hashOfEightBit(screen.data());
+}
+
+}  // namespace
+
+TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKeepThePicture)
+{
+    const std::filesystem::path pictures = dir / "pictures";
+    std::filesystem::create_directories(pictures);
+    Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record", (dir / "paused.gif").string()},
+                {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(1s);
+
+    // Pause: the title says so, and the show holds its frame.
+    ASSERT_TRUE(pressKeys(*server, window, "Pause"));
+    ASSERT_TRUE(server->findWindow(title + " (paused)", 10s).has_value()) << "the title does not say paused";
+    const std::string held = hashOfShownPicture(server->picture(window), {0, 0, 640, 480});
+    ASSERT_TRUE(xdotool(*server, {"key", "Print"}));
+    ASSERT_TRUE(waitForPictures(pictures, 1));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(hashOfShownPicture(server->picture(window), {0, 0, 640, 480}), held) << "a frame was drawn while paused";
+    // The second key keeps the same frame a second later: no frame came meanwhile, and nothing is overwritten.
+    ASSERT_TRUE(xdotool(*server, {"key", "ctrl+F5"}));
+    ASSERT_TRUE(waitForPictures(pictures, 2));
+    const std::vector<std::string> kept = picturesIn(pictures);
+    ASSERT_EQ(kept.size(), 2u);
+    const std::string frame = kept[1].substr(8, kept[1].size() - 12);  // verluhe-N.png, after verluhe-N-2.png
+    EXPECT_EQ(kept, (std::vector<std::string>{"verluhe-" + frame + "-2.png", "verluhe-" + frame + ".png"}));
+
+    // Any key resumes and is swallowed: the show goes on as if none had been pressed.
+    ASSERT_TRUE(xdotool(*server, {"key", "space"}));
+    EXPECT_TRUE(server->findWindow(title, 10s).has_value()) << "the title still says paused";
+    const ChildResult result = waitAtMost(child, 120s);
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::vector<std::string> logged = readLines(frameLog);
+    EXPECT_EQ(logged, unkeyedLog(600));
+    // A recording holds no pause: the GIF is the one of the same frames played straight through.
+    const ChildResult straight = runChild({binary, "--headless", "--max-frames", "600", "--record", (dir / "straight.gif").string()});
+    EXPECT_EQ(straight.exitCode, 3);
+    EXPECT_EQ(readWholeFile(dir / "paused.gif"), readWholeFile(dir / "straight.gif"));
+
+    // Each screenshot is that frame of the log, pixel for pixel, said in one line.
+    const long n = std::stol(frame);
+    ASSERT_GE(static_cast<long>(logged.size()), n);
+    const std::string loggedHash = logged[static_cast<std::size_t>(n - 1)].substr(logged[static_cast<std::size_t>(n - 1)].rfind(' ') + 1);
+    EXPECT_EQ(loggedHash, held);
+    for (const std::string& name : kept) EXPECT_EQ(hashOfScreenshot(pictures / name), loggedHash) << name;
+    EXPECT_EQ(programErrors(result.err), "verluhe: frame " + frame + " kept as " + (pictures / kept[1]).string() + "\n" +
+                                             "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
+                                             "verluhe: stopped after 600 frames\n");
+}
+

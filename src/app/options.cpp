@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +143,8 @@ Options convert(const RawOptions& raw)
         }
     }
     record.pngScale = raw.scalePng;
+    // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
+    settings.screenshotScale = std::max(2, raw.scalePng);
     for (const std::string& text : raw.screenshots) {
         const std::size_t colon = text.find(':');
         const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string::npos ? 0 : colon));

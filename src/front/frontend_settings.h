@@ -12,6 +12,7 @@ struct FrontendSettings {
     bool integerScale = false;  // whole multiples only
     bool noAspect = false;      // square pixels
     unsigned long targetWindow = 0;  // screensaver: the X window to draw into; 0 = the root window
+    int screenshotScale = 2;         // the screenshot key's PNGs: K x 320 x 240
 };
 
 }  // namespace front

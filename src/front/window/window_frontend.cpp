@@ -10,6 +10,7 @@
 #include "front/frontends.h"
 #include "front/window/display_loss.h"
 #include "front/window/window_keys.h"
+#include "record/screenshot_key.h"
 #include "host/closing_text.h"
 #include "pc/machine.h"
 
@@ -18,6 +19,7 @@ namespace front::window {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Verluhe 1995";
+constexpr const char* PAUSED_TITLE = "Verluhe 1995 (paused)";
 constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
 
 Size desktopSize()
@@ -107,7 +109,34 @@ void WindowFrontend::frameShown(pc::Pc& pc)
         takeEvents(pc);
     };
     guarded(step);
+    answerScreenshot(pc);
+    holdWhilePaused(pc);
     pacer_.waitForNextFrame();
+}
+
+void WindowFrontend::answerScreenshot(const pc::Pc& pc)
+{
+    if (!std::exchange(controls_.screenshotRequested, false) || pc.vga.mode != pc::MODE_GRAPHICS) return;
+    record::answerScreenshotKey(pc.vga, pc.frameNumber, settings_.screenshotScale);
+}
+
+// Pause holds the show here, between two frames, until the next key (which
+// the host swallows), a break or a signal; the title says so meanwhile.
+void WindowFrontend::holdWhilePaused(pc::Pc& pc)
+{
+    if (!host::holdsFrame(controls_)) return;
+    SDL_SetWindowTitle(window_.get(), PAUSED_TITLE);
+    auto step = [&] {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, WAIT_SLICE_MS)) handleEvent(pc, event);
+        takeEvents(pc);
+    };
+    do {
+        guarded(step);
+        answerScreenshot(pc);
+    } while (host::holdsFrame(controls_) && !pc::hostSignalNoted());
+    SDL_SetWindowTitle(window_.get(), WINDOW_TITLE);
+    pacer_.restart();  // no burst of frames to catch up
 }
 
 void WindowFrontend::pollInput(pc::Pc& pc)

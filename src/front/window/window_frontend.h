@@ -58,6 +58,8 @@ private:
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
+    void answerScreenshot(const pc::Pc& pc);
+    void holdWhilePaused(pc::Pc& pc);
     void close();
 
     FrontendSettings settings_;

@@ -61,6 +61,10 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
 
     if (key == SDLK_F11 || (returnKey && anyAlt)) return host::HostCommand::Fullscreen;
     if (ctrl && (key == SDLK_PAUSE || key == SDLK_c)) return host::HostCommand::Break;
+    if (key == SDLK_PAUSE) return host::HostCommand::Pause;
+    // The BIOS gave the program nothing for PrtSc; Ctrl+F5 is the PC
+    // emulators' screenshot key, for desktops that keep PrtSc to themselves.
+    if (key == SDLK_PRINTSCREEN || (ctrl && key == SDLK_F5)) return host::HostCommand::Screenshot;
 
     if (returnKey) return code(ctrl ? 10 : 13);
     if (key == SDLK_ESCAPE) return code(27);
