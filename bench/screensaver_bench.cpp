@@ -10,7 +10,6 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 #include "front/screensaver/picture_scaler.h"
@@ -18,28 +17,11 @@
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
 #include "pc/machine.h"
+#include "show_like_frame.h"
 
 namespace {
 
 const front::window::Size SIZES[] = {{240, 180}, {1280, 1024}, {1920, 1080}, {3840, 2160}};
-
-// A frame like the show's: the black band, the blue ramp, and 247 particles.
-pc::Vga showLikeFrame()
-{
-    pc::Vga vga;
-    pc::switchMode(vga, pc::MODE_GRAPHICS);
-    for (int y = 50; y < 200; ++y) {
-        vga.dac[y] = {0, 0, static_cast<std::uint8_t>((y - 50) / 4)};
-        for (int x = 0; x < 320; ++x) vga.displayMemory[y * 320 + x] = static_cast<std::uint8_t>(y);
-    }
-    std::mt19937 random(1995);
-    for (int particle = 0; particle < 247; ++particle) {
-        const int x = 1 + static_cast<int>(random() % 318), y = 1 + static_cast<int>(random() % 198);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) vga.displayMemory[(y + dy) * 320 + x + dx] = static_cast<std::uint8_t>(10 + (dx != 0) + (dy != 0));
-    }
-    return vga;
-}
 
 void scaling(benchmark::State& state)
 {
