@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -427,15 +426,27 @@ TEST(ScreensaverFiles, TheSettingsDialogAsksOnlyForWhatTheProgramTakes)
     ASSERT_FALSE(settings.empty());
     EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
     std::vector<std::string> args = {binary, "--headless", "--max-frames", "1"};
-    const std::regex number(R"re(<number[^>]*\sarg="([^"%]*)%"[^>]*\sdefault="([^"]*)")re");
-    const std::regex flag(R"re(arg-set="([^"]*)")re");
+    // The value of attribute `name` in the element text, or "".
+    const auto attribute = [](const std::string& element, const std::string& name) {
+        const std::size_t at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + name.size() + 3;
+        return element.substr(from, element.find('"', from) - from);
+    };
     long numbers = 0, flags = 0;
-    for (auto match = std::sregex_iterator(settings.begin(), settings.end(), number); match != std::sregex_iterator(); ++match, ++numbers) {
-        std::istringstream words((*match)[1].str() + (*match)[2].str());
-        for (std::string word; words >> word;) args.push_back(word);
-    }
-    for (auto match = std::sregex_iterator(settings.begin(), settings.end(), flag); match != std::sregex_iterator(); ++match, ++flags) {
-        args.push_back((*match)[1].str());
+    for (std::size_t at = settings.find('<'); at != std::string::npos; at = settings.find('<', at + 1)) {
+        const std::string element = settings.substr(at, settings.find('>', at) - at);
+        std::string set = attribute(element, "arg-set"), arg = attribute(element, "arg");
+        if (element.rfind("<number", 0) == 0 && arg.find('%') != std::string::npos) {
+            ++numbers;
+            arg.replace(arg.find('%'), 1, attribute(element, "default"));
+            std::istringstream words(arg);
+            for (std::string word; words >> word;) args.push_back(word);
+        }
+        if (!set.empty()) {
+            ++flags;
+            args.push_back(set);
+        }
     }
     EXPECT_EQ(numbers, 2) << "the pace and the flicker time";
     EXPECT_EQ(flags, 2);

@@ -60,8 +60,20 @@ bool PictureImage::attachShared(Visual* visual, int depth, int width, int height
     return false;
 }
 
+void PictureImage::forgetServer()
+{
+    if (!image_) return;
+    if (shared_) {
+        shmdt(segment_.shmaddr);
+        image_->data = nullptr;
+    }
+    XDestroyImage(image_);  // the client's side only
+    image_ = nullptr;
+}
+
 PictureImage::~PictureImage()
 {
+    if (!image_) return;
     if (shared_) {
         XShmDetach(display_, &segment_);
         XSync(display_, False);

@@ -31,6 +31,10 @@ public:
 
     bool shared() const { return shared_; }
 
+    // After the display was lost: frees what is this process's without a
+    // word to the server; the image is gone then.
+    void forgetServer();
+
 private:
     bool attachShared(Visual* visual, int depth, int width, int height);
 

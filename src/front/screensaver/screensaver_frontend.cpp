@@ -166,8 +166,9 @@ void ScreensaverFrontend::close()
 {
     if (!display_) return;
     if (displayLost_) {
-        // Nothing may talk to a lost display: the process ends soon and takes these along.
-        (void)image_.release();
+        // Nothing may talk to a lost display: the process ends soon and takes the connection along.
+        if (image_) image_->forgetServer();
+        image_.reset();
         display_ = nullptr;
         return;
     }
