@@ -10,6 +10,9 @@ namespace web {
 
 namespace {
 
+// How long the page is given at a time while Pause holds the show.
+constexpr double PAUSED_WAIT_MS = 50;
+
 // One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
 void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 {
@@ -36,6 +39,19 @@ void BrowserFrontend::frameShown(pc::Pc& pc)
     drawPicture(pc.vga, rgba_);
     waitForNextFrame();
     pollInput(pc);
+    holdWhilePaused(pc);
+}
+
+void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
+{
+    if (!host::holdsFrame(controls_)) return;
+    verluhe_page_paused(1);
+    do {
+        verluhe_page_wait(PAUSED_WAIT_MS);
+        pollInput(pc);
+    } while (host::holdsFrame(controls_));
+    verluhe_page_paused(0);
+    host::restartPace(pace_);  // no burst of frames to catch up
 }
 
 void BrowserFrontend::waitForNextFrame()

@@ -34,13 +34,14 @@ const codeKey = (character) => ({ effect: 'key', key: { character, scanCode: 0 }
 const extendedKey = (scanCode) => ({ effect: 'key', key: { character: 0, scanCode } });
 
 // What a keydown event does: {effect: 'key', key: {character, scanCode}},
-// {effect: 'break'}, {effect: 'fullscreen'}, or null for nothing (a lone
+// {effect: 'break'}, {effect: 'fullscreen'}, {effect: 'pause'}, or null for nothing (a lone
 // modifier, a character outside code page 437). `altGraph` is the right
 // Alt of many layouts, which types characters rather than Alt codes.
 export function keyAction({ key, code = '', shiftKey = false, ctrlKey = false, altKey = false, altGraph = false }) {
   const alt = altKey && !altGraph;
   if (key === 'F11' || (key === 'Enter' && altKey)) return { effect: 'fullscreen' };
   if (ctrlKey && !altGraph && (key === 'Pause' || key === 'Cancel' || key === 'c' || key === 'C')) return { effect: 'break' };
+  if (key === 'Pause') return { effect: 'pause' };
 
   if (key === 'Enter') return codeKey(ctrlKey ? 10 : 13);
   if (key === 'Escape') return codeKey(27);

@@ -19,8 +19,11 @@ const context = picture.getContext('2d', { alpha: false });
 const image = context.createImageData(320, 200);
 
 // What a test (or a curious visitor) can read: window.verluhe.
+const TITLE = document.title;
+
 const state = {
   phase: 'loading',   // loading, running, ended, failed
+  paused: false,      // held by Pause until the next key
   runs: 0,
   framesDrawn: 0,     // in the current run
   firstFrameAt: null, // page clock of the first frame drawn
@@ -84,6 +87,10 @@ const page = {
     }
     picture.hidden = true;
     textScreen.hidden = false;
+  },
+  paused(held) {
+    state.paused = held;
+    document.title = held ? `${TITLE} (paused)` : TITLE;
   },
   ended(exitCode, stopMessage) {
     state.exitCode = exitCode;
@@ -169,6 +176,7 @@ function connect(program) {
     if (!running()) return;
     event.preventDefault();
     if (action.effect === 'break') pressBreak();
+    else if (action.effect === 'pause') program._verluhe_command(HOST_COMMAND.pause);
     else pressKey(action.key);
   });
 

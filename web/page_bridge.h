@@ -20,6 +20,9 @@ void verluhe_page_show_text(const std::uint16_t* cells, const std::uint8_t* text
 // The run is over: its exit code, and why it was stopped from outside (or "").
 void verluhe_page_ended(int exitCode, const char* stopMessage);
 
+// The show is held by Pause (1) or goes on again (0).
+void verluhe_page_paused(int paused);
+
 // The page's clock, performance.now(), in milliseconds.
 double verluhe_page_now();
 

@@ -14,6 +14,9 @@ mergeInto(LibraryManager.library, {
   verluhe_page_ended: function (exitCode, stopMessage) {
     Module.page.ended(exitCode, UTF8ToString(stopMessage));
   },
+  verluhe_page_paused: function (paused) {
+    Module.page.paused(paused !== 0);
+  },
   verluhe_page_now: function () {
     return performance.now();
   },

@@ -133,6 +133,25 @@ describe('a key, a click or a break from the page', () => {
   }
 });
 
+test('Pause holds the show until the next key, which never reaches it', async () => {
+  const native = nativeRun(['--max-frames', '150']);
+  const { page, errors } = await openPage(browser.context, `${server.url}?log=1&fps=30&max-frames=150`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 20);
+  await page.keyboard.press('Pause');
+  await page.waitForFunction(() => window.verluhe.paused);
+  assert.equal(await page.title(), 'Verluhe 1995 (paused)');
+  const held = await page.evaluate(() => window.verluhe.framesDrawn);
+  await page.waitForTimeout(1000);
+  assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), held, 'a frame was drawn while paused');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !window.verluhe.paused);
+  assert.equal(await page.title(), 'Verluhe 1995');
+  assert.equal(await runEnded(page), 3);
+  assert.equal(await page.evaluate(() => window.verluhe.frameLog()), native.frameLog, 'the key that resumed reached the show');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a tap on a phone is a key that ends the formation', async () => {
   const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
