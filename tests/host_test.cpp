@@ -18,7 +18,7 @@
 
 TEST(Pace, FramesFollowTheIntervalAndPickUpAfterAStall)
 {
-    host::FramePace pace = host::framePace(10);  // a frame every 0.1 s
+    host::FramePace pace = host::framePace(10);                 // a frame every 0.1 s
     EXPECT_DOUBLE_EQ(host::waitBeforeNextFrame(pace, 5.0), 0);  // the first frame starts the pace
     const struct {
         const char* what;
@@ -133,6 +133,25 @@ TEST(HostControls, APauseHoldsFramesUntilTheNextKeyWhichIsSwallowed)
     host::deliver(pc, controls, host::HostCommand::Break);
     EXPECT_FALSE(host::holdsFrame(controls));
     EXPECT_TRUE(pc.keyboard.breakRequested);
+}
+
+TEST(HostControls, ReachesKeyboardSaysWhatDeliverDoes)
+{
+    // The page links to a run by the keys that reached the PC: every input,
+    // running or paused, goes into the buffer exactly when it says so.
+    const std::vector<host::UserInput> inputs = {pc::characterKey('a'),        pc::extendedKey(72),     host::HostCommand::Break,
+                                                 host::HostCommand::Pause,     host::HostCommand::Step, host::HostCommand::Screenshot,
+                                                 host::HostCommand::Fullscreen};
+    for (const bool paused : {false, true}) {
+        for (const host::UserInput& input : inputs) {
+            pc::Pc pc;
+            host::HostControls controls;
+            controls.paused = paused;
+            const bool reaches = host::reachesKeyboard(controls, input);
+            host::deliver(pc, controls, input);
+            EXPECT_EQ(reaches, !pc.keyboard.buffer.empty()) << "paused " << paused << ", input " << input.index();
+        }
+    }
 }
 
 // --- one run -----------------------------------------------------------------

@@ -12,8 +12,9 @@
 #include <thread>
 
 #include "child_process.h"
-#include "record/gif_frame.h"
-#include "record/gif_pace.h"
+#include "record/images/gif_frame.h"
+#include "record/images/gif_images.h"
+#include "record/images/gif_pace.h"
 #include "record/gif_recorder.h"
 #include "record/png_sequence.h"
 #include "record/png_writer.h"
@@ -243,6 +244,34 @@ TEST(GifPace, DelaysAreAtLeastTwoHundredthsAndCatchUpWithTheShowsClock)
 }
 
 // --- PNG --------------------------------------------------------------------
+
+TEST(GifPace, ADelayBeyondTheFieldGoesOnInImagesThatShowNothingNew)
+{
+    const struct {
+        long long delay;
+        std::vector<long long> held;
+    } cases[] = {
+        {2, {2}},
+        {MAX_GIF_DELAY, {MAX_GIF_DELAY}},
+        {MAX_GIF_DELAY + 1, {MAX_GIF_DELAY, 1}},
+        {3 * MAX_GIF_DELAY + 5, {MAX_GIF_DELAY, MAX_GIF_DELAY, MAX_GIF_DELAY, 5}},
+    };
+    for (const auto& c : cases) {
+        GifImage image;
+        image.frame.area = Rectangle{10, 20, 3, 2};
+        image.frame.pixels = {1, 2, 3, 4, 5, 6};
+        image.delay = c.delay;
+        const std::vector<GifImage> images = withinDelayField(image);
+        std::vector<long long> held;
+        for (const GifImage& one : images) held.push_back(one.delay);
+        EXPECT_EQ(held, c.held) << c.delay;
+        EXPECT_EQ(images.front().frame.area, image.frame.area);
+        for (std::size_t i = 1; i < images.size(); ++i) {
+            EXPECT_EQ(images[i].frame.pixels.size(), 1u);
+            EXPECT_EQ(images[i].frame.transparentIndex, images[i].frame.pixels[0]) << "shows nothing new";
+        }
+    }
+}
 
 TEST(PngScale, RowsRepeatAsEvenlyAsPossibleForFourToThree)
 {

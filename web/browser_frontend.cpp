@@ -1,6 +1,7 @@
 #include "browser_frontend.h"
 
 #include <array>
+#include <variant>
 
 #include "host/visible_picture.h"
 #include "page_bridge.h"
@@ -9,9 +10,6 @@
 namespace web {
 
 namespace {
-
-// How long the page is given at a time while Pause holds the show.
-constexpr double PAUSED_WAIT_MS = 50;
 
 // One 32-bit word a pixel, R G B A in memory order (WebAssembly is little-endian).
 void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
@@ -31,8 +29,7 @@ void drawPicture(const pc::Vga& vga, std::vector<std::uint32_t>& rgba)
 
 BrowserFrontend::BrowserFrontend(double framesPerSecond, host::HostControls& controls)
     : controls_(controls), pace_(host::framePace(framesPerSecond)), rgba_(pc::DISPLAY_BYTES)
-{
-}
+{}
 
 void BrowserFrontend::frameShown(pc::Pc& pc)
 {
@@ -45,13 +42,11 @@ void BrowserFrontend::frameShown(pc::Pc& pc)
 void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
 {
     if (!host::holdsFrame(controls_)) return;
-    verluhe_page_paused(1);
     do {
-        verluhe_page_wait(PAUSED_WAIT_MS);
+        verluhe_page_wait(1000.0 / host::VGA_REFRESH_RATE);
         pollInput(pc);
     } while (host::holdsFrame(controls_));
-    verluhe_page_paused(0);
-    host::restartPace(pace_);  // no burst of frames to catch up
+    host::restartPace(pace_);
 }
 
 void BrowserFrontend::waitForNextFrame()
@@ -66,7 +61,17 @@ void BrowserFrontend::pollInput(pc::Pc& pc)
     while (!inputs_.empty()) {
         const host::UserInput input = inputs_.front();
         inputs_.pop_front();
+        const bool wasPaused = controls_.paused;
+        if (host::reachesKeyboard(controls_, input)) {
+            const pc::Key* key = std::get_if<pc::Key>(&input);
+            verluhe_page_input_taken(pc.frameNumber, key ? key->character : 0, key ? key->scanCode : 0, key == nullptr);
+        }
         host::deliver(pc, controls_, input);  // the page keeps fullscreen to itself
+        if (controls_.paused != wasPaused) verluhe_page_paused(controls_.paused);
+        if (controls_.screenshotRequested) {
+            controls_.screenshotRequested = false;
+            verluhe_page_screenshot(pc.frameNumber);
+        }
     }
 }
 

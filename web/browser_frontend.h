@@ -1,10 +1,12 @@
 // The browser front-end: the page's canvas, keyboard and clock.
 // Implements: every frame drawn on the canvas through the DAC, the pace
 // (70.086 Hz by default) from the page's own clock with the browser given
-// control after every frame, keys and host commands from the page (Pause
-// holds the show), and the text screen shown on the page at the end.
-// Does not implement: the screenshot key (a browser keeps PrtSc, and has its
-// own ways to keep a picture), the terminal's closing transcript (the page shows the
+// control after every frame, keys and host commands from the page (each key
+// and break that reaches the keyboard buffer told back to the page with its
+// frame, so that the page can link to the run), Pause (no frame drawn while
+// paused, the pace afresh after it), a screenshot asked of the page's
+// recorder, and the text screen shown on the page at the end.
+// Does not implement: the terminal's closing transcript (the page shows the
 // text screen itself) or host signals (a page has none).
 #pragma once
 
@@ -32,8 +34,6 @@ public:
 
 private:
     void waitForNextFrame();
-    // Pause holds the show between two frames until the next key (which the
-    // host swallows) or a break; the page's title says so meanwhile.
     void holdWhilePaused(pc::Pc& pc);
 
     host::HostControls& controls_;

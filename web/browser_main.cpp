@@ -4,76 +4,17 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "browser_frontend.h"
-#include "host/pace.h"
 #include "host/run.h"
 #include "page_frame_log.h"
-#include "pc/key_script.h"
+#include "page_settings.h"
 #include "show/entry.h"
 
 namespace {
 
-// What the page's address asked for; every run starts from it.
-struct PageSettings {
-    pc::KeyScript keyScript;
-    double framesPerSecond = host::VGA_REFRESH_RATE;
-    long maxFrames = 0;
-    bool frameLog = false;
-};
-
-PageSettings settings;
+web::PageSettings settings;                       // what the page's address asked for; every run starts from it
 web::BrowserFrontend* runningFrontend = nullptr;  // the run in progress, if any
-
-std::optional<double> parsePace(std::string_view text)
-{
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(std::string(text), &used);
-        if (used != text.size() || !(value >= 0)) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-// Applies one setting; false when its value is not one.
-bool applySetting(std::string_view name, std::string_view value)
-{
-    if (name == "press") {
-        const auto press = pc::parsePress(value);
-        if (press) settings.keyScript.presses.emplace(press->first, press->second);
-        return press.has_value();
-    }
-    if (name == "pretype") {
-        const auto keys = pc::parseKeyList(value);
-        if (keys) settings.keyScript.pretyped.insert(settings.keyScript.pretyped.end(), keys->begin(), keys->end());
-        return keys.has_value();
-    }
-    if (name == "break") {
-        const auto frame = pc::parseFrameNumber(value);
-        if (frame) settings.keyScript.breaks.insert(*frame);
-        return frame.has_value();
-    }
-    if (name == "max-frames") {
-        const auto frame = pc::parseFrameNumber(value);
-        if (frame) settings.maxFrames = *frame;
-        return frame.has_value();
-    }
-    if (name == "fps") {
-        const auto pace = parsePace(value);
-        if (pace) settings.framesPerSecond = *pace;
-        return pace.has_value();
-    }
-    if (name == "log") {
-        settings.frameLog = value != "0";
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -81,10 +22,7 @@ extern "C" {
 
 // One setting of the page's address, such as press=477: 0 when taken, 1 when
 // the name is unknown or the value is not one.
-EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value)
-{
-    return applySetting(name, value) ? 0 : 1;
-}
+EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value) { return web::applySetting(settings, name, value) ? 0 : 1; }
 
 EMSCRIPTEN_KEEPALIVE void verluhe_key(int character, int scanCode)
 {

@@ -4,7 +4,8 @@
 // combinations from the key itself, and the cursor, editing and function keys
 // as 0 followed by the BIOS scan code (with Shift, Ctrl or Alt as the BIOS
 // gave them). Ctrl+C and Ctrl+Break are the break; F11 and Alt+Enter are
-// the page's fullscreen, never the show's.
+// the page's fullscreen, Pause its pause and PrtSc its screenshot, never the
+// show's.
 import { codeOf } from './code_page.js';
 
 // The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt.
@@ -34,7 +35,8 @@ const codeKey = (character) => ({ effect: 'key', key: { character, scanCode: 0 }
 const extendedKey = (scanCode) => ({ effect: 'key', key: { character: 0, scanCode } });
 
 // What a keydown event does: {effect: 'key', key: {character, scanCode}},
-// {effect: 'break'}, {effect: 'fullscreen'}, {effect: 'pause'}, or null for nothing (a lone
+// {effect: 'break'}, {effect: 'fullscreen'}, {effect: 'pause'},
+// {effect: 'screenshot'}, or null for nothing (a lone
 // modifier, a character outside code page 437). `altGraph` is the right
 // Alt of many layouts, which types characters rather than Alt codes.
 export function keyAction({ key, code = '', shiftKey = false, ctrlKey = false, altKey = false, altGraph = false }) {
@@ -42,6 +44,7 @@ export function keyAction({ key, code = '', shiftKey = false, ctrlKey = false, a
   if (key === 'F11' || (key === 'Enter' && altKey)) return { effect: 'fullscreen' };
   if (ctrlKey && !altGraph && (key === 'Pause' || key === 'Cancel' || key === 'c' || key === 'C')) return { effect: 'break' };
   if (key === 'Pause') return { effect: 'pause' };
+  if (key === 'PrintScreen') return { effect: 'screenshot' };
 
   if (key === 'Enter') return codeKey(ctrlKey ? 10 : 13);
   if (key === 'Escape') return codeKey(27);

@@ -1,29 +1,39 @@
 // The page around the show: loads the program, hands it the settings of the
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
-// frame log, shows the text screen at the end and plays again on request.
-// Everything the show does happens in the program; this only connects it.
+// frame log, shows the text screen at the end and plays again on request;
+// it gives a link that plays the run again and keeps the run as a GIF or a
+// frame as a PNG. Everything the show does happens in the program; this only
+// connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
+import { replayQuery } from './replay_link.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log'];
-// A click waits this long for a second one: a double-click means fullscreen.
+// A mouse click waits this long for a second one: a double-click means
+// fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
+const PAUSED_NOTE = 'Paused: any key or a tap goes on.';
+// How long the hint stays before it fades.
+const HINT_MS = 5000;
+// Across an upright phone the text screen shows the columns written on it,
+// at least this many, so that the closing line fills the width.
+const NARROW_COLUMNS = 16;
 
 const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
-const breakButton = document.getElementById('break');
+const pauseButton = document.getElementById('pause');
+const hint = document.getElementById('hint');
 const status = document.getElementById('status');
+// Buttons that act on a run under way, hidden at its end.
+const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
 const context = picture.getContext('2d', { alpha: false });
 const image = context.createImageData(320, 200);
 
 // What a test (or a curious visitor) can read: window.verluhe.
-const TITLE = document.title;
-
 const state = {
   phase: 'loading',   // loading, running, ended, failed
-  paused: false,      // held by Pause until the next key
   runs: 0,
   framesDrawn: 0,     // in the current run
   firstFrameAt: null, // page clock of the first frame drawn
@@ -31,8 +41,19 @@ const state = {
   stopMessage: '',
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
-  keysPressed: [],    // {frame, character, scanCode} of every key from the page, {frame, break: true} for a break
+  paused: false,
+  keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
+  settings: [],       // [name, value] of the address's settings, in their order
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
+  // The address that plays this run again (its keys so far), then goes on live.
+  replayLink: () => `${window.location.origin}${window.location.pathname}${replayQuery(state.settings, state.keysPressed)}`,
+  // The run so far (the whole run at its end) as GIF bytes; saved as a file too unless {save: false}.
+  saveGif: (options) => keepRun('gif', options),
+  // The picture on screen as PNG bytes (4:3, as --scale-png 2 writes it); saved too unless {save: false}.
+  savePicture: (options) => keepRun('png', options),
+  // Hold the show at the next frame boundary / let it go on (set once the program runs).
+  pause: () => {},
+  resume: () => {},
 };
 window.verluhe = state;
 
@@ -52,7 +73,11 @@ const page = {
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
     state.framesDrawn += 1;
-    if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
+    if (state.firstFrameAt === null) {
+      state.firstFrameAt = performance.now();
+      stage.classList.remove('loading');
+      showHint();
+    }
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.
@@ -85,12 +110,26 @@ const page = {
       }
       textScreen.append(line);
     }
+    const written = Array.from(textScreen.children, (line) => line.textContent.trimEnd().length);
+    textScreen.style.setProperty('--columns', String(Math.max(NARROW_COLUMNS, ...written)));
     picture.hidden = true;
     textScreen.hidden = false;
   },
-  paused(held) {
-    state.paused = held;
-    document.title = held ? `${TITLE} (paused)` : TITLE;
+  inputTaken(frame, character, scanCode, isBreak) {
+    state.keysPressed.push(isBreak ? { frame, break: true } : { frame, character, scanCode });
+  },
+  paused(paused) {
+    state.paused = paused;
+    page.pauseAnswered?.(paused);
+    pauseButton.textContent = paused ? 'Resume' : 'Pause';
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
+    if (paused) note(PAUSED_NOTE);
+    else if (status.textContent === PAUSED_NOTE) note('');
+  },
+  // Called from inside the program: the picture is made once it has gone on.
+  screenshot(frame) {
+    setTimeout(() => keepAndSay('png', frame));
   },
   ended(exitCode, stopMessage) {
     state.exitCode = exitCode;
@@ -114,7 +153,78 @@ const page = {
 
 function fail(message) {
   state.phase = 'failed';
+  stage.classList.remove('loading');
   status.textContent = `verluhe: ${message}`;
+}
+
+// A line for the visitor: news (a link copied) or what went wrong, the run going on.
+function note(message, { error = false } = {}) {
+  status.textContent = message;
+  status.classList.toggle('note', !error);
+}
+
+// The hint shows once, at the first frame, and fades after a while or at the first key.
+let hintTimer = null;
+function showHint() {
+  if (state.runs !== 1) return;
+  hint.hidden = false;
+  hintTimer = setTimeout(fadeHint, HINT_MS);
+}
+
+function fadeHint() {
+  if (hint.hidden || hint.classList.contains('faded')) return;
+  clearTimeout(hintTimer);
+  hint.classList.add('faded');
+  hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
+}
+
+function saveFile(bytes, name, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The GIF and the PNG come from playing the run's keys again in the
+// recorder (keep.js), which the page loads only when first asked.
+let keeping = null;
+async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
+  if (state.phase !== 'ended' && (state.phase !== 'running' || frame < 1)) throw new Error('the show has not drawn a frame yet');
+  keeping ??= import('./keep.js');
+  const { makeGif, makePng } = await keeping;
+  const query = replayQuery(state.settings, state.keysPressed);
+  if (what === 'gif') {
+    const lastFrame = state.phase === 'ended' ? 0 : frame;
+    const bytes = await makeGif(query, lastFrame);
+    if (save) saveFile(bytes, `verluhe-${lastFrame || 'run'}.gif`, 'image/gif');
+    return bytes;
+  }
+  const bytes = await makePng(query, frame);
+  if (save) saveFile(bytes, `verluhe-${frame}.png`, 'image/png');
+  return bytes;
+}
+
+// From a button or a key: the file, with a line while it is made.
+function keepAndSay(what, frame = state.framesDrawn) {
+  const name = what === 'gif' ? 'GIF' : 'picture';
+  note(`Making the ${name}…`);
+  keepRun(what, { frame }).then(() => note(state.paused ? PAUSED_NOTE : ''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
+}
+
+// On a phone the link goes to the share sheet, elsewhere to the clipboard.
+async function copyLink() {
+  const link = state.replayLink();
+  if (navigator.share && window.matchMedia('(pointer: coarse)').matches) {
+    navigator.share({ title: document.title, url: link }).catch(() => {});  // a sheet closed unused is fine
+    return;
+  }
+  try {
+    await navigator.clipboard.writeText(link);
+    note('A link that plays this run is on the clipboard.');
+  } catch {
+    note(link);  // no clipboard here: the link to copy by hand
+  }
 }
 
 async function run(program) {
@@ -126,16 +236,25 @@ async function run(program) {
   state.logLines = [];
   state.keysPressed = [];
   state.busyMs = 0;
+  state.paused = false;
   status.textContent = '';
+  status.classList.remove('note');
   playAgain.hidden = true;
-  breakButton.hidden = false;
+  for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
+  stage.classList.add('playing');
+  stage.classList.remove('ended');
   resumedAt = performance.now();
   await program.ccall('verluhe_run', 'number', [], [], { async: true });
   state.phase = 'ended';
-  breakButton.hidden = true;
+  fadeHint();
+  stage.classList.remove('playing');
+  stage.classList.add('ended');
+  for (const button of runButtons) button.hidden = true;
   playAgain.hidden = false;
+  // Enter or Space start the next run.
+  playAgain.focus();
 }
 
 function toggleFullscreen() {
@@ -150,17 +269,28 @@ function toggleFullscreen() {
 const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, screenshot: 5 };
 
 // Keys and host commands go straight to the exports: a ccall while the run
-// sleeps would take over the promise of the run itself.
+// sleeps would take over the promise of the run itself. The program tells
+// the page which of them reached the keyboard buffer, and after which frame
+// (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
+  const command = (name) => program._verluhe_command(HOST_COMMAND[name]);
   const pressKey = (key) => {
-    state.keysPressed.push({ frame: state.framesDrawn, ...key });
+    fadeHint();
     program._verluhe_key(key.character, key.scanCode);
   };
-  const pressBreak = () => {
-    state.keysPressed.push({ frame: state.framesDrawn, break: true });
-    program._verluhe_command(HOST_COMMAND.break);
+  const pressBreak = () => command('break');
+  // Pause and resume as asked, whatever the program has yet to take of it.
+  let pauseAsked = false;
+  const askPause = (paused) => {
+    if (!running() || paused === pauseAsked) return;
+    pauseAsked = paused;
+    command('pause');
   };
+  page.pauseAnswered = (paused) => { pauseAsked = paused; };
+  page.takeScreenshot = () => { if (running()) command('screenshot'); };
+  state.pause = () => askPause(true);
+  state.resume = () => askPause(false);
 
   window.addEventListener('keydown', (event) => {
     const action = keyAction({
@@ -176,13 +306,26 @@ function connect(program) {
     if (!running()) return;
     event.preventDefault();
     if (action.effect === 'break') pressBreak();
-    else if (action.effect === 'pause') program._verluhe_command(HOST_COMMAND.pause);
+    else if (action.effect === 'pause') askPause(!pauseAsked);
+    else if (action.effect === 'screenshot') page.takeScreenshot();
     else pressKey(action.key);
   });
 
-  // A tap or click on the picture is a key (space); two clicks in a row go fullscreen.
+  // A tap or click on the picture is a key (space). A tap is one at once;
+  // two mouse clicks in a row go fullscreen.
+  const space = { character: 32, scanCode: 0 };
+  let tapped = false;
+  picture.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || !running()) return;
+    tapped = true;
+    pressKey(space);
+  });
   let pendingClick = null;
   picture.addEventListener('click', () => {
+    if (tapped) {
+      tapped = false;
+      return;
+    }
     if (pendingClick !== null) {
       clearTimeout(pendingClick);
       pendingClick = null;
@@ -190,7 +333,7 @@ function connect(program) {
     }
     pendingClick = setTimeout(() => {
       pendingClick = null;
-      if (running()) pressKey({ character: 32, scanCode: 0 });
+      if (running()) pressKey(space);
     }, DOUBLE_CLICK_MS);
   });
   stage.addEventListener('dblclick', (event) => {
@@ -204,7 +347,11 @@ function connect(program) {
   });
   button('fullscreen', toggleFullscreen);
   button('break', () => { if (running()) pressBreak(); });
+  button('pause', () => askPause(!pauseAsked));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
+  button('copy-link', copyLink);
+  button('save-gif', () => keepAndSay('gif'));
+  button('screenshot', page.takeScreenshot);
 }
 
 async function start() {
@@ -218,6 +365,7 @@ async function start() {
   const params = new URLSearchParams(window.location.search);
   for (const [name, value] of params) {
     if (!SETTINGS.includes(name)) continue;
+    state.settings.push([name, value]);
     if (program.ccall('verluhe_script', 'number', ['string', 'string'], [name, value]) !== 0) {
       fail(`?${name}=${value}: not a valid setting`);
       return;

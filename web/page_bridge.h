@@ -17,11 +17,18 @@ void verluhe_page_log_frame(long frame, int formation, const std::uint8_t* rgb, 
 // and the 16 text colours as 8-bit R, G, B.
 void verluhe_page_show_text(const std::uint16_t* cells, const std::uint8_t* textColours, int cursorRow, int cursorColumn);
 
+// A key (character, scan code) or a break (isBreak) has gone into the
+// keyboard buffer right after frame `frame`.
+void verluhe_page_input_taken(long frame, int character, int scanCode, bool isBreak);
+
+// The show is held (paused) or goes on.
+void verluhe_page_paused(bool paused);
+
+// The visitor asked for a picture of frame `frame`, the one on screen.
+void verluhe_page_screenshot(long frame);
+
 // The run is over: its exit code, and why it was stopped from outside (or "").
 void verluhe_page_ended(int exitCode, const char* stopMessage);
-
-// The show is held by Pause (1) or goes on again (0).
-void verluhe_page_paused(int paused);
 
 // The page's clock, performance.now(), in milliseconds.
 double verluhe_page_now();

@@ -11,11 +11,17 @@ mergeInto(LibraryManager.library, {
     Module.page.showText(HEAPU16.slice(cells >> 1, (cells >> 1) + 80 * 25),
                          HEAPU8.slice(textColours, textColours + 16 * 3), cursorRow, cursorColumn);
   },
-  verluhe_page_ended: function (exitCode, stopMessage) {
-    Module.page.ended(exitCode, UTF8ToString(stopMessage));
+  verluhe_page_input_taken: function (frame, character, scanCode, isBreak) {
+    Module.page.inputTaken(frame, character, scanCode, isBreak !== 0);
   },
   verluhe_page_paused: function (paused) {
     Module.page.paused(paused !== 0);
+  },
+  verluhe_page_screenshot: function (frame) {
+    Module.page.screenshot(frame);
+  },
+  verluhe_page_ended: function (exitCode, stopMessage) {
+    Module.page.ended(exitCode, UTF8ToString(stopMessage));
   },
   verluhe_page_now: function () {
     return performance.now();

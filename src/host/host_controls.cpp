@@ -2,10 +2,16 @@
 
 namespace host {
 
+bool reachesKeyboard(const HostControls& controls, const UserInput& input)
+{
+    if (std::holds_alternative<pc::Key>(input)) return !controls.paused;
+    return std::get<HostCommand>(input) == HostCommand::Break;
+}
+
 std::optional<HostCommand> deliver(pc::Pc& pc, HostControls& controls, const UserInput& input)
 {
     if (const pc::Key* key = std::get_if<pc::Key>(&input)) {
-        if (controls.paused) {
+        if (!reachesKeyboard(controls, input)) {
             controls.paused = false;
             controls.stepRequested = false;
             return std::nullopt;

@@ -12,7 +12,7 @@ namespace host {
 
 struct HostControls {
     bool paused = false;
-    bool stepRequested = false;       // one frame to go before holding again
+    bool stepRequested = false;  // one frame to go before holding again
     bool screenshotRequested = false;
     bool quitRequested = false;       // the run ends, loop or not
 };
@@ -23,6 +23,10 @@ struct HostControls {
 // that it can act. Quit
 // ends the run at once (exit code 0, nothing more drawn).
 std::optional<HostCommand> deliver(pc::Pc& pc, HostControls& controls, const UserInput& input);
+
+// Whether deliver puts `input` into the PC's keyboard buffer: a key unless
+// it resumes a paused show, and a break.
+bool reachesKeyboard(const HostControls& controls, const UserInput& input);
 
 // Whether the show is held at this frame boundary. A step asked for lets one
 // frame through.

@@ -34,8 +34,7 @@ std::uint8_t* allocateBlock(Heap& heap, std::size_t size)
 
 void freeBlock(Heap& heap, std::uint8_t* block)
 {
-    const auto found = std::find_if(heap.blocks.begin(), heap.blocks.end(),
-                                    [block](const HeapBlock& b) { return b.bytes.get() == block; });
+    const auto found = std::find_if(heap.blocks.begin(), heap.blocks.end(), [block](const HeapBlock& b) { return b.bytes.get() == block; });
     if (found == heap.blocks.end()) return;
     heap.used -= found->size;
     heap.blocks.erase(found);

@@ -14,13 +14,11 @@ namespace record {
 
 namespace {
 
-constexpr long long MAX_GIF_DELAY = 65535;  // the field's 16 bits
 const char* const WHAT = "GIF";
 
 struct ColourMap {
     ColorMapObject* map = nullptr;
-    explicit ColourMap(const std::vector<pc::DacColour>& colours)
-        : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
+    explicit ColourMap(const std::vector<pc::DacColour>& colours) : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
     {
         if (!map) throw std::bad_alloc();
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -43,9 +41,7 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
     return static_cast<int>(written);
 }
 
-GifRecorder::GifRecorder(const std::string& path, double framesPerSecond)
-    : path_(path), pace_(gifPace(framesPerSecond)),
-      before_(std::make_unique<ColourPicture>()), now_(std::make_unique<ColourPicture>())
+GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), images_(framesPerSecond)
 {
     file_ = openForWriting(path, WHAT);
     int error = 0;
@@ -77,7 +73,7 @@ void GifRecorder::check(int result)
 void GifRecorder::start()
 {
     EGifSetGifVersion(gif_, true);
-    const ColourMap screenMap(frames_.fileColours());
+    const ColourMap screenMap(images_.fileColours());
     check(EGifPutScreenDesc(gif_, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT, 8, 0, screenMap.map));
     // Loop for ever.
     static const unsigned char netscape[] = "NETSCAPE2.0";
@@ -88,56 +84,36 @@ void GifRecorder::start()
     check(EGifPutExtensionTrailer(gif_));
 }
 
-void GifRecorder::writeImage(const GifFrame& frame, long long delay)
+void GifRecorder::writeImage(const GifImage& image)
 {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = static_cast<int>(std::min(delay, MAX_GIF_DELAY));
-    control.TransparentColor = frame.transparentIndex;
-    unsigned char extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+    for (const GifImage& held : withinDelayField(image)) {
+        const GifFrame& frame = held.frame;
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.UserInputFlag = false;
+        control.DelayTime = static_cast<int>(held.delay);
+        control.TransparentColor = frame.transparentIndex;
+        unsigned char extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
 
-    std::optional<ColourMap> ownMap;
-    if (frame.ownTable) ownMap.emplace(frame.ownColours);
-    const Rectangle& area = frame.area;
-    check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
-    // giflib takes the pixels as non-const but only reads them.
-    auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
-    for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
-
-    // A delay beyond the field's range goes on in images that show nothing new.
-    for (delay -= MAX_GIF_DELAY; delay > 0; delay -= MAX_GIF_DELAY) {
-        GifFrame nothing;
-        nothing.area = Rectangle{0, 0, 1, 1};
-        nothing.pixels = {0};
-        nothing.transparentIndex = 0;
-        writeImage(nothing, delay);
+        std::optional<ColourMap> ownMap;
+        if (frame.ownTable) ownMap.emplace(frame.ownColours);
+        const Rectangle& area = frame.area;
+        check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
+        // giflib takes the pixels as non-const but only reads them.
+        auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
+        for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
     }
-}
-
-void GifRecorder::writePending(long framesShown)
-{
-    if (!pending_) return;
-    const long long delay = nextGifDelay(pace_, framesShown);
-    writeImage(*pending_, delay);
-    pending_.reset();
 }
 
 void GifRecorder::frameShown(const pc::Pc& pc)
 {
     if (failed_ || !gif_) return;
-    colourPicture(pc.vga, *now_);
-    if (framesShown_ == 0) {
-        pending_ = frames_.first(pc.vga);
-        start();
-    } else if (const auto area = changedRectangle(*before_, *now_)) {
-        writePending(framesShown_);
-        pending_ = frames_.next(*before_, *now_, pc.vga, *area);
-    }
-    ++framesShown_;
-    std::swap(before_, now_);
+    const bool first = !images_.started();
+    const std::optional<GifImage> completed = images_.frameShown(pc.vga);
+    if (first) start();
+    if (completed) writeImage(*completed);
 }
 
 void GifRecorder::finish()
@@ -146,13 +122,10 @@ void GifRecorder::finish()
     std::exception_ptr fault;
     if (!failed_) {
         try {
-            if (framesShown_ == 0) {
-                // No frame was shown: one black screen, so that the file is a picture.
-                pending_ = frames_.first(pc::Vga{});
-                start();
-                framesShown_ = 1;
-            }
-            writePending(framesShown_);
+            const bool first = !images_.started();
+            const GifImage last = images_.finish();
+            if (first) start();
+            writeImage(last);
         } catch (const std::exception&) {
             fault = std::current_exception();
         }

@@ -1,19 +1,17 @@
 // The animated GIF recording (giflib): lossless and looping. The first
 // image is the whole screen; every later one holds only the rectangle that
 // changed as the viewer sees it, with unchanged pixels transparent, and a
-// colour table of its own when it draws colours the file's table lacks.
-// A frame without a visible change lengthens the image before it, so an
-// image is written only when the next one (or the end) is known.
+// colour table of its own when it draws colours the file's table lacks
+// (see gif_images.h). A frame without a visible change lengthens the image
+// before it, so an image is written only when the next one (or the end) is
+// known.
 #pragma once
 
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "pc/frontend.h"
-#include "record/gif_frame.h"
-#include "record/gif_pace.h"
+#include "record/images/gif_images.h"
 
 struct GifFileType;
 
@@ -31,8 +29,7 @@ public:
 
 private:
     void start();
-    void writePending(long framesShown);
-    void writeImage(const GifFrame& frame, long long delay);
+    void writeImage(const GifImage& image);
     void check(int result);
     static int output(GifFileType* gif, const unsigned char* bytes, int size);
 
@@ -41,13 +38,7 @@ private:
     GifFileType* gif_ = nullptr;
     bool failed_ = false;
     int writeErrno_ = 0;
-    GifPace pace_;
-    long framesShown_ = 0;
-    GifFrameMaker frames_;
-    std::unique_ptr<ColourPicture> before_;
-    std::unique_ptr<ColourPicture> now_;
-    std::optional<GifFrame> pending_;  // written once its delay is known
-
+    GifImages images_;
 };
 
 }  // namespace record

@@ -32,7 +32,7 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         const host::Rgb8 colour = host::expandColour(vga.dac[i]);
         palette[i] = {colour.red, colour.green, colour.blue};
     }
-    std::vector<png_byte> scaledRow(static_cast<std::size_t>(size.width));
+    const std::vector<std::uint8_t> picture = scaledPicture(vga, scale);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -42,34 +42,18 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, pc::PALETTE_ENTRIES);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
     png_write_info(png, info);
-    for (int row = 0; row < size.height; ++row) {
-        const std::uint8_t* screenRow = vga.displayMemory.data() + sourceRow(row, size.height) * pc::SCREEN_WIDTH;
-        if (scale == 1) {
-            png_write_row(png, screenRow);
-            continue;
-        }
-        for (int x = 0; x < size.width; ++x) scaledRow[x] = screenRow[x / scale];
-        png_write_row(png, scaledRow.data());
-    }
+    for (int row = 0; row < size.height; ++row) png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
-
-PngSize pngSize(int scale)
-{
-    if (scale <= 1) return {};
-    return {scale * pc::SCREEN_WIDTH, scale * pc::SCREEN_WIDTH * 3 / 4};
-}
-
-int sourceRow(int row, int height) { return static_cast<int>(static_cast<long>(row) * pc::SCREEN_HEIGHT / height); }
 
 void writePng(const std::string& path, const pc::Vga& vga, int scale)
 {

@@ -7,18 +7,9 @@
 #include <string>
 
 #include "pc/vga.h"
+#include "record/images/picture_scale.h"
 
 namespace record {
-
-struct PngSize {
-    int width = pc::SCREEN_WIDTH;
-    int height = pc::SCREEN_HEIGHT;
-};
-
-PngSize pngSize(int scale);
-
-// The screen row that output row `row` of a picture `height` rows tall shows.
-int sourceRow(int row, int height);
 
 // Writes the picture; throws std::runtime_error naming the file on failure.
 void writePng(const std::string& path, const pc::Vga& vga, int scale);

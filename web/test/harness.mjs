@@ -6,6 +6,7 @@ import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSy
 import { createServer } from 'node:http';
 import { join, extname, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = new URL('.', import.meta.url).pathname;
@@ -17,9 +18,11 @@ const INSECURE_HOST = 'verluhe.test';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// Serves pageDir on a free port; resolves to {url, insecureUrl, bytesServed(), resetBytes(), close()}.
+// Serves pageDir on a free port; resolves to {url, insecureUrl,
+// bytesServed(), filesServed(), resetBytes(), close()}.
 export function servePage() {
   let bytes = 0;
+  let files = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = join(pageDir, path === '/' ? 'index.html' : path);
@@ -29,6 +32,7 @@ export function servePage() {
     }
     const size = statSync(file).size;
     bytes += size;
+    files.push(file);
     response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': size });
     createReadStream(file).pipe(response);
   });
@@ -37,7 +41,8 @@ export function servePage() {
     // The same page under a name that is not loopback: not a secure context.
     insecureUrl: `http://${INSECURE_HOST}:${server.address().port}/`,
     bytesServed: () => bytes,
-    resetBytes: () => { bytes = 0; },
+    filesServed: () => [...files],
+    resetBytes: () => { bytes = 0; files = []; },
     close: () => new Promise((done) => server.close(done)),
   })));
 }
@@ -70,6 +75,22 @@ export async function launchBrowser() {
   };
 }
 
+// The served page and the browser of a test file, live once its first test
+// starts: servePageToBrowser() at the top of the file sets them up and takes
+// them down.
+export let server;
+export let browser;
+export function servePageToBrowser() {
+  before(async () => {
+    server = await servePage();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+}
+
 // Opens the page and gathers every console error and uncaught exception.
 export async function openPage(context, url) {
   const page = await context.newPage();
@@ -100,6 +121,20 @@ export function nativeRun(args) {
       lines: run.stdout.split('\n').filter((line) => line.trim() !== ''),
       message: run.stderr.split('\n').find((line) => line.startsWith('verluhe: ')) ?? '',
     };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// A file the native headless program writes with `args`, where {out} stands
+// for the file's name: its bytes.
+export function nativeFile(args, name) {
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-native-'));
+  try {
+    const file = join(dir, name);
+    const run = spawnSync(nativeBinary, ['--headless', ...args.map((arg) => arg.replace('{out}', file))], { encoding: 'utf8' });
+    if (run.error) throw run.error;
+    return readFileSync(file);
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

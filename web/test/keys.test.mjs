@@ -65,17 +65,18 @@ test('cursor, editing and function keys are 0 and the scan code, with Shift, Ctr
   for (const [event, expected] of cases) assert.deepEqual(keyAction(event), expected, JSON.stringify(event));
 });
 
-test('break, fullscreen and pause are the page\'s, and keys without a code give nothing', () => {
+test('break, fullscreen, pause and screenshot are the page\'s, and keys without a code give nothing', () => {
   const cases = [
     [{ key: 'c', ctrlKey: true }, { effect: 'break' }],
     [{ key: 'C', ctrlKey: true, shiftKey: true }, { effect: 'break' }],
     [{ key: 'Pause', ctrlKey: true }, { effect: 'break' }],
     [{ key: 'Cancel', ctrlKey: true }, { effect: 'break' }],
-    [{ key: 'Pause' }, { effect: 'pause' }],
-    [{ key: 'Pause', altKey: true }, { effect: 'pause' }],
     [{ key: 'c' }, code(99)],
     [{ key: 'F11' }, { effect: 'fullscreen' }],
     [{ key: 'Enter', altKey: true }, { effect: 'fullscreen' }],
+    [{ key: 'Pause' }, { effect: 'pause' }],
+    [{ key: 'Pause', shiftKey: true }, { effect: 'pause' }],
+    [{ key: 'PrintScreen' }, { effect: 'screenshot' }],
     [{ key: 'Shift' }, null],
     [{ key: 'Control', ctrlKey: true }, null],
     [{ key: 'Dead' }, null],

@@ -1,23 +1,12 @@
 // The browser build end to end in headless Chromium: the same frames as the
 // native program, the page's keys, clicks and break, the letterbox, the
 // closing text and playing again.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
-import { launchBrowser, nativeRun, openPage, runEnded, servePage, textRows } from './harness.mjs';
+import { browser, nativeRun, openPage, runEnded, server, servePageToBrowser, textRows } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+servePageToBrowser();
 
 // Formation of every frame, from the page's frame log.
 function formations(frameLog) {
@@ -106,7 +95,7 @@ describe('a key, a click or a break from the page', () => {
     { name: 'a cursor key arrives as 0 and its scan code', act: (page) => page.keyboard.press('ArrowUp'), key: { character: 0, scanCode: 72 }, exitCode: 0 },
     { name: 'a click on the picture is a space', act: (page) => page.click('#picture'), key: { character: 32, scanCode: 0 }, exitCode: 0 },
     { name: 'Ctrl+C raises the break', act: (page) => page.keyboard.press('Control+c'), key: { break: true }, exitCode: 255 },
-    { name: 'the break button raises the break', act: (page) => page.click('#break'), key: { break: true }, exitCode: 255 },
+    { name: 'the Stop button raises the break', act: (page) => page.click('#break'), key: { break: true }, exitCode: 255 },
   ];
   for (const { name, act, key, exitCode } of cases) {
     test(name, async () => {
@@ -131,47 +120,6 @@ describe('a key, a click or a break from the page', () => {
       await page.close();
     });
   }
-});
-
-test('Pause holds the show until the next key, which never reaches it', async () => {
-  const native = nativeRun(['--max-frames', '150']);
-  const { page, errors } = await openPage(browser.context, `${server.url}?log=1&fps=30&max-frames=150`);
-  await page.waitForFunction(() => window.verluhe.framesDrawn >= 20);
-  await page.keyboard.press('Pause');
-  await page.waitForFunction(() => window.verluhe.paused);
-  assert.equal(await page.title(), 'Verluhe 1995 (paused)');
-  const held = await page.evaluate(() => window.verluhe.framesDrawn);
-  await page.waitForTimeout(1000);
-  assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), held, 'a frame was drawn while paused');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !window.verluhe.paused);
-  assert.equal(await page.title(), 'Verluhe 1995');
-  assert.equal(await runEnded(page), 3);
-  assert.equal(await page.evaluate(() => window.verluhe.frameLog()), native.frameLog, 'the key that resumed reached the show');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-test('a tap on a phone is a key that ends the formation', async () => {
-  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
-  const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
-  await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
-  await page.tap('#picture');
-  assert.equal(await runEnded(page), 0);
-  const { keysPressed, frameLog } = await page.evaluate(async () => ({
-    keysPressed: window.verluhe.keysPressed, frameLog: await window.verluhe.frameLog(),
-  }));
-  assert.equal(keysPressed.length, 1);
-  const { frame, ...pressed } = keysPressed[0];
-  assert.deepEqual(pressed, { character: 32, scanCode: 0 });
-  assert.deepEqual(formations(frameLog).slice(frame - 1, frame + 1), [4, 5]);
-  const box = await page.evaluate(() => {
-    const rect = document.getElementById('text-screen').getBoundingClientRect();
-    return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
-  });
-  assert.deepEqual(box, { x: 0, y: (844 - 292.5) / 2, width: 390, height: 292.5 });
-  assert.deepEqual(errors, []);
-  await phone.close();
 });
 
 describe('the picture fills the window at 4:3, crisp, letterboxed in black', () => {

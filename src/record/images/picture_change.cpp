@@ -1,4 +1,4 @@
-#include "record/picture_change.h"
+#include "record/images/picture_change.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "record/gif_pace.h"
+#include "record/images/gif_pace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,7 @@
 
 namespace record {
 
-GifPace gifPace(double framesPerSecond)
-{
-    return GifPace{100.0 / host::recordingPace(framesPerSecond), 0};
-}
+GifPace gifPace(double framesPerSecond) { return GifPace{100.0 / host::recordingPace(framesPerSecond), 0}; }
 
 long long nextGifDelay(GifPace& pace, long framesShown)
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pc/vga.h"
-#include "record/picture_change.h"
+#include "record/images/picture_change.h"
 
 namespace record {
 
@@ -21,7 +21,7 @@ struct GifFrame {
     Rectangle area;
     std::vector<std::uint8_t> pixels;  // area.width x area.height indices, row by row
     int transparentIndex = NO_TRANSPARENT_INDEX;
-    bool ownTable = false;                // the table below goes with this image only
+    bool ownTable = false;                  // the table below goes with this image only
     std::vector<pc::DacColour> ownColours;  // a power of two of them, 2 to 256
 };
 
@@ -48,7 +48,7 @@ private:
     int collectColours(const pc::Vga& vga, std::vector<pc::DacColour>& colours);
 
     std::vector<pc::DacColour> fileColours_;
-    int fileColourCount_ = 0;            // slots in use; the next one is the spare
+    int fileColourCount_ = 0;             // slots in use; the next one is the spare
     std::vector<std::int16_t> fileSlot_;  // colour key -> slot of the file's table, -1 if absent
     std::vector<std::int16_t> slotOf_;    // colour key -> slot, scratch for one image
     std::array<bool, pc::PALETTE_ENTRIES> drawn_{};

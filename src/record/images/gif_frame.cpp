@@ -1,4 +1,4 @@
-#include "record/gif_frame.h"
+#include "record/images/gif_frame.h"
 
 namespace record {
 
@@ -59,8 +59,7 @@ GifFrame GifFrameMaker::first(const pc::Vga& vga)
     return frame;
 }
 
-GifFrame GifFrameMaker::next(const ColourPicture& before, const ColourPicture& now, const pc::Vga& vga,
-                             const Rectangle& area)
+GifFrame GifFrameMaker::next(const ColourPicture& before, const ColourPicture& now, const pc::Vga& vga, const Rectangle& area)
 {
     GifFrame frame;
     copyArea(vga, area, frame);

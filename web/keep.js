@@ -1,0 +1,48 @@
+// Keeps a run as a file. The recorder plays the run's keys again, from its
+// replay link, beside the page (recorder_worker.js), and answers with the
+// GIF's bytes or one frame's picture, which fast-png writes as an indexed
+// PNG here. The page loads this module, and what it loads, only when first
+// asked.
+
+// The scale of a picture: 640 x 480, the 4:3 picture as --scale-png 2 writes it.
+const PICTURE_SCALE = 2;
+
+let worker = null;
+let asked = 0;
+const waiting = new Map();  // request id -> {resolve, reject}
+
+function ask(request) {
+  if (!worker) {
+    worker = new Worker('recorder_worker.js');
+    worker.onmessage = ({ data }) => {
+      const { resolve, reject } = waiting.get(data.id);
+      waiting.delete(data.id);
+      if (data.error) reject(new Error(data.error));
+      else resolve(data);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      for (const { reject } of waiting.values()) reject(new Error(event.message || 'the recorder did not load'));
+      waiting.clear();
+      worker = null;
+    };
+  }
+  asked += 1;
+  const id = asked;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    worker.postMessage({ id, ...request });
+  });
+}
+
+// The run of `query` up to frame `lastFrame` (0: all of it) as the bytes of a looping GIF.
+export async function makeGif(query, lastFrame) {
+  return (await ask({ what: 'gif', query, lastFrame })).bytes;
+}
+
+// Frame `frame` of the run of `query` as the bytes of an indexed PNG, 4:3.
+export async function makePng(query, frame) {
+  const [{ picture }, { encode }] = await Promise.all([ask({ what: 'frame', query, frame, scale: PICTURE_SCALE }), import('fast-png')]);
+  const colours = Array.from({ length: 256 }, (_, i) => [picture.colours[i * 3], picture.colours[i * 3 + 1], picture.colours[i * 3 + 2]]);
+  return encode({ width: picture.width, height: picture.height, data: picture.pixels, depth: 8, channels: 1, palette: colours });
+}

@@ -1,0 +1,94 @@
+// The page's recorder at work beside the page, so that the show goes on
+// playing while a GIF is made: it plays a run's keys again (recorder.js and
+// its .wasm) and answers with the GIF's bytes, written with omggif, or with
+// one frame's picture for the page to write as a PNG.
+// Asked with {id, what: 'gif', query, lastFrame} or {id, what: 'frame',
+// query, frame, scale}; answers {id, bytes}, {id, picture} or {id, error}.
+importScripts('recorder.js', 'lib/omggif.js');
+
+const SCREEN = { width: 320, height: 200 };
+
+const palette = (bytes) => Array.from({ length: bytes.length / 3 }, (_, i) => (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2]);
+
+// The GIF is written image by image as the recorder hands them over, so
+// that a long run needs room only for the file itself: each image goes
+// through a writer of its own, and only what it wrote after the file's
+// header is kept.
+class GifFile {
+  constructor(fileColours) {
+    this.options = { palette: fileColours, loop: 0 };
+    this.scratch = new Uint8Array(4096);
+    const header = new GifWriter(this.scratch, SCREEN.width, SCREEN.height, this.options);
+    this.headerLength = header.end() - 1;  // without the trailer
+    this.chunks = [this.scratch.slice(0, this.headerLength)];
+  }
+
+  add(left, top, width, height, pixels, transparentIndex, colours, delay) {
+    // Room for the worst an image's codes can take: 12 bits a pixel, the
+    // block lengths, its colour table and headers.
+    const room = this.headerLength + 1024 + width * height * 2 + (colours ? colours.length * 3 : 0);
+    if (this.scratch.length < room) this.scratch = new Uint8Array(room);
+    const writer = new GifWriter(this.scratch, SCREEN.width, SCREEN.height, this.options);
+    const options = { delay, disposal: 1 };
+    if (colours) options.palette = palette(colours);
+    if (transparentIndex >= 0) options.transparent = transparentIndex;
+    writer.addFrame(left, top, width, height, pixels, options);
+    this.chunks.push(this.scratch.slice(this.headerLength, writer.end() - 1));
+  }
+
+  bytes() {
+    const chunks = [...this.chunks, Uint8Array.of(0x3b)];  // the trailer
+    const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+}
+
+const recorder = createVerluheRecorder({ keep: {} });
+
+// Hands the recorder the run's settings, from the query of its replay link.
+function setUp(program, query) {
+  program._verluhe_recorder_reset();
+  for (const [name, value] of new URLSearchParams(query)) {
+    if (program.ccall('verluhe_recorder_setting', 'number', ['string', 'string'], [name, value]) !== 0) {
+      throw new Error(`?${name}=${value}: not a valid setting`);
+    }
+  }
+}
+
+function makeGif(program, { query, lastFrame }) {
+  setUp(program, query);
+  let file = null;
+  program.keep.gifStart = (colours) => { file = new GifFile(palette(colours)); };
+  program.keep.gifImage = (...image) => file.add(...image);
+  program._verluhe_recorder_gif(lastFrame);
+  return file.bytes();
+}
+
+function takeFrame(program, { query, frame, scale }) {
+  setUp(program, query);
+  let picture = null;
+  program.keep.picture = (width, height, pixels, colours) => { picture = { width, height, pixels, colours }; };
+  program._verluhe_recorder_frame(frame, scale);
+  if (!picture) throw new Error(`the run has no frame ${frame}`);
+  return picture;
+}
+
+onmessage = async ({ data }) => {
+  try {
+    const program = await recorder;
+    if (data.what === 'gif') {
+      const bytes = makeGif(program, data);
+      postMessage({ id: data.id, bytes }, [bytes.buffer]);
+    } else {
+      const picture = takeFrame(program, data);
+      postMessage({ id: data.id, picture }, [picture.pixels.buffer]);
+    }
+  } catch (error) {
+    postMessage({ id: data.id, error: String(error.message ?? error) });
+  }
+};

@@ -1,0 +1,43 @@
+// The address that plays a run again: every run is fully decided by its
+// keys and the frames they came after, so the page's own settings (?press=,
+// ?pretype=, ?break=) can hold a whole run. A key the page delivered into
+// the keyboard buffer right after frame N is exactly the scripted key
+// press=N:KEY, and a break right after frame N is break=N.
+
+// The settings that decide which frames are drawn and how fast; the frame
+// log (?log=) is for tests and stays out of a link.
+const KEPT = ['pretype', 'fps', 'max-frames'];
+
+// A key as the page's settings write it: a decimal code, or ext:S for an
+// extended key (0 and then the scan code).
+export function keyText({ character, scanCode }) {
+  return character === 0 ? `ext:${scanCode}` : String(character);
+}
+
+const frameOf = (press) => Number.parseInt(press, 10);
+
+// The query string ("?press=...") of a run that began from `settings` (the
+// [name, value] pairs of its own address) and got `delivered` from the page:
+// {frame, character, scanCode} for a key, {frame, break: true} for a break,
+// in the order they reached the keyboard.
+export function replayQuery(settings, delivered) {
+  const query = new URLSearchParams();
+  for (const [name, value] of settings) if (KEPT.includes(name)) query.append(name, value);
+
+  // Within one frame the page's keys reach the buffer before the scripted
+  // ones (those are pressed once the frame has been shown and its input
+  // taken), so they come first; otherwise the order given is kept.
+  const presses = [];
+  for (const key of delivered) if (!key.break) presses.push({ frame: key.frame, live: true, text: `${key.frame}:${keyText(key)}` });
+  for (const [name, value] of settings) if (name === 'press') presses.push({ frame: frameOf(value), live: false, text: value });
+  presses.sort((a, b) => a.frame - b.frame || Number(b.live) - Number(a.live));
+  for (const press of presses) query.append('press', press.text);
+
+  const breaks = new Set();
+  for (const [name, value] of settings) if (name === 'break') breaks.add(frameOf(value));
+  for (const key of delivered) if (key.break) breaks.add(key.frame);
+  for (const frame of [...breaks].sort((a, b) => a - b)) query.append('break', String(frame));
+
+  const text = query.toString().replaceAll('%3A', ':').replaceAll('%2C', ',');
+  return text ? `?${text}` : '';
+}

@@ -1,0 +1,279 @@
+// The page as a player, in headless Chromium: what a visitor is shown
+// (hint, loading line, labels, Play again focused, touch sizes, the end text
+// on a phone, the pointer), Pause, the link that plays a run again, the
+// run as a GIF and a frame as a PNG, each against the native program.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import omggif from 'omggif';
+import { PNG } from 'pngjs';
+import { browser, nativeFile, nativeRun, openPage, runEnded, server, servePageToBrowser } from './harness.mjs';
+
+servePageToBrowser();
+
+const frameLog = (page) => page.evaluate(() => window.verluhe.frameLog());
+const formationOf = (log, frame) => Number(log.split('\n')[frame - 1].split(' ')[1]);
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// Every image of a GIF as the viewer sees it (each drawn over the ones
+// before, as its disposal says), with its delay.
+function gifPictures(bytes) {
+  const reader = new omggif.GifReader(new Uint8Array(bytes));
+  const canvas = new Uint8Array(reader.width * reader.height * 4);
+  const pictures = [];
+  for (let i = 0; i < reader.numFrames(); i += 1) {
+    const info = reader.frameInfo(i);
+    assert.equal(info.disposal, 1, `image ${i} keeps what it draws`);
+    reader.decodeAndBlitFrameRGBA(i, canvas);
+    pictures.push({ delay: info.delay, picture: sha256(canvas) });
+  }
+  return { width: reader.width, height: reader.height, loops: reader.loopCount(), pictures };
+}
+
+// Waits until the run is held at a frame boundary; returns that frame.
+async function paused(page) {
+  await page.waitForFunction(() => window.verluhe.paused);
+  return page.evaluate(() => window.verluhe.framesDrawn);
+}
+
+describe('what a visitor is shown', () => {
+  test('a hint that a key or a tap moves the show on, which fades', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?max-frames=100000`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
+    assert.equal(await page.isVisible('#hint'), true);
+    assert.equal(await page.innerText('#hint'), 'Press any key or click the picture to move the show on');
+    await page.waitForSelector('#hint', { state: 'hidden', timeout: 10000 });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a loading line until the first frame, then the picture with the pointer kept out of it', async () => {
+    const page = await browser.context.newPage();
+    let letWasmThrough;
+    const wasmHeld = new Promise((resolve) => { letWasmThrough = resolve; });
+    await page.route('**/verluhe.wasm', async (route) => {
+      await wasmHeld;
+      await route.continue();
+    });
+    await page.goto(`${server.url}?max-frames=100000`);
+    await page.waitForSelector('#loading', { state: 'visible' });
+    assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), 0);
+    // Nothing to keep yet: a file asked for now is refused in words, not played for ever.
+    assert.equal(await page.evaluate(() => window.verluhe.saveGif({ save: false }).then(() => 'made', (error) => error.message)),
+      'the show has not drawn a frame yet');
+    letWasmThrough();
+    await page.waitForSelector('#loading', { state: 'hidden' });
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('picture')).cursor), 'none');
+    await page.close();
+  });
+
+  test('link previews have a title, a description and a picture of the show', async () => {
+    const { page } = await openPage(browser.context, `${server.url}?max-frames=100000`);
+    const tags = await page.evaluate(() => Object.fromEntries(Array.from(document.querySelectorAll('meta[property^="og:"], meta[name="description"]'),
+      (meta) => [meta.getAttribute('property') ?? meta.name, meta.content])));
+    assert.equal(tags['og:title'], 'Verluhe 1995');
+    assert.ok(tags['og:description'].length > 20 && tags.description.length > 20);
+    const image = await page.request.get(new URL(tags['og:image'], server.url).href);
+    assert.equal(image.status(), 200);
+    const png = PNG.sync.read(await image.body());
+    assert.deepEqual([png.width, png.height], [Number(tags['og:image:width']), Number(tags['og:image:height'])]);
+    await page.close();
+  });
+
+  test('at the end the controls are plain to see and Play again has the focus: Enter plays again', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?press=477&fps=0`);
+    await runEnded(page, 1);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+    assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
+      .filter((button) => !button.hidden).map((button) => button.textContent)), ['Play again', 'Copy link', 'Save GIF', 'Fullscreen']);
+    await page.keyboard.press('Enter');
+    await runEnded(page, 2);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('on a phone: 44 px buttons, a tap that reaches the show within a frame, the end text across the width', async () => {
+    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
+    assert.equal(await page.innerText('#hint'), 'Tap the picture to move the show on');
+    const sizes = await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
+      .filter((button) => !button.hidden).map((button) => button.getBoundingClientRect()));
+    assert.ok(sizes.length >= 5);
+    for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44, JSON.stringify(size));
+    // The buttons sit below the picture, in the letterbox.
+    const picture = await page.evaluate(() => document.getElementById('picture').getBoundingClientRect().bottom);
+    for (const size of sizes) assert.ok(size.top >= picture, `a button at ${size.top} over the picture (to ${picture})`);
+
+    await page.evaluate(() => window.addEventListener('pointerdown', () => { window.tappedAt = window.verluhe.framesDrawn; }, { capture: true }));
+    await page.tap('#picture');
+    const tappedAt = await page.evaluate(() => window.tappedAt);
+    assert.equal(await runEnded(page), 0);
+    const { keysPressed, log } = await page.evaluate(async () => ({ keysPressed: window.verluhe.keysPressed, log: await window.verluhe.frameLog() }));
+    assert.equal(keysPressed.length, 1);
+    assert.deepEqual({ character: keysPressed[0].character, scanCode: keysPressed[0].scanCode }, { character: 32, scanCode: 0 });
+    assert.ok(keysPressed[0].frame - tappedAt <= 1, `tapped at frame ${tappedAt}, taken after frame ${keysPressed[0].frame}`);
+    assert.deepEqual([formationOf(log, keysPressed[0].frame), formationOf(log, keysPressed[0].frame + 1)], [4, 5]);
+
+    // The written columns (16 at least) of the PC's cells across the phone: "Verluhe   1995" is 14 of them.
+    const text = await page.evaluate(() => {
+      const screen = document.getElementById('text-screen').getBoundingClientRect();
+      const first = document.querySelector('#text-screen .text-row span').getBoundingClientRect();
+      return { x: screen.x, width: screen.width, lineWidth: first.width, fontSize: parseFloat(getComputedStyle(document.getElementById('text-screen')).fontSize) };
+    });
+    assert.equal(text.x, 0);
+    assert.equal(text.width, 390);
+    assert.ok(Math.abs(text.lineWidth - (390 * 14) / 16) < 2, `the closing line is ${text.lineWidth} px wide`);
+    assert.ok(text.fontSize >= 30, `font size ${text.fontSize}`);
+    assert.deepEqual(errors, []);
+    await phone.close();
+  });
+
+  test('the first load stays under 200,000 bytes: the recorder comes only when asked', async () => {
+    server.resetBytes();
+    const { page } = await openPage(browser.context, `${server.url}?press=477&fps=0`);
+    await runEnded(page);
+    const firstLoad = server.bytesServed();
+    assert.ok(firstLoad < 200000, `${firstLoad} bytes`);
+    await page.evaluate(() => window.verluhe.saveGif({ save: false }));
+    assert.ok(server.bytesServed() > firstLoad + 50000, 'the recorder was loaded when asked');
+    await page.close();
+  });
+});
+
+describe('Pause: no frame while paused, the next key goes on and is swallowed, the frame log as without', () => {
+  // Paused in the flicker (frames 438 on, until the scripted key after frame 700).
+  const cases = [
+    { name: 'the Pause key, then Enter', pause: (page) => page.keyboard.press('Pause'), resume: (page) => page.keyboard.press('Enter') },
+    { name: 'the button, then a click on the picture', pause: (page) => page.click('#pause'), resume: (page) => page.click('#picture') },
+    { name: 'pause() and resume()', pause: (page) => page.evaluate(() => window.verluhe.pause()), resume: (page) => page.evaluate(() => window.verluhe.resume()) },
+  ];
+  const native = nativeRun(['--press', '700']);
+  for (const { name, pause, resume } of cases) {
+    test(name, async () => {
+      const { page, errors } = await openPage(browser.context, `${server.url}?press=700&fps=100&log=1`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 450);
+      await pause(page);
+      const heldAt = await paused(page);
+      assert.ok(heldAt < 700, `held at ${heldAt}`);
+      assert.equal(await page.evaluate(() => document.title), 'Verluhe 1995 (paused)');
+      await page.waitForTimeout(1000);
+      assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), heldAt);
+      assert.equal(await page.evaluate(() => window.verluhe.logLines.length), heldAt);
+      await resume(page);
+      await page.waitForFunction(() => !window.verluhe.paused);
+      assert.equal(await runEnded(page), 0);
+      assert.deepEqual(await page.evaluate(() => window.verluhe.keysPressed), []);
+      assert.equal(await frameLog(page), native.frameLog);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('a run played with real keys at random moments gives a link that plays the very same frames', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&log=1&pretype=65`);
+  const keys = [
+    (p) => p.keyboard.press('Enter'), (p) => p.keyboard.press('ArrowUp'), (p) => p.keyboard.press('x'),
+    (p) => p.click('#picture'), (p) => p.keyboard.press('F1'), (p) => p.keyboard.press('Shift+Tab'),
+  ];
+  // A key sends every later formation on at once, so the run ends soon after
+  // the first: the first comes after a while, the others close together.
+  for (let i = 0; await page.evaluate(() => window.verluhe.phase) === 'running'; i += 1) {
+    await page.waitForTimeout(i === 0 ? 300 + Math.random() * 2500 : 20 + Math.random() * 200);
+    if (await page.evaluate(() => window.verluhe.phase) !== 'running') break;
+    await keys[i % keys.length](page);
+  }
+  await runEnded(page);
+  const { link, keysPressed } = await page.evaluate(() => ({ link: window.verluhe.replayLink(), keysPressed: window.verluhe.keysPressed }));
+  const played = await frameLog(page);
+  assert.ok(keysPressed.length >= 2, `${keysPressed.length} keys`);
+  assert.match(link, /pretype=65/);
+  assert.match(link, /fps=60/);
+
+  const replay = await openPage(browser.context, `${link}&log=1`);
+  await runEnded(replay.page);
+  assert.equal(await frameLog(replay.page), played);
+  assert.deepEqual(await replay.page.evaluate(() => window.verluhe.keysPressed), []);
+  assert.deepEqual([...errors, ...replay.errors], []);
+  await replay.page.close();
+  await page.close();
+});
+
+test('Copy link puts the replay link on the clipboard', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 30);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('clipboard'));
+  const [copied, link, frame] = await page.evaluate(async () => [await navigator.clipboard.readText(), window.verluhe.replayLink(), window.verluhe.keysPressed[0].frame]);
+  assert.equal(copied, link);
+  assert.equal(new URL(link).search, `?fps=60&max-frames=100000&press=${frame}:13`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+describe('the run as a GIF: the same pictures and delays as the native recorder', () => {
+  test('the whole run, at its end', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?press=477&pretype=ext:72&fps=0`);
+    await runEnded(page);
+    const bytes = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.saveGif({ save: false }))));
+    const native = nativeFile(['--press', '477', '--pretype', 'ext:72', '--record', '{out}'], 'show.gif');
+    const made = gifPictures(bytes);
+    const expected = gifPictures(native);
+    assert.deepEqual({ ...made, pictures: made.pictures.length }, { ...expected, pictures: expected.pictures.length });
+    assert.deepEqual(made.pictures, expected.pictures);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('the run so far, paused with a key and a break to come', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&break=400`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 60);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+    await page.evaluate(() => window.verluhe.pause());
+    const heldAt = await paused(page);
+    const key = await page.evaluate(() => window.verluhe.keysPressed[0]);
+    const bytes = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.saveGif({ save: false }))));
+    const native = nativeFile(['--press', `${key.frame}:13`, '--break', '400', '--max-frames', String(heldAt), '--record', '{out}'], 'so-far.gif');
+    assert.deepEqual(gifPictures(bytes).pictures, gifPictures(native).pictures);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+test('the picture on screen as an indexed PNG, 4:3, the native --screenshot with --scale-png 2', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?fps=120&max-frames=100000`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 240);
+  await page.evaluate(() => window.verluhe.pause());
+  const heldAt = await paused(page);
+  const bytes = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.savePicture({ save: false }))));
+  const native = nativeFile(['--max-frames', String(heldAt), '--screenshot', `${heldAt}:{out}`, '--scale-png', '2'], 'frame.png');
+  assert.equal(bytes[25], 3, 'colour type 3: indexed');
+  const made = PNG.sync.read(bytes);
+  const expected = PNG.sync.read(native);
+  assert.deepEqual([made.width, made.height], [640, 480]);
+  assert.equal(sha256(made.data), sha256(expected.data));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a screenshot from PrtSc is saved as verluhe-FRAME.png', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&fps=60`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 20);
+  await page.evaluate(() => window.verluhe.pause());
+  const heldAt = await paused(page);
+  const download = page.waitForEvent('download');
+  await page.keyboard.press('PrintScreen');
+  assert.equal((await download).suggestedFilename(), `verluhe-${heldAt}.png`);
+  assert.equal(await page.evaluate(() => window.verluhe.paused), true, 'PrtSc is no key for the show');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
