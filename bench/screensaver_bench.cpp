@@ -38,8 +38,8 @@ void scaling(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel(std::to_string(layout.picture.width) + "x" + std::to_string(layout.picture.height));
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(out.size()) * static_cast<double>(state.iterations()) / 1e6,
-                                                     benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(static_cast<double>(out.size()) * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(scaling)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,8 @@ inline pc::Vga showLikeFrame()
     for (int particle = 0; particle < 247; ++particle) {
         const int x = 1 + static_cast<int>(random() % 318), y = 1 + static_cast<int>(random() % 198);
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) vga.displayMemory[(y + dy) * 320 + x + dx] = static_cast<std::uint8_t>(10 + (dx != 0) + (dy != 0));
+            for (int dx = -1; dx <= 1; ++dx)
+                vga.displayMemory[(y + dy) * 320 + x + dx] = static_cast<std::uint8_t>(10 + (dx != 0) + (dy != 0));
     }
     return vga;
 }

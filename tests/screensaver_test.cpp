@@ -59,7 +59,8 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlace)
     // A frame of stripes: column x, row y has a colour of its own.
     std::vector<std::uint32_t> frame(320 * 200);
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) frame[static_cast<std::size_t>(y) * 320 + x] = 0xFF000000u | (x % 2 ? 0xFF0000u : 0x0000FFu) | (y % 2 ? 0x00FF00u : 0u);
+        for (int x = 0; x < 320; ++x)
+            frame[static_cast<std::size_t>(y) * 320 + x] = 0xFF000000u | (x % 2 ? 0xFF0000u : 0x0000FFu) | (y % 2 ? 0x00FF00u : 0u);
     }
     for (const Size output : {Size{640, 400}, Size{800, 600}, Size{1440, 1080}, Size{1000, 750}}) {
         const front::window::PictureLayout layout = layoutPicture(output, false, true);
@@ -87,7 +88,8 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlace)
         }
         // A blend only ever mixes two neighbouring pixels: nothing is blurred wider.
         for (const auto* steps : {&scale.columns, &scale.rows}) {
-            for (const ScaleStep& step : *steps) EXPECT_TRUE(step.second == step.first || (step.second == step.first + 1 && step.weight > 0));
+            for (const ScaleStep& step : *steps)
+                EXPECT_TRUE(step.second == step.first || (step.second == step.first + 1 && step.weight > 0));
         }
         if (!layout.smoothStep) {
             EXPECT_EQ(blended, 0) << output.width;
@@ -127,12 +129,9 @@ TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
         VisualMasks masks;
         unsigned long expected;
     } cases[] = {
-        {0xFF123456u, rgb, 0x123456},
-        {0xFF123456u, bgr, 0x563412},
-        {0xFFFFFFFFu, highColour, 0xFFFF},
-        {0xFF808080u, highColour, (16ul << 11) | (32ul << 5) | 16ul},
-        {0xFF000096u, highColour, 150ul >> 3},
-        {0xFFFF0000u, deepColour, 0x3FC00000},
+        {0xFF123456u, rgb, 0x123456},          {0xFF123456u, bgr, 0x563412},
+        {0xFFFFFFFFu, highColour, 0xFFFF},     {0xFF808080u, highColour, (16ul << 11) | (32ul << 5) | 16ul},
+        {0xFF000096u, highColour, 150ul >> 3}, {0xFFFF0000u, deepColour, 0x3FC00000},
         {0xFF000001u, deepColour, 0x4},
     };
     for (const auto& c : cases) EXPECT_EQ(visualPixel(c.colour, c.masks), c.expected) << std::hex << c.colour;
@@ -159,7 +158,8 @@ TEST(ScreensaverImage, ThePictureReachesTheServerInEveryTrueColourDepth)
         const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 8, 2, 0, 0, 0);
         XMapWindow(display, window);
         GC gc = XCreateGC(display, window, 0, nullptr);
-        const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000096u, 0xFFFC5400u, 0xFF123456u, 0xFF00FF00u, 0xFF808080u, 0xFF0000FFu};
+        const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000096u, 0xFFFC5400u,
+                                         0xFF123456u, 0xFF00FF00u, 0xFF808080u, 0xFF0000FFu};
         {
             PictureImage image(display, visual, DefaultDepth(display, screen), 8, 2);
             EXPECT_EQ(image.shared(), c.shared);
@@ -232,9 +232,9 @@ public:
     Window make(int width, int height)
     {
         const int screen = DefaultScreen(connection_);
-        const Window window = XCreateSimpleWindow(connection_, RootWindow(connection_, screen), 0, 0, static_cast<unsigned>(width),
-                                                  static_cast<unsigned>(height), 0, BlackPixel(connection_, screen),
-                                                  WhitePixel(connection_, screen));
+        const Window window =
+            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, BlackPixel(connection_, screen), WhitePixel(connection_, screen));
         XMapWindow(connection_, window);
         XSync(connection_, False);
         return window;
@@ -405,7 +405,8 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
         args.insert(args.begin(), binary);
         // A case's own DISPLAY stands instead of the server's.
         std::vector<std::string> environment = c.environment;
-        const bool ownDisplay = std::any_of(environment.begin(), environment.end(), [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; });
+        const bool ownDisplay =
+            std::any_of(environment.begin(), environment.end(), [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; });
         if (!ownDisplay) environment.push_back(server->environment());
         const ChildResult result = runChild(args, environment);
         const std::string err = programErrors(result.err);
@@ -546,8 +547,9 @@ public:
 private:
     std::vector<std::string> asUser(const std::vector<std::string>& command) const
     {
-        std::vector<std::string> line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                         "/usr/bin/env", "-i", "HOME=" + home_.string(), server_.environment(), "PATH=/usr/bin:/bin"};
+        std::vector<std::string> line = {"/usr/bin/setpriv",       "--reuid=nobody",      "--regid=nogroup",
+                                         "--clear-groups",         "/usr/bin/env",        "-i",
+                                         "HOME=" + home_.string(), server_.environment(), "PATH=/usr/bin:/bin"};
         // The sanitizer build's settings reach the program through the daemon.
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) line.push_back(std::string(name) + "=" + value);

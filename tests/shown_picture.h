@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "front/window/window_geometry.h"
 #include "host/visible_picture.h"
 #include "record/frame_log.h"
-#include "front/window/window_geometry.h"
 #include "window_x_server.h"
 
 // The 6-bit intensity that the window shows as this 8-bit one, if any.

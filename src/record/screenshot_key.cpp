@@ -64,7 +64,8 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
 void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
 {
     try {
-        const std::filesystem::path kept = keepScreenshot(vga, frame, scale, picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")));
+        const std::filesystem::path kept =
+            keepScreenshot(vga, frame, scale, picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")));
         std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", fault.what());

@@ -83,10 +83,7 @@ PictureImage::~PictureImage()
     XDestroyImage(image_);  // frees the client's pixels with it
 }
 
-std::uint32_t* PictureImage::pixels()
-{
-    return direct_ ? reinterpret_cast<std::uint32_t*>(image_->data) : staging_.data();
-}
+std::uint32_t* PictureImage::pixels() { return direct_ ? reinterpret_cast<std::uint32_t*>(image_->data) : staging_.data(); }
 
 int PictureImage::pitchPixels() const { return direct_ ? image_->bytes_per_line / 4 : image_->width; }
 

@@ -43,7 +43,7 @@ private:
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     VisualMasks masks_;
-    bool direct_ = false;                  // the image's own pixels are 0xAARRGGBB
+    bool direct_ = false;                 // the image's own pixels are 0xAARRGGBB
     std::vector<std::uint32_t> staging_;  // the picture, when the visual packs it otherwise
 };
 

@@ -55,8 +55,8 @@ PictureScale pictureScale(const window::PictureLayout& layout)
             axisSteps(pc::SCREEN_HEIGHT, layout.prescaleY, layout.picture.height)};
 }
 
-void scalePicture(const PictureScale& scale, const std::uint32_t* frame, std::vector<std::uint32_t>& widened,
-                  std::uint32_t* out, int pitchPixels)
+void scalePicture(const PictureScale& scale, const std::uint32_t* frame, std::vector<std::uint32_t>& widened, std::uint32_t* out,
+                  int pitchPixels)
 {
     const std::size_t width = scale.columns.size();
     widened.resize(width * pc::SCREEN_HEIGHT);

@@ -34,7 +34,7 @@ PictureScale pictureScale(const window::PictureLayout& layout);
 
 // Scales the 320 x 200 frame into out, rows of pitchPixels; widened is a
 // work buffer (each frame row at the output's width) kept between frames.
-void scalePicture(const PictureScale& scale, const std::uint32_t* frame, std::vector<std::uint32_t>& widened,
-                  std::uint32_t* out, int pitchPixels);
+void scalePicture(const PictureScale& scale, const std::uint32_t* frame, std::vector<std::uint32_t>& widened, std::uint32_t* out,
+                  int pitchPixels);
 
 }  // namespace front::screensaver

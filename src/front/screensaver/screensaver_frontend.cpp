@@ -91,8 +91,7 @@ void ScreensaverFrontend::modeChanged(pc::Pc& pc)
     // daemon has taken away by then is no failure.
     try {
         present(pc.vga);
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
 }
 
 void ScreensaverFrontend::frameShown(pc::Pc& pc)

@@ -10,9 +10,9 @@
 #include "front/frontends.h"
 #include "front/window/display_loss.h"
 #include "front/window/window_keys.h"
-#include "record/screenshot_key.h"
 #include "host/closing_text.h"
 #include "pc/machine.h"
+#include "record/screenshot_key.h"
 
 namespace front::window {
 
