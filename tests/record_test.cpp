@@ -450,6 +450,26 @@ TEST(Recording, TheFrameLogIsTheSameWithARecording)
     fs::remove_all(dir);
 }
 
+TEST(Recording, ALoopedRecordingHoldsEveryRound)
+{
+    // Three rounds of 537 frames and a part of the fourth, the flicker ended by the host after 70.
+    const fs::path dir = freshTempDir("record-loop");
+    const std::string log = (dir / "frames.log").string();
+    const ChildResult run = verluhe({"--headless", "--loop", "--flicker", "1", "--max-frames", "1700", "--frame-log", log, "--record",
+                                     (dir / "show.gif").string(), "--screenshot", "1100:" + (dir / "shot.png").string()});
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    const std::vector<std::string> frames = frameLogHashes(log);
+    ASSERT_EQ(frames.size(), 1700u);
+    const DecodedGif gif = decodeGif((dir / "show.gif").string());
+    ASSERT_TRUE(gif.valid) << gif.error;
+    EXPECT_EQ(gif.hashes, withoutRepeats(frames));
+    const DecodedPng shot = decodePng((dir / "shot.png").string());
+    ASSERT_TRUE(shot.valid);
+    EXPECT_EQ(hashOfEightBit(shot.rgb.data()), frames[1100 - 1]);
+    EXPECT_EQ(frames[1100 - 1], frames[1100 - 1 - 2 * 537]) << "frame 1100 is the third round's 26th";
+    fs::remove_all(dir);
+}
+
 TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
 {
     const struct { std::string name; std::vector<std::string> args; int signal; int exitCode; } ways[] = {
