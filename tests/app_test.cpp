@@ -1,14 +1,29 @@
 // The program as a user runs it: the command line, exit codes, what it
-// prints, and frame logs of scripted runs against the golden logs.
+// prints, frame logs of scripted runs against the golden logs, and the ways
+// a run ends (a front-end that cannot start, a closed or full output,
+// signals during a long wait, an encoder that stops reading or dies), each
+// with its exit code, its one line on standard error, and recordings that
+// hold exactly the frames of the run or the untouched file from before.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <thread>
 
 #include "app/heap_setting.h"
 #include "child_process.h"
 #include "pc/heap.h"
+#include "record_decode.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 const std::string binary = VERLUHE_BINARY;
 const std::filesystem::path goldenDir = VERLUHE_GOLDEN_DIR;
@@ -22,6 +37,78 @@ ChildResult verluhe(std::vector<std::string> args, const std::vector<std::string
 std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 const std::string closingLines = "Verluhe   1995\n\n\n";
+
+std::vector<std::string> textLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The program's own messages on standard error (headless runs also count their frames there).
+std::vector<std::string> messages(const std::string& err)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : textLines(err)) {
+        if (line.rfind("verluhe: ", 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+std::vector<std::string> withBinary(std::vector<std::string> args)
+{
+    args.insert(args.begin(), binary);
+    return args;
+}
+
+// Runs a shell line with the program's path as $V.
+ChildResult shell(const std::string& line) { return runChild({"/bin/bash", "-c", line, "shell", binary}); }
+
+// The frames of a run as its frame log lists them, against what a GIF holds.
+void expectGifHoldsTheLoggedFrames(const fs::path& gif, const fs::path& log)
+{
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << gif << ": " << decoded.error;
+    const std::vector<std::string> logged = frameLogHashes(log.string());
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged));
+}
+
+// Nothing in the folder but the named files: no temporary file left behind.
+void expectOnly(const fs::path& dir, std::vector<std::string> names)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+}
+
+// A stand-in for ffmpeg: a script first in PATH that notes its process id.
+struct StandInFfmpeg {
+    fs::path bin;
+    fs::path pidFile;
+    StandInFfmpeg(const fs::path& dir, const std::string& body) : bin(dir / "bin"), pidFile(dir / "ffmpeg.pid")
+    {
+        fs::create_directories(bin);
+        std::ofstream(bin / "ffmpeg") << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\n" << body << "\n";
+        fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    }
+    std::string path() const { return "PATH=" + bin.string() + ":/usr/bin:/bin"; }
+    pid_t pid() const
+    {
+        for (int i = 0; i < 500 && !fs::exists(pidFile); ++i) std::this_thread::sleep_for(10ms);
+        const std::string text = readWholeFile(pidFile);
+        return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
+    }
+};
+
+bool processGone(pid_t pid)
+{
+    const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+}
 
 }  // namespace
 
@@ -42,6 +129,18 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--record", "show.avi"}, "--record"},
         {{"--record", "frames/%s.png"}, "--record"},
         {{"--frame-log"}, "--frame-log"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--fps", "inf"}, "--fps"},
+        {{"--fps", "0.00001"}, "--fps"},
+        {{"--fps", "1e-300"}, "--fps"},
+        {{"--fps", " 5"}, "--fps"},
+        {{"--fps", "1e300", "--record", "x.mkv"}, "--fps"},
+        {{"--record", ""}, "--record"},
+        {{"--frame-log", ""}, "--frame-log"},
+        {{"--terminal", "--frame-log", "-"}, "--frame-log"},
+        {{"--headless", "--record", "same.gif", "--frame-log", "same.gif"}, "are one file"},
+        {{"--headless", "--screenshot", "5:a.png", "--screenshot", "9:./a.png"}, "are one file"},
+        {{"--headless", "--record", "f%03d.png", "--screenshot", "12:f012.png"}, "are one file"},
         {{"--flicker", "0"}, "--flicker"},
         {{"--flicker", "soon"}, "--flicker"},
         {{"--window-id", "12q"}, "--window-id"},
@@ -57,6 +156,47 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty());
+        // Said in words a person reads, not the largest double in full.
+        EXPECT_LT(result.err.size(), 200u) << result.err;
+    }
+}
+
+TEST(CommandLine, RangesAreSaidInWords)
+{
+    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"--fps", "-1"}, "verluhe: --fps: '-1' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up\n"},
+        {{"--max-frames", "0"}, "verluhe: --max-frames: '0' is not a frame number: give a whole number from 1 up\n"},
+        {{"--fps", "2e6", "--record", "x.mp4"}, "verluhe: --fps: a video takes at most 1000000 frames a second, not 2e6\n"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = verluhe(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, c.message);
+    }
+}
+
+TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
+{
+    const auto dir = freshTempDir("app-same-file");
+    const std::string gif = (dir / "show.gif").string(), link = (dir / "link.gif").string(), hard = (dir / "hard.gif").string();
+    std::ofstream(gif) << "kept";
+    std::filesystem::create_symlink(gif, link);
+    std::filesystem::create_hard_link(gif, hard);
+    for (const std::string& other : {link, hard, (dir / "." / "show.gif").string()}) {
+        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", gif, "--frame-log", other});
+        EXPECT_EQ(result.exitCode, 2) << other;
+        EXPECT_EQ(result.err, "verluhe: --frame-log " + other + " and --record " + gif + " are one file: each output needs a file of its own\n");
+    }
+    EXPECT_EQ(readWholeFile(gif), "kept");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ABadHeapSettingIsRefusedBeforeTheStart)
+{
+    for (const char* setting : {" -5", "18446744073709551616"}) {
+        const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + setting});
+        EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
+        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + setting + "' is not a number of bytes\n");
     }
 }
 
@@ -200,6 +340,187 @@ TEST(FrameLog, AnUnwritableLogIsReportedBeforeTheShowStarts)
     EXPECT_EQ(lineCount(result.err), 1u);
     EXPECT_NE(result.err.find("/nonexistent/folder/frames.log"), std::string::npos);
     EXPECT_TRUE(result.out.empty());
+}
+
+TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
+{
+    const fs::path dir = freshTempDir("endings-start");
+    const std::string keep = (dir / "keep.gif").string();
+    ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--record", keep})).exitCode, 0);
+    const std::string kept = readWholeFile(keep);
+    ASSERT_GT(kept.size(), 1000000u);
+    for (const std::string name : {"keep.mkv", "keep.png"}) std::ofstream(dir / name) << kept;
+    fs::create_directories(dir / "frames");
+    std::ofstream(dir / "frames" / "001.png") << kept;
+
+    const struct { const char* name; std::vector<std::string> args; std::string message; } cases[] = {
+        {"window without a display", {"--window", "--record", keep},
+         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"terminal on a file", {"--terminal", "--record", keep}, "verluhe: standard output is not a terminal"},
+        {"video", {"--window", "--record", (dir / "keep.mkv").string()},
+         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"screenshot and numbered PNGs", {"--terminal", "--screenshot", "3:" + (dir / "keep.png").string(), "--record", (dir / "frames/%03d.png").string()},
+         "verluhe: standard output is not a terminal"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = runChild(withBinary(c.args));
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(result.err, c.message + "\n") << c.name;
+        EXPECT_TRUE(result.out.empty()) << c.name;
+    }
+    // A recording that cannot start (no ffmpeg) leaves the frame log that was there.
+    std::ofstream(dir / "frames.log") << "an earlier log";
+    const ChildResult noEncoder = runChild({"/usr/bin/env", "PATH=" + (dir / "nowhere").string(), binary, "--headless", "--press", "477",
+                                            "--frame-log", (dir / "frames.log").string(), "--record", (dir / "keep.mkv").string()});
+    EXPECT_EQ(noEncoder.exitCode, 1);
+    EXPECT_EQ(noEncoder.err, "verluhe: cannot record video " + (dir / "keep.mkv").string() + ": ffmpeg is not installed\n");
+    EXPECT_EQ(readWholeFile(dir / "frames.log"), "an earlier log");
+    for (const fs::path& file : {dir / "keep.gif", dir / "keep.mkv", dir / "keep.png", dir / "frames" / "001.png"}) {
+        EXPECT_EQ(readWholeFile(file), kept) << file;
+    }
+    expectOnly(dir, {"keep.gif", "keep.mkv", "keep.png", "frames", "frames.log"});
+    expectOnly(dir / "frames", {"001.png"});
+    fs::remove_all(dir);
+}
+
+TEST(Recording, AnEarlierFileStaysUntilTheNewRecordingIsComplete)
+{
+    const fs::path dir = freshTempDir("endings-rename");
+    const fs::path gif = dir / "show.gif", shot = dir / "shot.png", log = dir / "frames.log";
+    std::ofstream(gif) << "an earlier recording";
+    std::ofstream(shot) << "an earlier screenshot";
+    Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", gif.string(), "--screenshot", "60:" + shot.string(),
+                            "--frame-log", log.string()}));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(readWholeFile(gif), "an earlier recording") << "written over while the run goes on";
+    EXPECT_EQ(readWholeFile(shot), "an earlier screenshot");
+    const TimedResult ended = timedWait(child, 60s);
+    EXPECT_EQ(ended.result.exitCode, 3) << ended.result.err;
+    expectGifHoldsTheLoggedFrames(gif, log);
+    const DecodedPng png = decodePng(shot.string());
+    ASSERT_TRUE(png.valid);
+    EXPECT_EQ(hashOfEightBit(png.rgb.data()), frameLogHashes(log.string()).back());
+    expectOnly(dir, {"show.gif", "shot.png", "frames.log"});
+    fs::remove_all(dir);
+}
+
+TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
+{
+    const fs::path dir = freshTempDir("endings-pipe");
+    const fs::path gif = dir / "hp.gif", reference = dir / "reference.log";
+    ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
+    const ChildResult result = shell("\"$1\" --headless --press 477 --frame-log - --record '" + gif.string() + "' | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log (standard output): Broken pipe"}) << result.err;
+    // The frame log is lost with the pipe: the GIF holds the run's first frames, whole.
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    const std::vector<std::string> all = withoutRepeats(frameLogHashes(reference.string()));
+    const std::vector<std::string> held = withoutRepeats(decoded.hashes);
+    ASSERT_FALSE(held.empty());
+    ASSERT_LT(held.size(), all.size());
+    EXPECT_EQ(held, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(held.size())));
+    fs::remove_all(dir);
+}
+
+TEST(ClosedOutput, AFailedWriteOfTheClosingLinesIsExitCodeOne)
+{
+    const struct { const char* name; std::string line; std::string message; } cases[] = {
+        {"full disk", "\"$1\" --headless --press 477 >/dev/full", "verluhe: cannot write the closing lines to standard output: No space left on device"},
+        {"closed pipe", "\"$1\" --headless --press 477 | true; exit ${PIPESTATUS[0]}", "verluhe: cannot write the closing lines to standard output: Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = shell(c.line);
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(messages(result.err), std::vector<std::string>{c.message}) << c.name << "\n" << result.err;
+    }
+}
+
+TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
+{
+    // One frame every 10,000 s, the slowest pace there is.
+    const struct { int signalNumber; int exitCode; std::string message; std::string out; } cases[] = {
+        {SIGTERM, 128 + SIGTERM, "verluhe: terminated by signal 15", ""},
+        {SIGQUIT, 128 + SIGQUIT, "verluhe: terminated by signal 3", ""},
+        {SIGHUP, 128 + SIGHUP, "verluhe: terminated by signal 1", ""},
+        {SIGINT, 255, "", "^C\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshTempDir("endings-slow-" + std::to_string(c.signalNumber));
+        const fs::path gif = dir / "slow.gif", log = dir / "frames.log";
+        Child child(withBinary({"--headless", "--fps", "0.0001", "--record", gif.string(), "--frame-log", log.string()}));
+        std::this_thread::sleep_for(500ms);
+        child.signal(c.signalNumber);
+        const TimedResult ended = timedWait(child, 30s);
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.signalNumber << ended.result.err;
+        EXPECT_LT(ended.seconds, 1.0) << c.signalNumber;
+        EXPECT_EQ(messages(ended.result.err), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(ended.result.out, c.out);
+        expectGifHoldsTheLoggedFrames(gif, log);
+        // The frame lasted 10,000 s: 1,000,000 hundredths in images of at most 65,535.
+        const DecodedGif decoded = decodeGif(gif.string());
+        const int images = static_cast<int>(decoded.delays.size());
+        EXPECT_EQ(std::accumulate(decoded.delays.begin(), decoded.delays.end(), 0LL), 1000000LL * static_cast<long long>(frameLogHashes(log.string()).size()));
+        EXPECT_LE(images, 16 * static_cast<int>(frameLogHashes(log.string()).size()));
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneLine)
+{
+    enum class Then { SignalTheRun, KillTheEncoder, Wait };
+    const std::string notMade = "verluhe: video {} not made: ";
+    const struct {
+        const char* name;
+        std::string encoder;  // the stand-in's script
+        std::vector<std::string> args;
+        Then then;
+        int signalNumber;
+        int exitCode;
+        std::vector<std::string> messages;  // {} stands for the video's name
+        double atLeast, below;              // seconds from what was done to the end
+    } cases[] = {
+        {"stops reading, SIGTERM", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGTERM, 128 + SIGTERM,
+         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"}, 0, 1},
+        {"stops reading, SIGINT", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGINT, 255,
+         {notMade + "ffmpeg stopped reading its frames and was ended"}, 0, 1},
+        // Takes every frame, then never finishes: the run has ended by its bound, the signal cuts the wait short.
+        {"finishes slowly, SIGTERM", "cat >/dev/null\nexec sleep 600", {"--max-frames", "20"}, Then::SignalTheRun, SIGTERM, 3,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"}, 0, 1},
+        {"stops reading, no signal", "exec sleep 600", {"--fps", "70"}, Then::Wait, 0, 1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 10 seconds"}, 9.5, 30},
+        {"dies", "exec cat >/dev/null", {"--fps", "70"}, Then::KillTheEncoder, SIGKILL, 1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"}, 0, 5},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshTempDir("endings-encoder");
+        const StandInFfmpeg ffmpeg(dir, c.encoder);
+        const fs::path video = dir / "show.mkv";
+        std::ofstream(video) << "an earlier video";
+        std::vector<std::string> args = {"--headless", "--record", video.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child child(withBinary(args), {ffmpeg.path()});
+        const pid_t encoder = ffmpeg.pid();
+        ASSERT_GT(encoder, 0) << c.name;
+        if (c.then != Then::Wait) std::this_thread::sleep_for(500ms);
+        if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
+        if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);
+        const TimedResult ended = timedWait(child, 60s);
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.name;
+        EXPECT_GE(ended.seconds, c.atLeast) << c.name;
+        EXPECT_LT(ended.seconds, c.below) << c.name;
+        std::vector<std::string> expected;
+        for (std::string line : c.messages) {
+            if (const std::size_t at = line.find("{}"); at != std::string::npos) line.replace(at, 2, video.string());
+            expected.push_back(line);
+        }
+        EXPECT_EQ(messages(ended.result.err), expected) << c.name << "\n" << ended.result.err;
+        EXPECT_TRUE(processGone(encoder)) << c.name << ": ffmpeg still runs";
+        if (!processGone(encoder)) kill(encoder, SIGKILL);
+        EXPECT_EQ(readWholeFile(video), "an earlier video") << c.name;
+        expectOnly(dir, {"bin", "ffmpeg.pid", "show.mkv"});
+        fs::remove_all(dir);
+    }
 }
 
 // Scripted runs through the whole show; their logs were checked against the

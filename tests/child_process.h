@@ -115,20 +115,29 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::vec
     return child.wait();
 }
 
-// Waits for the child, killing it after the timeout (a hang fails, not blocks).
-inline ChildResult waitAtMost(Child& child, std::chrono::seconds timeout)
+struct TimedResult {
+    ChildResult result;
+    double seconds = 0;  // from the call to the end
+};
+
+// Waits for the child, killing it after the timeout, so that a hang fails rather than blocks.
+inline TimedResult timedWait(Child& child, std::chrono::seconds timeout)
 {
+    const auto started = std::chrono::steady_clock::now();
     std::atomic<bool> ended{false};
     std::thread watchdog([&] {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!ended && std::chrono::steady_clock::now() - started < timeout) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!ended) child.signal(SIGKILL);
     });
-    ChildResult result = child.wait();
+    TimedResult timed;
+    timed.result = child.wait();
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ended = true;
     watchdog.join();
-    return result;
+    return timed;
 }
+
+inline ChildResult waitAtMost(Child& child, std::chrono::seconds timeout) { return timedWait(child, timeout).result; }
 
 // Standard error without the leak checker's list of the suppressions it used
 // (system libraries' leaks, in the sanitizer build), which is no output of ours.

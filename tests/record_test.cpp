@@ -16,6 +16,7 @@
 #include "record/images/gif_images.h"
 #include "record/images/gif_pace.h"
 #include "record/gif_recorder.h"
+#include "record/output_file.h"
 #include "record/png_sequence.h"
 #include "record/png_writer.h"
 #include "record/record_target.h"
@@ -543,6 +544,72 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
         EXPECT_NE(result.err.find("--record"), std::string::npos) << result.err;
     }
     chmod((dir / "locked").c_str(), 0755);
+    fs::remove_all(dir);
+}
+
+// --- files being written ------------------------------------------------------
+
+TEST(FileBeingWritten, TheTargetChangesOnlyWhenTheFileIsComplete)
+{
+    const fs::path dir = freshTempDir("record-being-written");
+    const fs::path target = dir / "show.gif";
+    const auto entries = [&] { return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{})); };
+    for (const bool completed : {true, false}) {
+        std::ofstream(target) << "before";
+        {
+            FileBeingWritten file(target.string(), "GIF");
+            EXPECT_NE(file.path(), target.string());
+            EXPECT_EQ(fs::path(file.path()).parent_path(), dir);
+            std::FILE* out = file.open();
+            std::fputs("after", out);
+            std::fclose(out);
+            EXPECT_EQ(readWholeFile(target), "before");
+            if (completed) file.complete();
+        }  // dropped uncompleted: removed
+        EXPECT_EQ(readWholeFile(target), completed ? "after" : "before");
+        EXPECT_EQ(entries(), 1);
+    }
+
+    // A link is followed: the file it points at is replaced, the link stays.
+    const fs::path link = dir / "link.gif";
+    fs::create_symlink(target, link);
+    {
+        FileBeingWritten file(link.string(), "GIF");
+        std::FILE* out = file.open();
+        std::fputs("through the link", out);
+        std::fclose(out);
+        file.complete();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target), "through the link");
+
+    // A device is written as it is.
+    EXPECT_EQ(FileBeingWritten("/dev/null", "GIF").path(), "/dev/null");
+    fs::remove_all(dir);
+}
+
+TEST(FileBeingWritten, WhatCannotBeWrittenIsRefusedNamingTheFile)
+{
+    const fs::path dir = freshTempDir("record-refused");
+    fs::create_directories(dir / "folder.gif");
+    std::ofstream(dir / "locked.gif") << "kept";
+    chmod((dir / "locked.gif").c_str(), 0444);
+    const bool root = geteuid() == 0;  // root may write anything
+    const struct { fs::path target; std::string reason; bool asRoot; } cases[] = {
+        {dir / "folder.gif", "Is a directory", true},
+        {dir / "missing" / "show.gif", "No such file or directory", true},
+        {dir / "locked.gif", "Permission denied", false},
+    };
+    for (const auto& c : cases) {
+        if (root && !c.asRoot) continue;
+        try {
+            FileBeingWritten file(c.target.string(), "GIF");
+            ADD_FAILURE() << c.target << " taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot write GIF " + c.target.string() + ": " + c.reason);
+        }
+    }
+    EXPECT_EQ(readWholeFile(dir / "locked.gif"), "kept");
     fs::remove_all(dir);
 }
 

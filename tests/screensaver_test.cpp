@@ -152,7 +152,7 @@ TEST(ScreensaverImage, ThePictureReachesTheServerInEveryTrueColourDepth)
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
         Display* display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
-        keepXErrors();
+        keepXErrors(display);
         const int screen = DefaultScreen(display);
         Visual* visual = DefaultVisual(display, screen);
         const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 8, 2, 0, 0, 0);

@@ -557,6 +557,10 @@ TEST(TerminalShow, KeysTypedBeforeTheStartAreWaitingAndAnArrowIsTwoCodes)
         ASSERT_EQ(pane.exitCode(LONG_WAIT), 0) << c.keys;
         EXPECT_EQ(lines(readWholeFile(pane.file("frames.log"))), headlessLog({"--pretype", c.pretype}, pane.file("headless.log"))) << c.keys;
         expectTerminalGivenBack(pane, c.keys);
+        // The echo of the keys does not stand in front of the closing lines.
+        const std::vector<std::string> shown = lines(pane.capture(false));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind(closingLine, 0) == 0; }))
+            << c.keys << "\n" << pane.capture(false);
     }
 }
 
@@ -572,6 +576,7 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
         {"SIGINT", {"--fps", "70"}, {}, Action::Signal, SIGINT, 255, "^C"},
         {"SIGTERM", {"--fps", "70"}, {}, Action::Signal, SIGTERM, 128 + SIGTERM, "terminated by signal 15"},
         {"SIGHUP", {"--fps", "70"}, {}, Action::Signal, SIGHUP, 128 + SIGHUP, "terminated by signal 1"},
+        {"SIGQUIT", {"--fps", "70"}, {}, Action::Signal, SIGQUIT, 128 + SIGQUIT, "terminated by signal 3"},
         {"out of memory", {"--fps", "0"}, {"VERLUHE_HEAP_BYTES=1000"}, Action::None, 0, 203, "Runtime error 203"},
     };
     for (const auto& c : cases) {
@@ -621,7 +626,9 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
 
     REQUIRE_TMUX();
     const struct { const char* name; int columns, rows; std::string command; std::string message; } cases[] = {
-        {"too small", 60, 14, command({"--terminal"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        // The terminal is not chosen to draw where the frame log goes.
+        {"frame log on standard output", 160, 60, command({"--frame-log", "-"}), "verluhe: no graphical display, and standard output takes the frame log; try --headless"},
         // No controlling terminal and standard input elsewhere: no keyboard.
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
     };
@@ -632,6 +639,7 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
         const std::string text = pane.capture(false);
         EXPECT_NE(text.find(c.message), std::string::npos) << c.name << "\n" << text;
         EXPECT_EQ(pane.capture(true).find("\x1b[48"), std::string::npos) << c.name << ": nothing drawn";
+        EXPECT_FALSE(std::filesystem::exists(pane.file("keep.gif"))) << c.name << ": nothing recorded";
     }
 }
 
@@ -658,4 +666,42 @@ TEST(TerminalShow, AHungUpTerminalEndsTheRunAndKeepsItsFrameLog)
         EXPECT_EQ(frames[i].rfind(std::to_string(i + 1) + " ", 0), 0u) << frames[i];
         EXPECT_EQ(frames[i].size(), frames[i].rfind(' ') + 65) << frames[i];
     }
+}
+
+TEST(TerminalShow, AStopGivesTheTerminalBackAndAContinueTakesItAgainAndRedraws)
+{
+    REQUIRE_TMUX();
+    TmuxPane pane({160, 60, command({"--terminal", "--fps", "70", "--frame-log", "frames.log"}), true});
+    const pid_t pid = pane.programPid();
+    ASSERT_GT(pid, 0);
+    const PictureFit whole{0, 0, 160, 60};
+    ASSERT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+    const std::string tty = pane.format("#{pane_tty}");
+    const std::string settings = "stty -a -F " + tty.substr(0, tty.find('\n'));
+    const auto stopped = [&] { return readWholeFile("/proc/" + std::to_string(pid) + "/stat").find(") T ") != std::string::npos; };
+
+    // kill -TSTP, as a shell's job control sends it: the terminal as the shell left it, then stopped.
+    kill(pid, SIGTSTP);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!stopped() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(stopped()) << "the program did not stop";
+    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
+    EXPECT_EQ(settingsOnly(commandOutput(settings)), settingsOnly(pane.settingsBefore()));
+
+    // Continued: raw again, on the alternate screen, the whole picture drawn afresh over a cleared screen.
+    pane.tmux("send-keys -R");
+    pane.tmux("clear-history");
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT))
+        << pane.capture(true).substr(0, 2000);
+    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0\n");
+    const std::string raw = commandOutput(settings);
+    EXPECT_NE(raw.find("-icanon"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("-echo "), std::string::npos) << raw;
+
+    // Keys are read as before, and the end gives the terminal back as ever.
+    pane.sendKeys("Space");
+    ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+    expectTerminalGivenBack(pane, "after a stop");
+    EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
 }

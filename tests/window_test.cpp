@@ -520,9 +520,10 @@ TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)
     }
 }
 
-TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
+TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLogAndRecording)
 {
-    auto child = start({});
+    const std::filesystem::path gif = dir / "show.gif";
+    auto child = start({"--record", gif.string()});
     ASSERT_NE(windowOf(), 0u);
     std::this_thread::sleep_for(500ms);
     server->stop();
@@ -533,6 +534,36 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLog)
     ASSERT_FALSE(logged.empty());
     const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(logged.size()));
     EXPECT_EQ(logged, unkeyed);
+    const DecodedGif decoded = decodeGif(gif.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(hashesOf(logged)));
+}
+
+TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRecordingComplete)
+{
+    // What window managers' "close" and "kill" do: the window destroyed
+    // under the program, or its connection cut by the server.
+    const struct { const char* how; int exitCode; std::string err; std::string out; } cases[] = {
+        {"windowclose", 255, "", "^C\n"},
+        {"windowkill", 1, "verluhe: the display was lost\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path gif = dir / "show.gif";
+        auto child = start({"--record", gif.string()});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(xdotool(*server, {c.how, std::to_string(window)})) << c.how;
+        const ChildResult result = waitAtMost(*child, 60s);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.how << result.err;
+        EXPECT_EQ(programErrors(result.err), c.err) << c.how;
+        EXPECT_EQ(result.out, c.out) << c.how;
+        const DecodedGif decoded = decodeGif(gif.string());
+        ASSERT_TRUE(decoded.valid) << c.how << decoded.error;
+        const std::vector<std::string> logged = hashesOf(readLines(frameLog));
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged)) << c.how;
+    }
 }
 
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)

@@ -37,14 +37,17 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
     case FrontendChoice::Automatic: break;
     }
+    // The terminal draws on standard output: not where the frame log goes.
+    const bool terminalFree = isatty(STDOUT_FILENO) && options.frameLog != "-";
     if (graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);
         } catch (const std::runtime_error&) {
-            if (!isatty(STDOUT_FILENO)) throw;  // the window's own reason is the useful one
+            if (!terminalFree) throw;  // the window's own reason is the useful one
         }
     }
-    if (isatty(STDOUT_FILENO)) return front::makeTerminalFrontend(paced, controls);
+    if (terminalFree) return front::makeTerminalFrontend(paced, controls);
+    if (isatty(STDOUT_FILENO)) throw std::runtime_error("no graphical display, and standard output takes the frame log; try --headless");
     throw std::runtime_error("no graphical display and standard output is not a terminal; try --headless");
 }
 

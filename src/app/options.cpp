@@ -3,12 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "app/output_names.h"
 #include "record/record_target.h"
+#include "record/video_recorder.h"
 
 namespace app {
 
@@ -17,16 +22,16 @@ namespace {
 struct RawOptions {
     bool window = false, terminal = false, headless = false;
     bool root = false;
-    std::string windowId;
-    std::optional<double> fps;
+    std::optional<std::string> windowId;
+    std::optional<std::string> fps;
     std::string pretype;
     std::vector<std::string> presses;
     std::vector<std::string> breaks;
-    std::string frameLog;
-    std::optional<long> maxFrames;
+    std::optional<std::string> frameLog;
+    std::optional<std::string> maxFrames;
     bool loop = false;
-    std::optional<double> flicker;
-    std::string record;
+    std::optional<std::string> flicker;
+    std::optional<std::string> record;
     std::vector<std::string> screenshots;
     int scalePng = 1;
     int scale = 0;
@@ -36,18 +41,6 @@ struct RawOptions {
 struct UsageError {
     std::string message;
 };
-
-// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
-std::optional<unsigned long> parseWindowId(const std::string& text)
-{
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    unsigned long id = 0;
-    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
-    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
-    return id;
-}
 
 void defineOptions(CLI::App& cli, RawOptions& raw)
 {
@@ -61,19 +54,17 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     terminal->excludes(headless, root, windowId);
     headless->excludes(root, windowId);
     root->excludes(windowId);
-    cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
     cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")
         ->type_name("N[:KEY]");
     cli.add_option("--break", raw.breaks, "A Ctrl-Break right after frame N; repeatable")->type_name("N");
     cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")
         ->type_name("FILE");
-    cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")
-        ->check(CLI::PositiveNumber)->type_name("N");
+    cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")->type_name("N");
     cli.add_flag("--loop", raw.loop, "Play the show again and again, each time on a fresh PC");
     cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")
-        ->check(CLI::PositiveNumber)->type_name("SECONDS");
+        ->type_name("SECONDS");
     cli.add_option("--record", raw.record, "Record every frame: .gif, %d.png, .mp4, .webm, .mkv")->type_name("FILE");
     cli.add_option("--screenshot", raw.screenshots, "Save frame N as a PNG; repeatable")->type_name("N:FILE");
     cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")
@@ -85,14 +76,61 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
+// A pace of 0 (unpaced) or of at least the slowest one; finite.
+std::optional<double> parsePace(const std::string& text)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double pace = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(pace)) return std::nullopt;
+    if (pace != 0 && !(pace >= host::SLOWEST_PACE)) return std::nullopt;
+    return pace;
+}
+
+// A time in seconds above 0; finite.
+std::optional<double> parseSeconds(const std::string& text)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(seconds) || !(seconds > 0)) return std::nullopt;
+    return seconds;
+}
+
+// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
+std::optional<unsigned long> parseWindowId(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    unsigned long id = 0;
+    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
+    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
+    return id;
+}
+
+// A file name given as an option's value must name something.
+std::string fileName(const char* option, const std::optional<std::string>& given)
+{
+    if (given && given->empty()) throw UsageError{std::string(option) + ": an empty file name"};
+    return given.value_or("");
+}
+
 Options convert(const RawOptions& raw)
 {
     Options options;
     if (raw.window) options.frontend = FrontendChoice::Window;
     if (raw.terminal) options.frontend = FrontendChoice::Terminal;
     if (raw.headless) options.frontend = FrontendChoice::Headless;
-    if (raw.root || !raw.windowId.empty()) options.frontend = FrontendChoice::Screensaver;
-    options.framesPerSecond = raw.fps;
+    if (raw.root || raw.windowId) options.frontend = FrontendChoice::Screensaver;
+    if (raw.fps) {
+        options.framesPerSecond = parsePace(*raw.fps);
+        if (!options.framesPerSecond) {
+            throw UsageError{"--fps: '" + *raw.fps + "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
+        }
+    }
 
     if (!raw.pretype.empty()) {
         const auto keys = pc::parseKeyList(raw.pretype);
@@ -109,20 +147,30 @@ Options convert(const RawOptions& raw)
         if (!frame) throw UsageError{"--break: '" + text + "' is not a frame number"};
         options.keyScript.breaks.insert(*frame);
     }
-    options.frameLog = raw.frameLog;
-    options.maxFrames = raw.maxFrames.value_or(0);
+    options.frameLog = fileName("--frame-log", raw.frameLog);
+    if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
+        throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
+    }
+    if (raw.maxFrames) {
+        const auto bound = pc::parseFrameNumber(*raw.maxFrames);
+        if (!bound) throw UsageError{"--max-frames: '" + *raw.maxFrames + "' is not a frame number: give a whole number from 1 up"};
+        options.maxFrames = *bound;
+    }
     // A screensaver plays on until the daemon ends it.
     options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
-    options.flickerSeconds = raw.flicker;
+    if (raw.flicker) {
+        options.flickerSeconds = parseSeconds(*raw.flicker);
+        if (!options.flickerSeconds) throw UsageError{"--flicker: '" + *raw.flicker + "' is not a time: give a number of seconds above 0"};
+    }
 
     front::FrontendSettings& settings = options.frontendSettings;
     settings.scale = raw.scale;
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
-    if (!raw.windowId.empty()) {
-        const auto id = parseWindowId(raw.windowId);
-        if (!id) throw UsageError{"--window-id: '" + raw.windowId + "' is not a window id (decimal or 0x...)"};
+    if (raw.windowId) {
+        const auto id = parseWindowId(*raw.windowId);
+        if (!id) throw UsageError{"--window-id: '" + *raw.windowId + "' is not a window id (decimal or 0x...)"};
         settings.targetWindow = *id;
     }
     // The screensaver daemon names the window it made for us in the environment.
@@ -134,10 +182,14 @@ Options convert(const RawOptions& raw)
     }
 
     record::RecordSettings& record = options.recordSettings;
-    record.recordFile = raw.record;
-    if (!raw.record.empty()) {
+    record.recordFile = fileName("--record", raw.record);
+    if (!record.recordFile.empty()) {
         try {
-            record::recordTarget(raw.record);
+            const record::RecordTarget target = record::recordTarget(record.recordFile);
+            const double pace = host::recordingPace(host::runPace(options.framesPerSecond, false));
+            if (target.kind == record::RecordKind::Video && pace > record::FASTEST_VIDEO_PACE) {
+                throw UsageError{"--fps: a video takes at most 1000000 frames a second, not " + *raw.fps};
+            }
         } catch (const std::invalid_argument& error) {
             throw UsageError{std::string("--record: ") + error.what()};
         }
@@ -153,6 +205,7 @@ Options convert(const RawOptions& raw)
         }
         record.screenshots.emplace_back(*frame, text.substr(colon + 1));
     }
+    if (const auto shared = sharedOutput(options)) throw UsageError{*shared};
     return options;
 }
 

@@ -35,15 +35,17 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
         const double framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, headless));
         const double seconds = options.flickerSeconds.value_or(DEFAULT_FLICKER_SECONDS);
         plan.waitingFormation = FLICKER_FORMATION;
-        plan.waitingFrames = std::max(1L, std::lround(seconds * framesPerSecond));
+        // Held below what a long can count: an absurdly long flicker simply never ends.
+        plan.waitingFrames = std::max(1L, std::lround(std::min(seconds * framesPerSecond, 1e15)));
     }
     plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
     plan.makeSinks = [options] {
-        std::vector<std::unique_ptr<pc::FrameSink>> sinks;
-        if (!options.frameLog.empty()) sinks.push_back(std::make_unique<record::FrameLog>(options.frameLog));
         record::RecordSettings settings = options.recordSettings;
         settings.framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, false));
-        for (auto& recorder : record::makeRecorders(settings)) sinks.push_back(std::move(recorder));
+        std::vector<std::unique_ptr<pc::FrameSink>> sinks = record::makeRecorders(settings);
+        // Opened last, since opening empties it: a recording that cannot start leaves the old log as it was.
+        // It still comes first: a frame is logged before it is recorded.
+        if (!options.frameLog.empty()) sinks.insert(sinks.begin(), std::make_unique<record::FrameLog>(options.frameLog));
         return sinks;
     };
     plan.report = [](const std::string& line) { std::fprintf(stderr, "verluhe: %s\n", line.c_str()); };

@@ -11,7 +11,7 @@ namespace front {
 void HeadlessFrontend::frameShown(pc::Pc& pc)
 {
     ++framesPerFormation_[pc.formation];
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void HeadlessFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)

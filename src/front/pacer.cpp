@@ -22,11 +22,13 @@ double secondsNow()
 
 Pacer::Pacer(double framesPerSecond) : pace_(host::framePace(framesPerSecond)) {}
 
-void Pacer::waitForNextFrame()
+void Pacer::waitForNextFrame(bool breakPending)
 {
     if (!paced()) return;
     const double start = secondsNow();
-    const double wait = host::waitBeforeNextFrame(pace_, start);
+    double wait = host::waitBeforeNextFrame(pace_, start);
+    // The frames the show presents on its way to a break keep at most the VGA's pace, however slow the run's.
+    if (breakPending) wait = std::min(wait, 1 / host::VGA_REFRESH_RATE);
     const double until = start + wait;
     for (double now = start; now < until && !pc::hostSignalNoted(); now = secondsNow()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(std::min(until - now, SLEEP_SLICE_SECONDS)));

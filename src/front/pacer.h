@@ -11,8 +11,9 @@ class Pacer {
 public:
     explicit Pacer(double framesPerSecond);  // 0: unpaced
 
-    // Sleeps until the next frame is due.
-    void waitForNextFrame();
+    // Sleeps until the next frame is due; with a break pending, no longer
+    // than a frame at the VGA's refresh rate.
+    void waitForNextFrame(bool breakPending = false);
 
     // The pace starts afresh at the next frame (after a pause).
     void restart() { host::restartPace(pace_); }

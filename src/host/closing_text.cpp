@@ -1,5 +1,9 @@
 #include "host/closing_text.h"
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
 namespace host {
 
 int ansiForeground(int textColour)
@@ -32,8 +36,14 @@ std::string transcriptText(const pc::TextScreen& screen, bool colour)
 void printTranscript(std::FILE* out, const pc::TextScreen& screen, bool colour)
 {
     const std::string text = transcriptText(screen, colour);
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fflush(out) != 0 || !written || std::ferror(out)) {
+        const int error = errno ? errno : EIO;
+        std::clearerr(out);
+        throw std::runtime_error(std::string("cannot write the closing lines") + (out == stdout ? " to standard output" : "") + ": " +
+                                 std::strerror(error));
+    }
 }
 
 }  // namespace host

@@ -16,6 +16,8 @@ int ansiForeground(int textColour);
 // other than light grey is wrapped in its ANSI colour and reset.
 std::string transcriptText(const pc::TextScreen& screen, bool colour);
 
+// Writes the transcript; throws std::runtime_error with a one-line reason
+// when it cannot be written (a full disk, a closed pipe).
 void printTranscript(std::FILE* out, const pc::TextScreen& screen, bool colour);
 
 }  // namespace host

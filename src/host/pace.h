@@ -10,6 +10,10 @@ namespace host {
 // One frame per refresh of the VGA's 320 x 200 mode.
 constexpr double VGA_REFRESH_RATE = 70.086;
 
+// The slowest pace a run may be given, in frames per second (a frame in
+// under three hours): slower ones would stretch a recording without end.
+constexpr double SLOWEST_PACE = 0.0001;
+
 // Without a key the show never ends, so a headless run stops here unless told otherwise.
 constexpr long HEADLESS_FRAME_BOUND = 100000;
 

@@ -15,14 +15,22 @@ void Run::report(const std::string& line) const
     if (plan_.report && !line.empty()) plan_.report(line);
 }
 
+int Run::portFailure(int exitCode, const std::exception& fault) const
+{
+    // After a first failure, a later one is most likely its echo (an output
+    // closed for the frame log is closed for the closing text too): the
+    // first says what went wrong.
+    if (exitCode != EXIT_PORT_FAILURE) report(fault.what());
+    return EXIT_PORT_FAILURE;
+}
+
 int Run::finishSinks(int exitCode)
 {
     for (pc::FrameSink* sink : pc_->frameSinks) {
         try {
             sink->finish();
         } catch (const std::exception& fault) {
-            report(fault.what());
-            exitCode = EXIT_PORT_FAILURE;
+            exitCode = portFailure(exitCode, fault);
         }
     }
     return exitCode;
@@ -73,8 +81,7 @@ int Run::play()
         try {
             frontend_->programEnded(pc, exitCode);
         } catch (const std::exception& fault) {
-            report(fault.what());
-            exitCode = EXIT_PORT_FAILURE;
+            exitCode = portFailure(exitCode, fault);
         }
     }
     report(pc.stopMessage);

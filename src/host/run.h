@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ private:
     int finishSinks(int exitCode);
     // Readies the next round's PC: the run's frames so far, the script, the bound.
     void prepareRound(pc::Pc& pc, bool firstRound, long framesSoFar);
+    int portFailure(int exitCode, const std::exception& fault) const;
 
     RunPlan plan_;
     std::unique_ptr<pc::Pc> pc_;

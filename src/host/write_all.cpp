@@ -5,11 +5,9 @@
 
 #include <cerrno>
 
-#include "pc/machine.h"
-
 namespace host {
 
-bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal) noexcept
+bool writeAll(int fd, const void* bytes, std::size_t size) noexcept
 {
     const auto* next = static_cast<const unsigned char*>(bytes);
     while (size > 0) {
@@ -18,7 +16,7 @@ bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal) 
             next += written;
             size -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EINTR) {
-            if (giveUpOnSignal && pc::hostSignalNoted()) return false;
+            continue;
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd ready{fd, POLLOUT, 0};
             ::poll(&ready, 1, 100);

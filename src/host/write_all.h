@@ -6,9 +6,7 @@
 namespace host {
 
 // Writes all the bytes, going on after an interruption and waiting while a
-// non-blocking output is full. False when the output fails (errno tells
-// why) or, with giveUpOnSignal, when a signal the run acts on (an interrupt
-// or a termination) cut a write short: errno is then EINTR.
-bool writeAll(int fd, const void* bytes, std::size_t size, bool giveUpOnSignal = false) noexcept;
+// non-blocking output is full. False when the output fails (errno tells why).
+bool writeAll(int fd, const void* bytes, std::size_t size) noexcept;
 
 }  // namespace host

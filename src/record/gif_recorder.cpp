@@ -41,9 +41,9 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
     return static_cast<int>(written);
 }
 
-GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), images_(framesPerSecond)
+GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), output_(path, WHAT), images_(framesPerSecond)
 {
-    file_ = openForWriting(path, WHAT);
+    file_ = output_.open();
     int error = 0;
     gif_ = EGifOpen(this, output, &error);
     if (!gif_) {
@@ -100,6 +100,11 @@ void GifRecorder::writeImage(const GifImage& image)
         std::optional<ColourMap> ownMap;
         if (frame.ownTable) ownMap.emplace(frame.ownColours);
         const Rectangle& area = frame.area;
+        if (!ownMap && gif_->Image.ColorMap) {
+            // giflib forgets, without freeing it, the table of the image before an image without one.
+            GifFreeMapObject(gif_->Image.ColorMap);
+            gif_->Image.ColorMap = nullptr;
+        }
         check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
         // giflib takes the pixels as non-const but only reads them.
         auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
@@ -130,7 +135,7 @@ void GifRecorder::finish()
             fault = std::current_exception();
         }
     }
-    // The trailer, written even after a fault, so that what is there stays readable.
+    // The trailer, written even after a fault, so that giflib lets go of everything.
     int error = 0;
     const bool closedGif = EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
@@ -138,12 +143,17 @@ void GifRecorder::finish()
     const int flushErrno = errno;
     const bool closedFile = std::fclose(file_) == 0;
     file_ = nullptr;
+    const int closeErrno = errno;
+    // Only a whole GIF takes the place of what was there.
+    const bool whole = !fault && !failed_ && writeErrno_ == 0 && flushed && closedFile && closedGif;
+    if (!whole) output_.abandon();
     if (fault) std::rethrow_exception(fault);
     if (failed_) return;
     if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
     if (!flushed) throw writeError(WHAT, path_, flushErrno);
-    if (!closedFile) throw writeError(WHAT, path_, errno);
+    if (!closedFile) throw writeError(WHAT, path_, closeErrno);
     if (!closedGif) throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(error));
+    output_.complete();
 }
 
 }  // namespace record

@@ -12,6 +12,7 @@
 
 #include "pc/frontend.h"
 #include "record/images/gif_images.h"
+#include "record/output_file.h"
 
 struct GifFileType;
 
@@ -34,6 +35,7 @@ private:
     static int output(GifFileType* gif, const unsigned char* bytes, int size);
 
     std::string path_;
+    FileBeingWritten output_;
     std::FILE* file_ = nullptr;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;

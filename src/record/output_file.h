@@ -1,5 +1,8 @@
-// Files the recordings write: a check, before the show starts, that a file
-// can be made, and the one-line errors that name it.
+// Files the recordings write. A recording is written under a temporary name
+// beside its target and renamed into place only when it is complete, so
+// that no half-written file ever sits under the user's name, however the
+// run ends; a recording that fails or is abandoned leaves the file that was
+// there before untouched.
 #pragma once
 
 #include <cstdio>
@@ -8,16 +11,44 @@
 
 namespace record {
 
-// Throws std::runtime_error naming the file when it cannot be created or
-// written (no such folder, no permission). Leaves no file behind that was
-// not there before. The error names `shownAs` when given (the name the
-// user wrote, where `path` is made from it).
-void checkWritable(const std::string& path, const std::string& what, const std::string& shownAs = {});
-
 // "cannot write WHAT PATH: <reason of errno>".
 std::runtime_error writeError(const std::string& what, const std::string& path, int errorNumber);
 
-// Opens for writing, closed on exec so that no child process holds it.
-std::FILE* openForWriting(const std::string& path, const std::string& what);
+class FileBeingWritten {
+public:
+    // Makes the temporary file beside `target`. Throws std::runtime_error
+    // naming the file (as `shownAs` when given: the name the user wrote,
+    // where `target` is made from it) when it cannot be made or the target
+    // cannot be written (no such folder, no permission, a folder).
+    FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs = {});
+    // Removes the temporary file unless it was completed.
+    ~FileBeingWritten();
+    FileBeingWritten(const FileBeingWritten&) = delete;
+    FileBeingWritten& operator=(const FileBeingWritten&) = delete;
+
+    // Where the bytes go until the file is complete. A target that is not
+    // a regular file (a device, a pipe) is written directly.
+    const std::string& path() const { return writing_; }
+    const std::string& target() const { return target_; }
+
+    // The file, opened for writing and closed on exec; the caller closes it.
+    std::FILE* open() const;
+
+    // The file is complete: renamed into place. Throws naming the target.
+    void complete();
+    // The file is given up: removed; the target stays as it was.
+    void abandon() noexcept;
+
+private:
+    std::string target_;
+    std::string shown_;
+    const char* what_;
+    std::string writing_;
+    bool pending_ = false;  // a temporary file is there to complete or remove
+};
+
+// Throws std::runtime_error naming the file when it cannot be created or
+// written; leaves nothing behind.
+void checkWritable(const std::string& path, const char* what, const std::string& shownAs = {});
 
 }  // namespace record

@@ -62,7 +62,8 @@ void writePng(const std::string& path, const pc::Vga& vga, int scale)
     bytes.reserve(static_cast<std::size_t>(size.width) * size.height / 4);
     if (!encodePng(vga, size, scale < 1 ? 1 : scale, bytes)) throw std::runtime_error("cannot write PNG " + path + ": libpng failed");
 
-    std::FILE* file = openForWriting(path, WHAT);
+    FileBeingWritten output(path, WHAT);
+    std::FILE* file = output.open();
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
     const bool flushed = written && std::fflush(file) == 0;
@@ -71,6 +72,7 @@ void writePng(const std::string& path, const pc::Vga& vga, int scale)
     if (!written) throw writeError(WHAT, path, writeErrno);
     if (!flushed) throw writeError(WHAT, path, flushErrno);
     if (!closed) throw writeError(WHAT, path, errno);
+    output.complete();
 }
 
 }  // namespace record

@@ -1,18 +1,21 @@
 #include "record/video_recorder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "host/pace.h"
 #include "host/visible_picture.h"
-#include "host/write_all.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -23,6 +26,39 @@ namespace record {
 namespace {
 
 const char* const WHAT = "video";
+
+// How long ffmpeg may take to accept the rest of a frame once a signal ends
+// the run, how long it may go without taking anything at all, and how long
+// it may take to end when asked, before it is deemed stuck and ended harder.
+constexpr double SIGNAL_GRACE_SECONDS = 0.3;
+constexpr double STALL_SECONDS = 10;
+constexpr double END_GRACE_SECONDS = 0.3;
+constexpr auto WAIT_SLICE = std::chrono::milliseconds(10);
+constexpr int POLL_SLICE_MS = 50;
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The container, said outright, since the file ffmpeg writes has a temporary name.
+const char* muxerName(VideoFormat format)
+{
+    switch (format) {
+    case VideoFormat::Mp4: return "mp4";
+    case VideoFormat::Webm: return "webm";
+    case VideoFormat::Mkv:
+    case VideoFormat::None: break;
+    }
+    return "matroska";
+}
+
+// How a child that did not exit normally ended, in words.
+std::string endingOf(int status)
+{
+    if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    return "ended with exit status " + std::to_string(WEXITSTATUS(status));
+}
 
 std::string framesPerSecondText(double framesPerSecond)
 {
@@ -60,15 +96,16 @@ std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat fo
         "-r", rate};
     const std::vector<std::string> codec = codecArguments(format);
     arguments.insert(arguments.end(), codec.begin(), codec.end());
+    arguments.push_back("-f");
+    arguments.push_back(muxerName(format));
     // "file:" keeps a name that starts with a dash or names a protocol a file name.
     arguments.push_back("file:" + path);
     return arguments;
 }
 
 VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond)
-    : path_(path), frame_(host::RGB_IMAGE_BYTES)
+    : path_(path), output_(path, WHAT), frame_(host::RGB_IMAGE_BYTES)
 {
-    checkWritable(path, WHAT);
     // A write to an ffmpeg that has gone must fail, not end this program.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -98,6 +135,7 @@ VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
     sigaddset(&defaults, SIGHUP);
+    sigaddset(&defaults, SIGQUIT);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -105,7 +143,7 @@ VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    const std::vector<std::string> arguments = ffmpegArguments(path, format, framesPerSecond);
+    const std::vector<std::string> arguments = ffmpegArguments(output_.path(), format, framesPerSecond);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -122,6 +160,8 @@ VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double
         throw std::runtime_error("cannot record video " + path + ": cannot start ffmpeg: " + std::strerror(spawned));
     }
     pipe_ = ends[1];
+    // Non-blocking, so that a wait for ffmpeg to make room gives way to a signal.
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
 }
 
 VideoRecorder::~VideoRecorder()
@@ -131,7 +171,10 @@ VideoRecorder::~VideoRecorder()
     if (messages_) std::fclose(messages_);
 }
 
-// Closes ffmpeg's input and waits for it; its exit status, or -1 when it was killed.
+// Closes ffmpeg's input and waits for it to finish the video; its wait
+// status. A stuck ffmpeg, or one still busy when a signal asks the run to
+// hurry, is asked to end (SIGTERM, after which it closes the file as far as
+// it can) and then made to (SIGKILL).
 int VideoRecorder::endFfmpeg()
 {
     if (pipe_ >= 0) {
@@ -139,13 +182,29 @@ int VideoRecorder::endFfmpeg()
         pipe_ = -1;
     }
     int status = 0;
-    pid_t waited;
-    do {
-        waited = ::waitpid(ffmpeg_, &status, 0);
-    } while (waited < 0 && errno == EINTR);
+    double askedAt = 0;
+    bool asked = false, forced = false;
+    if (stuck_ != Stuck::No) {
+        ::kill(ffmpeg_, SIGTERM);
+        asked = true;
+        askedAt = secondsNow();
+    }
+    for (;;) {
+        const pid_t waited = ::waitpid(ffmpeg_, &status, WNOHANG);
+        if (waited == ffmpeg_ || (waited < 0 && errno != EINTR)) break;
+        if (!asked && pc::hostSignalNoted()) {
+            ::kill(ffmpeg_, SIGTERM);
+            asked = true;
+            hurried_ = true;
+            askedAt = secondsNow();
+        } else if (asked && !forced && secondsNow() - askedAt > END_GRACE_SECONDS) {
+            ::kill(ffmpeg_, SIGKILL);
+            forced = true;
+        }
+        std::this_thread::sleep_for(WAIT_SLICE);
+    }
     ffmpeg_ = -1;
-    if (waited < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return status;
 }
 
 // The last line ffmpeg wrote on its standard error.
@@ -166,12 +225,13 @@ void VideoRecorder::failed(const std::string& reason)
 {
     if (ffmpeg_ > 0) endFfmpeg();
     const std::string message = ffmpegMessage();
+    output_.abandon();
     throw std::runtime_error("ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message));
 }
 
 void VideoRecorder::frameShown(const pc::Pc& pc)
 {
-    if (pipe_ < 0) return;
+    if (pipe_ < 0 || stuck_ != Stuck::No) return;
     host::ExpandedPalette colours;
     host::expandPalette(pc.vga.dac, colours);
     unsigned char* out = frame_.data();
@@ -181,14 +241,61 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
         *out++ = colour.green;
         *out++ = colour.blue;
     }
-    if (!host::writeAll(pipe_, frame_.data(), frame_.size())) failed(std::strerror(errno));
+    if (!sendFrame()) {
+        if (stuck_ == Stuck::WhileSignalled) return;  // the run ends on the signal; finish() tells what became of the video
+        if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + std::to_string(static_cast<int>(STALL_SECONDS)) + " seconds");
+        const int error = errno;
+        if (error == EPIPE) {
+            // ffmpeg has gone: say how it ended.
+            const int status = endFfmpeg();
+            failed("ffmpeg " + endingOf(status));
+        }
+        failed(std::strerror(error));
+    }
+}
+
+bool VideoRecorder::sendFrame()
+{
+    std::size_t sent = 0;
+    double lastTaken = secondsNow();
+    double signalledAt = -1;
+    while (sent < frame_.size()) {
+        const ssize_t written = ::write(pipe_, frame_.data() + sent, frame_.size() - sent);
+        const double now = secondsNow();
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+            lastTaken = now;
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+        // A signal ends the run: the frame is finished if ffmpeg takes it
+        // soon, else ffmpeg is not reading and the run must not wait for it.
+        if (signalledAt < 0 && pc::hostSignalNoted()) signalledAt = now;
+        const bool endingOnSignal = signalledAt >= 0 && now - signalledAt > SIGNAL_GRACE_SECONDS;
+        if (endingOnSignal || now - lastTaken > STALL_SECONDS) {
+            stuck_ = endingOnSignal ? Stuck::WhileSignalled : Stuck::Stalled;
+            return false;
+        }
+        pollfd ready{pipe_, POLLOUT, 0};
+        ::poll(&ready, 1, POLL_SLICE_MS);  // a signal cuts it short
+    }
+    return true;
 }
 
 void VideoRecorder::finish()
 {
     if (ffmpeg_ <= 0) return;
+    const bool stuck = stuck_ == Stuck::WhileSignalled;
     const int status = endFfmpeg();
-    if (status != 0) failed(status < 0 ? "ffmpeg was killed" : "exit status " + std::to_string(status));
+    if (stuck || hurried_) {
+        // Not a fault of the run, which ends on its signal as it would have.
+        output_.abandon();
+        std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(),
+                     stuck ? "ffmpeg stopped reading its frames and was ended" : "a signal ended ffmpeg before it had finished");
+        return;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed("ffmpeg " + endingOf(status));
+    output_.complete();
 }
 
 }  // namespace record

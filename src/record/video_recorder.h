@@ -4,7 +4,9 @@
 // 1600 x 1200 picture and encodes H.264 in yuv420p (.mp4), VP9 (.webm) or
 // lossless FFV1 (.mkv, for archiving exact frames), at the run's pace.
 // ffmpeg runs in its own process group, so a Ctrl-C at the terminal reaches
-// only this program, which then closes the video properly.
+// only this program, which then closes the video properly. An ffmpeg that
+// stops reading is ended rather than waited for once a signal ends the
+// run, or when it has taken nothing for ten seconds.
 #pragma once
 
 #include <sys/types.h>
@@ -15,12 +17,15 @@
 #include <vector>
 
 #include "pc/frontend.h"
+#include "record/output_file.h"
 #include "record/record_target.h"
 
 namespace record {
 
 constexpr int VIDEO_WIDTH = 1600;
 constexpr int VIDEO_HEIGHT = 1200;
+// The fastest pace ffmpeg takes for its input, in frames per second.
+constexpr double FASTEST_VIDEO_PACE = 1e6;
 
 // ffmpeg's command line for a video of `format` at `framesPerSecond`
 // (0: the VGA's refresh rate), reading frames from standard input.
@@ -39,9 +44,15 @@ public:
 private:
     [[noreturn]] void failed(const std::string& reason);
     std::string ffmpegMessage() const;
+    bool sendFrame();
     int endFfmpeg();
 
     std::string path_;
+    FileBeingWritten output_;  // ffmpeg writes the video under its temporary name
+    // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
+    enum class Stuck { No, WhileSignalled, Stalled };
+    Stuck stuck_ = Stuck::No;
+    bool hurried_ = false;  // a signal came while ffmpeg was finishing, and it was ended
     pid_t ffmpeg_ = -1;
     int pipe_ = -1;           // ffmpeg's standard input
     std::FILE* messages_ = nullptr;  // ffmpeg's standard error

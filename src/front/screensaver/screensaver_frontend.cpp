@@ -8,7 +8,6 @@
 
 #include "front/frontends.h"
 #include "front/screensaver/x_errors.h"
-#include "front/window/display_loss.h"
 #include "pc/machine.h"
 
 namespace front::screensaver {
@@ -36,10 +35,9 @@ ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
 {
     const std::string where = displayName();
     if (where.empty()) throw std::runtime_error("cannot draw into " + windowName_ + ": no X display (DISPLAY is not set)");
-    keepXErrors();
-    window::watchForDisplayLoss();
     display_ = XOpenDisplay(nullptr);
     if (!display_) throw std::runtime_error("cannot draw into " + windowName_ + ": cannot open the display DISPLAY=" + where);
+    keepXErrors(display_);
 
     auto open = [&] {
         window_ = settings.targetWindow != 0 ? settings.targetWindow : DefaultRootWindow(display_);
@@ -73,9 +71,12 @@ ScreensaverFrontend::~ScreensaverFrontend() { close(); }
 template <typename Action>
 void ScreensaverFrontend::guarded(Action& action)
 {
-    if (displayLost_) throw std::runtime_error("the display was lost");
-    if (!window::talkToDisplay([](void* step) { (*static_cast<Action*>(step))(); }, &action)) {
+    // A broken connection answers every request with nothing: whatever the
+    // step made of that, the display is what was lost.
+    if (!displayLost_) action();
+    if (displayLost_ || displayLost()) {
         displayLost_ = true;
+        fault_.clear();
         throw std::runtime_error("the display was lost");
     }
     if (!fault_.empty()) throw std::runtime_error(std::exchange(fault_, {}));
@@ -97,7 +98,7 @@ void ScreensaverFrontend::modeChanged(pc::Pc& pc)
 void ScreensaverFrontend::frameShown(pc::Pc& pc)
 {
     present(pc.vga);
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void ScreensaverFrontend::programEnded(pc::Pc& pc, int exitCode)

@@ -92,8 +92,25 @@ void TerminalFrontend::draw(const pc::Vga& vga)
     if (!host::writeAll(setup_.outputFd, output_.data(), output_.size())) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
 }
 
+void TerminalFrontend::followStopAndContinue()
+{
+    bool retake = SuspendWatch::continued();
+    if (SuspendWatch::stopAsked()) {
+        mode_.restore();
+        SuspendWatch::stopNow();
+        SuspendWatch::continued();  // the continue that ended this stop
+        retake = true;
+    }
+    if (!retake) return;
+    // The shell has had the terminal: its settings and screen may be anything now.
+    if (!mode_.retake()) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
+    size_ = {};
+    pacer_.restart();
+}
+
 void TerminalFrontend::takeInput(pc::Pc& pc)
 {
+    followStopAndContinue();
     keys_.clear();
     char bytes[1024];
     for (;;) {
@@ -130,7 +147,7 @@ void TerminalFrontend::frameShown(pc::Pc& pc)
     throwIfLost();
     draw(pc.vga);
     takeInput(pc);
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void TerminalFrontend::pollInput(pc::Pc& pc)
@@ -156,6 +173,9 @@ bool TerminalFrontend::waitForInput(pc::Pc& pc)
 void TerminalFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     mode_.restore();
+    // Keys typed before the start were echoed where the cursor stood; the
+    // show has taken them, and the closing lines start at a line's beginning.
+    std::fputs("\r\x1b[K", stdout);
     host::printTranscript(stdout, pc.textScreen, true);
 }
 

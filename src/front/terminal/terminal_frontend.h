@@ -6,8 +6,10 @@
 // written, in one write per frame; the pace from the program's own clock;
 // the keyboard in raw mode as the PC's (see key_decoder.h), with keys
 // typed before the start waiting in the buffer and Ctrl+C as a break
-// request. At the end the terminal is given back as it was found and the
-// program's text is printed on it in colour.
+// request; a stop (SIGTSTP) gives the terminal back until the program is
+// continued, then it is taken again and drawn afresh. At the end the
+// terminal is given back as it was found and the program's text is
+// printed on it in colour, from the beginning of a line.
 // Not implemented: the text screen is not drawn while the program runs
 // (it is only printed at the end), and there is no sound.
 #pragma once
@@ -22,6 +24,7 @@
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
 #include "front/terminal/terminal_mode.h"
+#include "front/terminal/terminal_suspend.h"
 #include "host/host_controls.h"
 #include "pc/frontend.h"
 
@@ -59,6 +62,7 @@ private:
 
     void draw(const pc::Vga& vga);
     void takeInput(pc::Pc& pc);
+    void followStopAndContinue();
     void throwIfLost() const;
 
     // Closes an input the front-end opened itself, after the terminal is given back.
@@ -71,6 +75,7 @@ private:
     host::HostControls& controls_;
     OwnedFd ownedInput_;
     TerminalMode mode_;
+    SuspendWatch suspendWatch_;
     Pacer pacer_;
     TerminalSize size_{};
     PictureFit fit_{};

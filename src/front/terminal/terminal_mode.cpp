@@ -63,6 +63,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
         tcsetattr(inputFd_, TCSANOW, &saved_);
         throw failed("the terminal refused the settings");
     }
+    raw_ = raw;
     active_ = true;
     installLastResort();
     inPlay = this;
@@ -70,6 +71,14 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
         restore();
         throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(errno));
     }
+}
+
+bool TerminalMode::retake() noexcept
+{
+    tcsetattr(inputFd_, TCSANOW, &raw_);
+    active_ = true;
+    inPlay = this;
+    return host::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN));
 }
 
 TerminalMode::~TerminalMode() { restore(); }

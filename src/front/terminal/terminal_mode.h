@@ -24,6 +24,11 @@ public:
     // Gives the terminal back as it was found; later calls do nothing.
     void restore() noexcept;
 
+    // Takes the terminal again (after a stop, or settings changed behind
+    // the program's back): raw input and the alternate screen, cleared.
+    // False when the terminal cannot be written (errno tells why).
+    bool retake() noexcept;
+
     bool active() const { return active_; }
     const termios& saved() const { return saved_; }
 
@@ -31,6 +36,7 @@ private:
     int inputFd_;
     int outputFd_;
     termios saved_{};
+    termios raw_{};
     bool active_ = false;
 };
 

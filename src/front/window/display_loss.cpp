@@ -1,49 +1,65 @@
 #include "front/window/display_loss.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
 
 namespace front::window {
 
 namespace {
 
-// Where a broken connection resumes: inside the innermost talkToDisplay.
-std::jmp_buf* resumeAfterLoss = nullptr;
+// What the handlers noted. Xlib calls them from inside whatever request
+// failed, so they only note; the front-end acts after the step.
+std::atomic<bool> connectionBroken{false};
+std::atomic<bool> windowGone{false};
+std::atomic<bool> faultNoted{false};
+char faultText[256] = {};
+XID watchedWindow = 0;
 
-// Xlib must not get control back from here: it would end the process.
 int onConnectionBroken(Display*)
 {
-    if (resumeAfterLoss) std::longjmp(*resumeAfterLoss, 1);
-    std::fputs("verluhe: the display was lost\n", stderr);
-    std::_Exit(1);
+    connectionBroken = true;
+    return 0;
+}
+
+// Replaces Xlib's exit: the requests of a broken connection return empty
+// from here on, and the run ends by its own path.
+void onConnectionExit(Display*, void*) {}
+
+int onRequestRefused(Display* display, XErrorEvent* error)
+{
+    const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                             (watchedWindow != 0 && error->resourceid == watchedWindow);
+    if (aboutWindow) {
+        windowGone = true;
+    } else if (!faultNoted.exchange(true)) {
+        XGetErrorText(display, error->error_code, faultText, sizeof faultText);
+    }
+    return 0;
 }
 
 }  // namespace
 
-void watchForDisplayLoss() { XSetIOErrorHandler(onConnectionBroken); }
-
-bool talkToDisplay(void (*step)(void*), void* context)
+void watchDisplay(SDL_Window* window)
 {
-    // The frames between here and the handler's jump hold nothing to destroy:
-    // a step keeps its state in the front-end, not on the stack.
-    std::jmp_buf resume;
-    std::jmp_buf* outer = resumeAfterLoss;
-    if (setjmp(resume) != 0) {
-        resumeAfterLoss = outer;
-        return false;
-    }
-    resumeAfterLoss = &resume;
-    try {
-        step(context);
-    } catch (...) {
-        resumeAfterLoss = outer;
-        throw;
-    }
-    resumeAfterLoss = outer;
-    return true;
+    windowGone = false;
+    faultNoted = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    watchedWindow = info.info.x11.window;
+    XSetErrorHandler(onRequestRefused);
+    XSetIOErrorHandler(onConnectionBroken);
+    XSetIOErrorExitHandler(info.info.x11.display, onConnectionExit, nullptr);
+}
+
+DisplayReport takeDisplayReport()
+{
+    if (connectionBroken) return {DisplayTrouble::Lost, {}};
+    if (windowGone.exchange(false)) return {DisplayTrouble::WindowGone, {}};
+    if (faultNoted.exchange(false)) return {DisplayTrouble::Fault, std::string("the display refused a request: ") + faultText};
+    return {};
 }
 
 }  // namespace front::window

@@ -1,16 +1,29 @@
-// A lost X display as an ordinary failure. Xlib ends the process when its
-// connection breaks; with this guard in place, a step that talks to the
-// display returns false instead, so the run can end by its own path
-// (recordings finished, one line of message, exit code 1).
+// The X display's troubles as ordinary ends of a run. Xlib ends the process
+// when its connection breaks or a request fails; with these handlers in
+// place it returns instead, and the window front-end reads what happened
+// after each step that talked to the display: a window destroyed from
+// outside (a window manager's "kill") is a closed window, a broken
+// connection a lost display, any other refused request a one-line fault.
 #pragma once
+
+#include <SDL.h>
+
+#include <string>
 
 namespace front::window {
 
-// Takes over Xlib's handler for a broken connection. Harmless without X11.
-void watchForDisplayLoss();
+enum class DisplayTrouble { None, WindowGone, Lost, Fault };
 
-// Runs step(context); false when the display was lost during it. After a
-// loss nothing may talk to the display again.
-bool talkToDisplay(void (*step)(void*), void* context);
+struct DisplayReport {
+    DisplayTrouble trouble = DisplayTrouble::None;
+    std::string fault;  // for Fault: the request the display refused
+};
+
+// Takes over Xlib's handlers for errors and a broken connection, for the
+// X11 connection under `window`. Harmless without X11.
+void watchDisplay(SDL_Window* window);
+
+// What happened since the last look, the worst first; a lost display stays lost.
+DisplayReport takeDisplayReport();
 
 }  // namespace front::window

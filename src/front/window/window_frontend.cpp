@@ -59,7 +59,6 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     startVideo();
     sdlStarted_ = true;
-    watchForDisplayLoss();
 
     const auto failed = [this](const char* what) {
         std::string reason = std::string("cannot open a window: ") + what + ": " + SDL_GetError();
@@ -78,6 +77,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     if (!renderer_) throw failed("no renderer");
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
     if (!frame_) throw failed("no frame texture");
+    watchDisplay(window_.get());
     SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -89,9 +89,18 @@ template <typename Action>
 void WindowFrontend::guarded(Action& action)
 {
     if (displayLost_) throw std::runtime_error("the display was lost");
-    if (!talkToDisplay([](void* step) { (*static_cast<Action*>(step))(); }, &action)) {
+    action();
+    const DisplayReport report = takeDisplayReport();
+    if (report.trouble == DisplayTrouble::Lost) {
         displayLost_ = true;
         throw std::runtime_error("the display was lost");
+    }
+    if (report.trouble == DisplayTrouble::Fault && fault_.empty()) fault_ = report.fault;
+    if (report.trouble == DisplayTrouble::WindowGone && !closeRequested_) {
+        // Destroyed from outside: closed, as by its close button.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     }
     if (!fault_.empty()) throw std::runtime_error(std::exchange(fault_, {}));
 }
@@ -111,7 +120,7 @@ void WindowFrontend::frameShown(pc::Pc& pc)
     guarded(step);
     answerScreenshot(pc);
     holdWhilePaused(pc);
-    pacer_.waitForNextFrame();
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
 }
 
 void WindowFrontend::answerScreenshot(const pc::Pc& pc)

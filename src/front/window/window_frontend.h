@@ -49,7 +49,8 @@ private:
     };
 
     // Runs action, which talks to the display; a lost display or an SDL
-    // failure inside it becomes std::runtime_error.
+    // failure inside it becomes std::runtime_error, a window destroyed
+    // from outside a closed window.
     template <typename Action>
     void guarded(Action& action);
     void uploadFrame(const pc::Vga& vga);

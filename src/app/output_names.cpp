@@ -1,0 +1,87 @@
+#include "app/output_names.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+#include "record/record_target.h"
+
+namespace app {
+
+namespace {
+
+struct Output {
+    std::string option;  // as the user would name it: "--record show.gif"
+    std::string file;
+};
+
+// Which file a name leads to: an existing file by its device and inode
+// (links and other spellings agree), a new one by its folder's and its own name.
+std::string fileIdentity(const std::string& name)
+{
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (::stat(folder.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + own;
+    return name;
+}
+
+// Whether `file` is one of the numbered PNGs of a pattern, such as frame
+// 12 of "frames/%05d.png": the number in it read back and written again.
+bool inSequence(const record::SequencePattern& pattern, const std::string& file)
+{
+    const std::size_t slash = pattern.before.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : pattern.before.substr(0, slash + 1);
+    const std::string prefix = pattern.before.substr(folder.size());
+    const std::size_t fileSlash = file.rfind('/');
+    const std::string fileFolder = fileSlash == std::string::npos ? "" : file.substr(0, fileSlash + 1);
+    const std::string own = file.substr(fileFolder.size());
+    if (fileIdentity(folder + ".") != fileIdentity(fileFolder + ".")) return false;
+    if (own.size() <= prefix.size() + pattern.after.size() || own.compare(0, prefix.size(), prefix) != 0 ||
+        own.compare(own.size() - pattern.after.size(), pattern.after.size(), pattern.after) != 0) {
+        return false;
+    }
+    const std::string number = own.substr(prefix.size(), own.size() - prefix.size() - pattern.after.size());
+    long frame = 0;
+    for (const char digit : number) {
+        if (digit == ' ' || (digit == '0' && frame == 0)) continue;
+        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > 100000000000L) return false;
+        frame = frame * 10 + (digit - '0');
+    }
+    return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;
+}
+
+}  // namespace
+
+std::optional<std::string> sharedOutput(const Options& options)
+{
+    std::vector<Output> files;
+    if (!options.frameLog.empty() && options.frameLog != "-") files.push_back({"--frame-log " + options.frameLog, options.frameLog});
+    const record::RecordSettings& record = options.recordSettings;
+    std::optional<record::SequencePattern> sequence;
+    if (!record.recordFile.empty()) {
+        const record::RecordTarget target = record::recordTarget(record.recordFile);
+        if (target.kind == record::RecordKind::PngSequence) {
+            sequence = target.pattern;
+        } else {
+            files.push_back({"--record " + record.recordFile, record.recordFile});
+        }
+    }
+    for (const auto& [frame, file] : record.screenshots) files.push_back({"--screenshot " + std::to_string(frame) + ":" + file, file});
+
+    const auto same = [](const Output& first, const Output& second) {
+        return first.option + " and " + second.option + " are one file: each output needs a file of its own";
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (fileIdentity(files[i].file) == fileIdentity(files[j].file)) return same(files[i], files[j]);
+        }
+        if (sequence && inSequence(*sequence, files[i].file)) return same({"--record " + record.recordFile, ""}, files[i]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

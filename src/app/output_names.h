@@ -1,0 +1,17 @@
+// The files a run writes (the frame log, the recording, the screenshots)
+// must be different files: two outputs on one file would write over each
+// other. Names are compared by the file they lead to, so "./a.gif", a
+// second link to it and "a.gif" are one file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+
+namespace app {
+
+// A one-line reason naming the two options when two outputs share a file.
+std::optional<std::string> sharedOutput(const Options& options);
+
+}  // namespace app
