@@ -27,7 +27,7 @@ void scaling(benchmark::State& state)
 {
     const front::window::Size output = SIZES[state.range(0)];
     const front::window::PictureLayout layout = front::window::layoutPicture(output, false, false);
-    const front::screensaver::PictureScale scale = front::screensaver::pictureScale(layout);
+    const front::window::BlendPlan scale = front::screensaver::fullSizeBlend(layout);
     const pc::Vga vga = showLikeFrame();
     front::window::ScreenPalette colours{};
     std::vector<std::uint32_t> frame(320 * 200), widened, out(static_cast<std::size_t>(layout.picture.width) * layout.picture.height);

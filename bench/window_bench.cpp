@@ -1,18 +1,19 @@
-// The window's own cost per presented frame (palette conversion, texture
-// upload, the two scaling steps, present) against a bare SDL loop that only
-// uploads a 320 x 200 texture and presents it in a window of the same size,
-// both in the same run; and the CPU the whole program uses while it plays
-// the show at 70 frames per second, split into the program's own thread and
-// the graphics driver's threads (Mesa's llvmpipe under Xvfb is a software
-// GL: its rendering threads are the "GPU" there). Each runs on SDL's OpenGL
-// renderer and on its software renderer. Needs a display: run it under
-// Xvfb, for instance  xvfb-run -s "-screen 0 1280x1024x24" bench/window_bench
+// The window against a bare SDL loop that only uploads a 320 x 200 texture
+// and stretches it nearest-neighbour over a window of the same size, side by
+// side in one run: the process's CPU while each presents 70 frames a second,
+// with the pace each keeps (the spread of the intervals between frames, and
+// frames that came a whole frame late), at the sizes people use; and the
+// cost of one presented frame on SDL's OpenGL and software renderers.
+// Mesa's llvmpipe under Xvfb is a software GL, what machines without a GPU
+// driver get. Needs a display large enough for 1920 x 1440 windows:
+//   xvfb-run -s "-screen 0 1920x1440x24" build/release/bench/window_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <cstdlib>
 #include <random>
@@ -21,9 +22,9 @@
 
 #include "front/window/window_frontend.h"
 #include "front/window/window_palette.h"
+#include "front/pacer.h"
 #include "pc/machine.h"
 #include "show_like_frame.h"
-#include "show/entry.h"
 
 namespace {
 
@@ -151,38 +152,99 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double threadCpuSeconds()
+// The sizes of the picture's window: windowed at 3 and 4 times, two common
+// fullscreen desktops, and the default window on a screen of scale 2 (its
+// 1920 x 1440 real pixels).
+const front::window::Size SIZES[] = {{960, 720}, {1280, 960}, {1366, 768}, {1920, 1080}, {1920, 1440}};
+const char* const SIZE_NAMES[] = {"960x720", "1280x960", "1366x768 fullscreen", "1920x1080 fullscreen", "960x720 at 2x"};
+
+struct PaceFigures {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    std::vector<double> intervals;  // seconds between frames
+};
+
+// frames frames presented by present() at the VGA's pace, as the program paces them.
+template <typename Present>
+void playAtPace(long frames, PaceFigures& figures, Present present)
 {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    front::Pacer pacer(host::VGA_REFRESH_RATE);
+    const double cpuBefore = processCpuSeconds();
+    const auto started = Clock::now();
+    auto last = started;
+    for (long frame = 0; frame < frames; ++frame) {
+        present();
+        pacer.waitForNextFrame();
+        const auto now = Clock::now();
+        if (frame > 0) figures.intervals.push_back(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    figures.wallSeconds += std::chrono::duration<double>(Clock::now() - started).count();
+    figures.cpuSeconds += processCpuSeconds() - cpuBefore;
 }
 
-// The whole show, in a window at the default pace, for 700 frames (ten seconds).
-void showAtSeventyFramesPerSecond(benchmark::State& state)
+void reportPace(benchmark::State& state, const std::string& name, const PaceFigures& figures)
+{
+    double sum = 0, squares = 0;
+    long late = 0;
+    const double interval = 1 / host::VGA_REFRESH_RATE;
+    for (const double seconds : figures.intervals) {
+        sum += seconds;
+        late += seconds > 1.5 * interval;
+    }
+    const double mean = sum / static_cast<double>(figures.intervals.size());
+    for (const double seconds : figures.intervals) squares += (seconds - mean) * (seconds - mean);
+    state.counters[name + "_cpu_%"] = 100 * figures.cpuSeconds / figures.wallSeconds;
+    state.counters[name + "_jitter_ms"] = 1000 * std::sqrt(squares / static_cast<double>(figures.intervals.size()));
+    state.counters[name + "_late"] = static_cast<double>(late);
+}
+
+// The window and the bare loop, each at 70 frames a second in a window of
+// the same size, taken in turns (three rounds of 300 frames each) so that
+// both see the same load of the machine. CPU is the whole process's, the
+// graphics driver's threads included.
+void atSeventyFramesPerSecond(benchmark::State& state)
 {
     if (!displayAvailable(state)) return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, RENDERERS[state.range(0)]);
-    constexpr long FRAMES = 701;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    const front::window::Size size = SIZES[state.range(0)];
+    const bool crt = state.range(1) != 0;
+    constexpr long FRAMES = 300;
+    constexpr int ROUNDS = 3;
     host::HostControls controls;
     for (auto _ : state) {
-        const double processBefore = processCpuSeconds(), threadBefore = threadCpuSeconds();
-        const auto started = std::chrono::steady_clock::now();
-        {
-            front::window::WindowFrontend window(windowOfScale(3, host::VGA_REFRESH_RATE), controls);
-            pc::Pc machine;
-            machine.maxFrames = FRAMES;
-            machine.frontend = &window;
-            benchmark::DoNotOptimize(pc::runProgram(machine, verluheProgram));
+        std::unique_ptr<front::window::WindowFrontend> window;
+        try {
+            front::FrontendSettings settings = windowOfScale(1);
+            settings.crt = crt;
+            window = std::make_unique<front::window::WindowFrontend>(settings, controls);
+        } catch (const std::exception& fault) {
+            state.SkipWithError(fault.what());
+            return;
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double process = processCpuSeconds() - processBefore, program = threadCpuSeconds() - threadBefore;
-        state.counters["fps"] = (FRAMES - 1) / wall;
-        state.counters["process_cpu_%"] = 100 * process / wall;
-        state.counters["program_thread_cpu_%"] = 100 * program / wall;
-        state.counters["driver_threads_cpu_%"] = 100 * (process - program) / wall;
+        window->placeWindow({0, 0, size.width, size.height});
+        BareLoop bare(size.width, size.height);
+        if (!bare.texture) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        pc::Vga vga = showLikeFrame();
+        std::uint8_t tint = 0;
+        PaceFigures windowFigures, bareFigures;
+        for (int round = 0; round < ROUNDS; ++round) {
+            playAtPace(FRAMES, bareFigures, [&] { bare.frame(); });
+            playAtPace(FRAMES, windowFigures, [&] {
+                vga.dac[10] = {63, tint, 63};  // the palette changes every frame, as in the flicker
+                tint = static_cast<std::uint8_t>((tint + 1) & 63);
+                vga.displayMemory[(tint * 997u) % pc::DISPLAY_BYTES] ^= 0x55;
+                window->present(vga);
+            });
+        }
+        reportPace(state, crt ? "crt" : "window", windowFigures);
+        reportPace(state, "bare", bareFigures);
+        state.counters["ratio"] = (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);
     }
-    state.SetLabel(RENDERERS[state.range(0)]);
+    state.SetLabel(std::string(SIZE_NAMES[state.range(0)]) + (crt ? ", --crt" : ", 4:3"));
 }
 
 }  // namespace
@@ -191,6 +253,7 @@ BENCHMARK(frameConversion)->Unit(benchmark::kMicrosecond);
 // Arguments: renderer (0 OpenGL, 1 software), window scale N, square pixels
 // (0: N x 320 x 240, rows smoothed; 1: N x 320 x 200, whole multiples only).
 BENCHMARK(windowAgainstBareLoop)->ArgsProduct({{0, 1}, {2, 3}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(showAtSeventyFramesPerSecond)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Arguments: size (see SIZES), look (0 the plain 4:3 picture, 1 --crt).
+BENCHMARK(atSeventyFramesPerSecond)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -33,28 +33,7 @@ using namespace std::chrono_literals;
 
 // --- scaling -----------------------------------------------------------------
 
-TEST(ScreensaverScale, AxisStepsAreNearestByWholeMultiplesThenOneLinearStep)
-{
-    const struct {
-        int frameLength, multiple, outputLength;
-        std::vector<ScaleStep> expected;
-    } cases[] = {
-        // Whole multiples only: every output pixel is one frame pixel.
-        {3, 2, 6, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 2, 0}, {2, 2, 0}}},
-        // Twice, then 4 -> 6: a blend only where two frame pixels meet.
-        {2, 2, 6, {{0, 0, 0}, {0, 0, 0}, {0, 1, 43}, {0, 1, 213}, {1, 1, 0}, {1, 1, 0}}},
-        // No whole multiple fits: linear from the frame itself, edges held.
-        {4, 1, 8, {{0, 0, 0}, {0, 1, 64}, {0, 1, 192}, {1, 2, 64}, {1, 2, 192}, {2, 3, 64}, {2, 3, 192}, {3, 3, 0}}},
-        // Smaller than the frame (a preview box): halfway between pairs.
-        {4, 1, 2, {{0, 1, 128}, {2, 3, 128}}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(axisSteps(c.frameLength, c.multiple, c.outputLength), c.expected)
-            << c.frameLength << " x" << c.multiple << " -> " << c.outputLength;
-    }
-}
-
-TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlace)
+TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWidth)
 {
     // A frame of stripes: column x, row y has a colour of its own.
     std::vector<std::uint32_t> frame(320 * 200);
@@ -64,7 +43,8 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlace)
     }
     for (const Size output : {Size{640, 400}, Size{800, 600}, Size{1440, 1080}, Size{1000, 750}}) {
         const front::window::PictureLayout layout = layoutPicture(output, false, true);
-        const PictureScale scale = pictureScale(layout);
+        const front::window::BlendPlan scale = fullSizeBlend(layout);
+        ASSERT_EQ(scale.texture.width, layout.picture.width);
         const int pitch = layout.picture.width + 3;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * layout.picture.height, 0x12345678u);
         std::vector<std::uint32_t> widened;
@@ -88,29 +68,13 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlace)
         }
         // A blend only ever mixes two neighbouring pixels: nothing is blurred wider.
         for (const auto* steps : {&scale.columns, &scale.rows}) {
-            for (const ScaleStep& step : *steps)
+            for (const front::window::BlendTap& step : *steps)
                 EXPECT_TRUE(step.second == step.first || (step.second == step.first + 1 && step.weight > 0));
         }
         if (!layout.smoothStep) {
             EXPECT_EQ(blended, 0) << output.width;
         }
     }
-}
-
-TEST(ScreensaverScale, ABlendWeighsEachChannelOnItsOwn)
-{
-    // One frame row: white, then black. 4 columns -> 8 gives weights 64 and 192.
-    std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
-    frame[0] = 0xFFFFFFFFu;
-    frame[1] = 0xFF00FF00u;
-    PictureScale scale;
-    scale.columns = {{0, 1, 64}, {0, 1, 192}, {1, 1, 0}};
-    scale.rows = {{0, 0, 0}};
-    std::vector<std::uint32_t> out(3), widened;
-    scalePicture(scale, frame.data(), widened, out.data(), 3);
-    EXPECT_EQ(out[0], 0xFFBFFFBFu);  // red and blue 255 * 192 / 256, green stays full
-    EXPECT_EQ(out[1], 0xFF3FFF3Fu);
-    EXPECT_EQ(out[2], 0xFF00FF00u);
 }
 
 // --- visual pixels -----------------------------------------------------------

@@ -8,10 +8,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
 #include "child_process.h"
+#include "front/window/kept_window.h"
+#include "front/window/row_blend.h"
+#include "front/window/window_frontend.h"
 #include "host/visible_picture.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
@@ -20,6 +26,7 @@
 #include "record_decode.h"
 #include "show_run.h"
 #include "shown_picture.h"
+#include "window_wayland.h"
 #include "window_x_server.h"
 
 using namespace front::window;
@@ -112,6 +119,314 @@ TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
     for (const auto& c : cases) {
         EXPECT_EQ(firstWindowSize(c.scale, c.squarePixels, c.desktop), c.expected) << c.scale << " " << c.desktop.width;
     }
+}
+
+// --- the smooth step blended on the CPU ---------------------------------------
+
+TEST(RowBlend, TapsSampleTheWholeMultiplesAtEachLinesCentre)
+{
+    const struct {
+        int screen, multiple, lines;
+        std::vector<BlendTap> expected;
+    } cases[] = {
+        // 2 lines, each repeated 3 times, to 9: the 6 stretched lines' centres
+        // at (y + 1/2) * 6/9 - 1/2; only the middle line falls between them.
+        {2, 3, 9, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 128}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // 200 rows, 3 times each, to 720 (a 960 x 720 window), checked below
+        {200, 3, 720, {}},
+        // A whole multiple: every line a copy.
+        {2, 2, 4, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}},
+        // Shrinking: 4 lines to 3 blends neighbours.
+        {4, 1, 3, {{0, 1, 43}, {1, 2, 128}, {2, 3, 213}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BlendTap> taps = linearTaps(c.screen, c.multiple, c.lines);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.lines));
+        if (!c.expected.empty()) {
+            EXPECT_EQ(taps, c.expected) << c.screen << " to " << c.lines;
+        }
+        for (std::size_t y = 1; y < taps.size(); ++y) {
+            EXPECT_LE(taps[y - 1].first, taps[y].first) << "lines out of order at " << y;
+        }
+        EXPECT_EQ(taps.back().second, c.screen - 1) << "the last line is not reached";
+    }
+    const std::vector<BlendTap> window = linearTaps(200, 3, 720);
+    EXPECT_EQ(window[8], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[9], (BlendTap{2, 2, 0}));
+    EXPECT_EQ(window[10], (BlendTap{2, 3, 64}));  // 0.8 of the picture row in screen row 2
+    EXPECT_EQ(window[11], (BlendTap{3, 3, 0}));
+}
+
+TEST(RowBlend, TextureIs320WideUnlessTheColumnsNeedBlendingToo)
+{
+    const struct {
+        Size output;
+        Size texture;
+        bool columns;
+    } cases[] = {
+        {{960, 720}, {320, 720}, false},
+        {{1280, 960}, {320, 960}, false},
+        {{1920, 1440}, {320, 1440}, false},
+        {{1366, 768}, {1024, 768}, true},
+        {{1920, 1080}, {1440, 1080}, true},
+    };
+    for (const auto& c : cases) {
+        const BlendPlan plan = planBlend(layoutPicture(c.output, false, false));
+        EXPECT_EQ(plan.texture, c.texture) << c.output.width << "x" << c.output.height;
+        EXPECT_EQ(plan.columns.empty(), !c.columns);
+        EXPECT_EQ(plan.rows.size(), static_cast<std::size_t>(c.texture.height));
+    }
+}
+
+TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
+{
+    EXPECT_EQ(blendPixel(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF808080u);
+    EXPECT_EQ(blendPixel(0xFF102030u, 0xFF302010u, 64), 0xFF182028u);
+    EXPECT_EQ(blendPixel(0xFFFFFFFFu, 0xFFFFFFFFu, 255), 0xFFFFFFFFu);  // no carry between channels
+    EXPECT_EQ(blendPixel(0xFF00FF00u, 0xFFFF00FFu, 0), 0xFF00FF00u);
+
+    // Rows 0 and 1 of a 960 x 720 picture are copies of screen row 0, row 10
+    // a blend of rows 2 and 3; the padding beyond each row is left alone.
+    const BlendPlan plan = planBlend(layoutPicture({960, 720}, false, false));
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
+    }
+    constexpr int pitch = 1288;
+    std::vector<std::uint32_t> texture(pitch / 4 * 720, 0x12345678u);
+    blendRows(plan, frame.data(), texture.data(), pitch);
+    const auto at = [&](int x, int y) { return texture[static_cast<std::size_t>(y) * (pitch / 4) + x]; };
+    EXPECT_EQ(at(5, 0), frame[5]);
+    EXPECT_EQ(at(319, 1), frame[319]);
+    EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
+    EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
+    EXPECT_EQ(at(320, 5), 0x12345678u);
+}
+
+// --- the monitor's look --------------------------------------------------------
+
+namespace {
+
+// The 320 x 200 frame of one colour, drawn with the monitor's look into a picture this many lines tall.
+std::vector<std::uint32_t> crtPicture(const std::vector<std::uint32_t>& frame, int lines)
+{
+    const CrtPlan plan = planCrt(lines);
+    std::vector<std::uint32_t> glow;
+    blurForGlow(frame.data(), 320, glow);
+    std::vector<std::uint32_t> picture(320 * static_cast<std::size_t>(lines));
+    drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
+    return picture;
+}
+
+int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+}  // namespace
+
+TEST(CrtLook, EveryColourKeepsItsAverage)
+{
+    for (const int lines : {720, 960, 1080, 1440, 240}) {
+        for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
+            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 | static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
+            const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, colour), lines);
+            for (const int shift : {16, 8, 0}) {
+                double sum = 0;
+                for (const std::uint32_t pixel : picture) sum += (pixel >> shift) & 0xFF;
+                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0) << lines << " lines, level " << level << ", shift " << shift;
+            }
+        }
+    }
+}
+
+TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
+{
+    // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
+    const auto rowLines = [](int level) {
+        const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
+        std::vector<int> lines;
+        for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
+        return lines;
+    };
+    const auto widthAtHalf = [](const std::vector<int>& lines) {
+        const int peak = *std::max_element(lines.begin(), lines.end());
+        return std::count_if(lines.begin(), lines.end(), [&](int v) { return 2 * v >= peak; });
+    };
+    const std::vector<int> dim = rowLines(60), bright = rowLines(220), white = rowLines(255);
+    EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
+    EXPECT_GT(*std::max_element(dim.begin(), dim.end()), 60) << "the band is no brighter than the colour";
+    EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the band does not widen with brightness";
+    EXPECT_GE(*std::min_element(white.begin(), white.end()), 245) << "white leaves a gap";
+}
+
+TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
+{
+    std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
+    frame[100 * 320 + 160] = 0xFFFFFFFFu;
+    const std::vector<std::uint32_t> picture = crtPicture(frame, 720);
+    const auto at = [&](int x, int y) { return blueOf(picture[static_cast<std::size_t>(y) * 320 + x]); };
+    const int centre = 100 * 720 / 200 + 1;  // a line in the middle of row 100
+    EXPECT_GT(at(160, centre), 200);
+    EXPECT_GT(at(161, centre), 0) << "no glow beside it";
+    EXPECT_LT(at(161, centre), at(160, centre) / 4) << "more than a slight glow";
+    EXPECT_GT(at(160, centre - 4), 0) << "no glow above it";
+    EXPECT_EQ(at(163, centre), 0);
+    EXPECT_EQ(at(160, centre + 12), 0);
+}
+
+TEST(CrtLook, BeamLightAveragesToTheIntensity)
+{
+    for (const int v : {0, 10, 100, 255}) EXPECT_NEAR(beamLight(v, 0, 1), v / 255.0, 0.002) << v;
+    EXPECT_GT(beamLight(100, 0.4, 0.6), beamLight(100, 0, 0.1)) << "the centre is no brighter than the edge";
+    EXPECT_EQ(beamLight(100, 0.5, 0.5), 0);
+}
+
+// --- the window kept between runs ----------------------------------------------
+
+TEST(KeptWindow, FileLiesUnderTheConfigurationFolder)
+{
+    EXPECT_EQ(keptWindowFile("/x/conf", "/home/u"), std::filesystem::path("/x/conf/verluhe/window"));
+    EXPECT_EQ(keptWindowFile("", "/home/u"), std::filesystem::path("/home/u/.config/verluhe/window"));
+    EXPECT_EQ(keptWindowFile(nullptr, "/home/u"), std::filesystem::path("/home/u/.config/verluhe/window"));
+    EXPECT_EQ(keptWindowFile(nullptr, nullptr), std::filesystem::path());
+}
+
+TEST(KeptWindow, TextIsReadBackAsWrittenAndBadLinesAreNamed)
+{
+    KeptWindow kept;
+    kept.size = Size{800, 600};
+    kept.position = Point{-20, 35};
+    kept.fullscreen = true;
+    kept.squarePixels = true;
+    const std::string text = formatKeptWindow(kept);
+    EXPECT_EQ(text, "# The window of verluhe as it was left; delete a line to forget it.\n"
+                    "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
+    EXPECT_EQ(parseKeptWindow(text).kept, kept);
+
+    const struct {
+        const char* text;
+        std::optional<KeptWindow> expected;
+        const char* problem;
+    } cases[] = {
+        {"", KeptWindow{}, ""},
+        {"# nothing but a comment\n\n   \n", KeptWindow{}, ""},
+        {"size 640 480\r\nscale-mode integer\r\n", KeptWindow{Size{640, 480}, {}, false, true, false}, ""},  // written on Windows
+        {"  fullscreen   no  \nscale-mode square-integer", KeptWindow{{}, {}, false, true, true}, ""},
+        {"size 640\n", std::nullopt, "line 1, 'size 640', is not a setting of the window"},
+        {"size 0 480\n", std::nullopt, "line 1, 'size 0 480', is not a setting of the window"},
+        {"size 99999 480\n", std::nullopt, "line 1, 'size 99999 480', is not a setting of the window"},
+        {"\nposition 1x 2\n", std::nullopt, "line 2, 'position 1x 2', is not a setting of the window"},
+        {"fullscreen maybe\n", std::nullopt, "line 1, 'fullscreen maybe', is not a setting of the window"},
+        {"scale-mode 16:9\n", std::nullopt, "line 1, 'scale-mode 16:9', is not a setting of the window"},
+        {"colour blue\n", std::nullopt, "line 1, 'colour blue', is not a setting of the window"},
+        {"\x89PNG\x1a\n", std::nullopt, "line 1, '\x89PNG\x1a', is not a setting of the window"},
+    };
+    for (const auto& c : cases) {
+        const ParsedKeptWindow parsed = parseKeptWindow(c.text);
+        EXPECT_EQ(parsed.kept, c.expected) << c.text;
+        EXPECT_EQ(parsed.problem, c.problem) << c.text;
+    }
+}
+
+TEST(KeptWindow, FileIsWrittenWholeAndAProblemIsOneLine)
+{
+    const std::filesystem::path dir = freshTempDir("kept-window");
+    const std::filesystem::path file = dir / "config" / "verluhe" / "window";
+    EXPECT_EQ(readKeptWindow(file).kept, KeptWindow{}) << "a missing file keeps nothing, quietly";
+    EXPECT_EQ(readKeptWindow(file).problem, "");
+
+    KeptWindow kept;
+    kept.size = Size{1000, 750};
+    EXPECT_EQ(writeKeptWindow(file, kept), "");
+    EXPECT_EQ(readKeptWindow(file).kept, kept);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "a file left beside it";
+
+    std::ofstream(file) << "size 1000 750\nwhere left\n";
+    const ParsedKeptWindow broken = readKeptWindow(file);
+    EXPECT_FALSE(broken.kept.has_value());
+    EXPECT_EQ(broken.problem, file.string() + ": line 2, 'where left', is not a setting of the window; the window opens as by default");
+
+    // A folder where the file should be: it cannot be read, nor written over.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    EXPECT_NE(readKeptWindow(file).problem.find(": cannot be read"), std::string::npos) << readKeptWindow(file).problem;
+    const std::string problem = writeKeptWindow(file, kept);
+    EXPECT_EQ(problem.rfind("cannot keep the window's place in " + file.string() + ": ", 0), 0u) << problem;
+    EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
+{
+    const Size desktop{1920, 1080};
+    const std::vector<Rect> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    KeptWindow kept;
+    kept.size = Size{700, 500};
+    kept.position = Point{2000, 100};
+    kept.fullscreen = true;
+    kept.integerScale = true;
+    const auto given = [](int scale, bool fullscreen, bool integer, bool square) {
+        front::FrontendSettings settings;
+        settings.scale = scale;
+        settings.fullscreen = fullscreen;
+        settings.integerScale = integer;
+        settings.noAspect = square;
+        return settings;
+    };
+    const struct {
+        const char* what;
+        front::FrontendSettings given;
+        KeptWindow kept;
+        Size size;
+        std::optional<Point> position;
+        bool fullscreen, integerScale, squarePixels;
+    } cases[] = {
+        {"all kept", given(0, false, false, false), kept, {700, 500}, Point{2000, 100}, true, true, false},
+        {"nothing kept", given(0, false, false, false), KeptWindow{}, {960, 720}, {}, false, false, false},
+        {"--scale", given(2, false, false, false), kept, {640, 480}, Point{2000, 100}, true, true, false},
+        {"--no-aspect replaces the kept scale mode", given(0, false, false, true), kept, {700, 500}, Point{2000, 100}, true, false, true},
+        {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, {}, true, false, false},
+        {"a monitor unplugged", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"mostly off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false}, {700, 500}, Point{-600, 10}, false, false, false},
+        {"too far off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"below the second display", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false}, {700, 500}, {}, false, false, false},
+        {"kept on a larger desktop", given(0, false, false, false), KeptWindow{Size{2400, 1800}, {}, false, false, false}, {960, 720}, {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const WindowStart start = windowStart(c.given, c.kept, desktop, displays);
+        EXPECT_EQ(start.size, c.size) << c.what;
+        EXPECT_EQ(start.position, c.position) << c.what;
+        EXPECT_EQ(start.fullscreen, c.fullscreen) << c.what;
+        EXPECT_EQ(start.integerScale, c.integerScale) << c.what;
+        EXPECT_EQ(start.squarePixels, c.squarePixels) << c.what;
+    }
+}
+
+TEST(KeptWindow, WhatTheUserChangesIsKeptButNotWhatTheCommandLineGave)
+{
+    KeptWindow before;
+    before.size = Size{700, 500};
+    before.position = Point{10, 20};
+    before.integerScale = true;
+    front::FrontendSettings plain, scaled, fullscreen;
+    scaled.scale = 2;
+    fullscreen.fullscreen = true;
+    const WindowStart opened{{700, 500}, Point{10, 20}, false, true, false};
+    const WindowStart openedScaled{{640, 480}, Point{10, 20}, false, true, false};
+    const struct {
+        const char* what;
+        front::FrontendSettings given;
+        WindowStart start;
+        WindowEnd end;
+        KeptWindow expected;
+    } cases[] = {
+        {"moved and resized", plain, opened, {{800, 600}, Point{50, 60}, false, false}, {Size{800, 600}, Point{50, 60}, false, true, false}},
+        {"left in fullscreen", plain, opened, {{700, 500}, Point{10, 20}, true, true}, {Size{700, 500}, Point{10, 20}, true, true, false}},
+        {"--scale 2, not resized", scaled, openedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
+        {"--scale 2, then resized", scaled, openedScaled, {{900, 700}, Point{10, 20}, false, false}, {Size{900, 700}, Point{10, 20}, false, true, false}},
+        {"--fullscreen, not toggled", fullscreen, opened, {{700, 500}, Point{10, 20}, true, false}, before},
+        {"--fullscreen, toggled off", fullscreen, opened, {{700, 500}, Point{10, 20}, false, true}, before},
+        {"where the desktop gives no position", plain, opened, {{800, 600}, {}, false, false}, {Size{800, 600}, Point{10, 20}, false, true, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, before, c.start, c.end), c.expected) << c.what;
 }
 
 // --- palette -----------------------------------------------------------------
@@ -318,6 +633,32 @@ std::vector<std::string> unkeyedLog(long frames)
     return runShow(setup).logLines();
 }
 
+// The log of a run that a key or a break reached at some frame is the one
+// of that input scripted right after the frame before the first difference
+// from the unkeyed show.
+void expectScriptedInputGivesTheLog(const std::vector<std::string>& shown, RunSetup (*scripted)(long after))
+{
+    const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(shown.size()) + 200);
+    const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
+    ASSERT_GT(firstDifference, 1);
+    bool matches = false;
+    for (const long after : {firstDifference, firstDifference - 1}) matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
+    EXPECT_TRUE(matches) << "first frame unlike the unkeyed show: " << firstDifference + 1;
+}
+
+// The key ended the formation it came in, and what the screen showed is
+// one of the logged frames, pixel for pixel.
+void expectAKeyEndedAFormation(const std::vector<std::string>& shown, const std::vector<std::string>& shownHashes)
+{
+    expectScriptedInputGivesTheLog(shown, [](long after) { return pressedAfter(after); });
+
+    const std::vector<std::string> logged = hashesOf(shown);
+    const bool oneMatches = std::any_of(shownHashes.begin(), shownHashes.end(), [&](const std::string& hash) {
+        return !hash.empty() && std::find(logged.begin(), logged.end(), hash) != logged.end();
+    });
+    EXPECT_TRUE(oneMatches) << "no screenshot reproduces a logged frame";
+}
+
 class WindowShow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -334,10 +675,11 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 
+    // The program in a window, keeping the window's place in this test's own folder.
     std::unique_ptr<Child> start(std::vector<std::string> args)
     {
         args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
-        return std::make_unique<Child>(args, std::vector<std::string>{server->environment()});
+        return std::make_unique<Child>(args, std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
     }
 
     Window windowOf()
@@ -397,26 +739,7 @@ TEST_F(WindowShow, ShowsTheExactPictureLetterboxedAndAKeyEndsAFormationAndTheSho
     const ChildResult result = waitAtMost(*child, 120s);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
-
-    // The key ended the formation it came in: the log is the one of a
-    // scripted key right after the frame before the first difference.
-    const std::vector<std::string> shown = readLines(frameLog);
-    const std::vector<std::string> unkeyed = unkeyedLog(static_cast<long>(shown.size()) + 200);
-    const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
-    ASSERT_GT(firstDifference, 1);
-    bool matchesScriptedKey = false;
-    for (const long after : {firstDifference, firstDifference - 1}) {
-        RunSetup setup = hashed(pressedAfter(after));
-        matchesScriptedKey = matchesScriptedKey || runShow(setup).logLines() == shown;
-    }
-    EXPECT_TRUE(matchesScriptedKey) << "first frame unlike the unkeyed show: " << firstDifference + 1;
-
-    // What the server showed is one of the logged frames, pixel for pixel.
-    const std::vector<std::string> logged = hashesOf(shown);
-    const bool oneMatches = std::any_of(shownHashes.begin(), shownHashes.end(), [&](const std::string& hash) {
-        return !hash.empty() && std::find(logged.begin(), logged.end(), hash) != logged.end();
-    });
-    EXPECT_TRUE(oneMatches) << "no screenshot reproduces a logged frame";
+    expectAKeyEndedAFormation(readLines(frameLog), shownHashes);
 }
 
 TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
@@ -445,14 +768,23 @@ TEST_F(WindowShow, CtrlCRaisesTheBreakRequest)
     EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
 }
 
-TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadless)
+TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadlessInEveryLook)
 {
-    auto child = start({"--fps", "0", "--press", "477"});
-    const ChildResult result = waitAtMost(*child, 120s);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find(closingLine), std::string::npos);
     RunSetup setup = hashed(pressedAfter(477));
-    EXPECT_EQ(readLines(frameLog), runShow(setup).logLines());
+    const std::vector<std::string> headless = runShow(setup).logLines();
+    const std::filesystem::path headlessShot = dir / "headless.png";
+    ASSERT_EQ(runChild({binary, "--headless", "--press", "477", "--screenshot", "229:" + headlessShot.string()}).exitCode, 0);
+    for (const std::vector<std::string>& look : {std::vector<std::string>{}, {"--crt"}, {"--crt", "--no-aspect", "--scale", "1"}}) {
+        const std::filesystem::path shot = dir / "window.png";
+        std::vector<std::string> args = {"--fps", "0", "--press", "477", "--screenshot", "229:" + shot.string()};
+        args.insert(args.end(), look.begin(), look.end());
+        auto child = start(args);
+        const ChildResult result = waitAtMost(*child, 120s);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(closingLine), std::string::npos);
+        EXPECT_EQ(readLines(frameLog), headless) << (look.empty() ? "plain" : look[0]);
+        EXPECT_EQ(readWholeFile(shot), readWholeFile(headlessShot)) << "the screenshot is not the exact picture";
+    }
 }
 
 TEST_F(WindowShow, DefaultPaceIsSeventyFramesASecond)
@@ -499,6 +831,80 @@ TEST_F(WindowShow, FullscreenFromTheStart)
     EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
+}
+
+TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
+{
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    {
+        auto child = start({});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(server->size(window), std::make_pair(960, 720));
+        ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "500"}));
+        ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "130", "90"}));
+        std::this_thread::sleep_for(500ms);
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    EXPECT_EQ(readWholeFile(kept), "# The window of verluhe as it was left; delete a line to forget it.\n"
+                                   "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
+
+    // Opened again where it was left; --scale wins for the run and is not kept.
+    for (const auto& [args, size] : {std::pair{std::vector<std::string>{}, std::make_pair(800, 500)},
+                                     std::pair{std::vector<std::string>{"--scale", "1"}, std::make_pair(320, 240)}}) {
+        auto child = start(args);
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(server->size(window), size);
+        EXPECT_EQ(server->position(window), std::make_pair(130, 90));
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+        EXPECT_NE(readWholeFile(kept).find("size 800 500\n"), std::string::npos);
+    }
+
+    // A position on no display any more is not used; a file that is no such
+    // file is passed over with one line, and left as it is.
+    std::ofstream(kept) << "size 640 480\nposition 5000 4000\n";
+    {
+        auto child = start({"--max-frames", "20"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(server->position(window), std::make_pair((1280 - 640) / 2, (1024 - 480) / 2));
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
+    }
+    std::ofstream(kept) << "\x89PNG\n";
+    auto child = start({"--max-frames", "20"});
+    const ChildResult result = waitAtMost(*child, 60s);
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(programErrors(result.err).rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n", 0), 0u) << result.err;
+    EXPECT_EQ(readLines(frameLog), unkeyedLog(20));
+    EXPECT_EQ(readWholeFile(kept), "\x89PNG\n") << "written over";
+}
+
+TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
+{
+    if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(server->startWindowManager());
+    {
+        auto child = start({"--scale", "1"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(pressKeys(*server, window, "F11"));
+        std::this_thread::sleep_for(600ms);
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    const std::string kept = readWholeFile(dir / "config" / "verluhe" / "window");
+    EXPECT_NE(kept.find("fullscreen yes\n"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("size "), std::string::npos) << "--scale was kept: " << kept;
+    auto child = start({"--max-frames", "100"});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
 }
 
 TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)
@@ -563,6 +969,248 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
         const std::vector<std::string> logged = hashesOf(readLines(frameLog));
         ASSERT_FALSE(logged.empty());
         EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(logged)) << c.how;
+    }
+}
+
+// --- the whole program in a native Wayland window ----------------------------
+
+namespace {
+
+class WaylandShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
+            if (!toolInstalled(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it for the tests)";
+        }
+        dir = freshTempDir("wayland-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        frameLog = dir / "frames.log";
+    }
+    void TearDown() override
+    {
+        compositor.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    void startCompositor(int scale)
+    {
+        compositor = std::make_unique<WaylandCompositor>(scale);
+        ASSERT_TRUE(compositor->running()) << "sway did not start: " << compositor->log();
+    }
+
+    // The program with only the Wayland display: no X display to fall back on.
+    std::unique_ptr<Child> start(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
+        std::vector<std::string> environment = compositor->environment();
+        environment.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        return std::make_unique<Child>(args, environment);
+    }
+
+    // The output's picture, in real pixels.
+    XServer::Picture screenshot()
+    {
+        XServer::Picture picture;
+        const std::string file = (dir / "screen.png").string();
+        if (!compositor->tool({"/usr/bin/grim", file})) return picture;
+        const DecodedPng png = decodePng(file);
+        picture.width = png.width;
+        picture.height = png.height;
+        for (std::size_t at = 0; png.valid && at + 2 < png.rgb.size(); at += 3) {
+            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 | png.rgb[at + 2]);
+        }
+        return picture;
+    }
+
+    std::unique_ptr<WaylandCompositor> compositor;
+    std::filesystem::path dir;
+    std::filesystem::path frameLog;
+};
+
+}  // namespace
+
+TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKeyEndsAFormation)
+{
+    startCompositor(2);
+    auto child = start({"--fps", "20"});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+
+    // The window fills the output, 640 x 360 at scale 2: 1280 x 720 real
+    // pixels, the 960 x 720 picture in their middle, crisp in real pixels.
+    const Rect place{160, 0, 960, 720};
+    std::vector<std::string> shownHashes;
+    for (int shot = 0; shot < 4; ++shot) {
+        std::this_thread::sleep_for(170ms);
+        const XServer::Picture picture = screenshot();
+        ASSERT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(1280, 720));
+        long barPixels = 0, blackBar = 0;
+        for (int y = 0; y < 720; y += 3) {
+            for (int x : {0, 80, 159, 1120, 1200, 1279}) {
+                ++barPixels;
+                blackBar += picture.at(x, y) == 0;
+            }
+        }
+        EXPECT_EQ(blackBar, barPixels) << "letterbox bars must be black";
+        shownHashes.push_back(hashOfShownPicture(picture, place));
+    }
+
+    // The virtual keyboard waits a second before it types, for the window to
+    // take it as the seat's keyboard first.
+    ASSERT_TRUE(compositor->tool({"/usr/bin/wtype", "-s", "1000", " "}));
+    const ChildResult result = waitAtMost(*child, 120s);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
+    expectAKeyEndedAFormation(readLines(frameLog), shownHashes);
+}
+
+TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
+{
+    startCompositor(1);
+    auto child = start({});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(compositor->tool({"/usr/bin/swaymsg", "kill"}));
+    const ChildResult result = waitAtMost(*child, 60s);
+    EXPECT_EQ(result.exitCode, 255) << result.err;
+    EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
+    expectScriptedInputGivesTheLog(readLines(frameLog), [](long after) {
+        RunSetup setup;
+        setup.keyScript.breaks.insert(after);
+        return setup;
+    });
+}
+
+TEST_F(WaylandShow, LostCompositorEndsWithOneLineAndACompleteFrameLog)
+{
+    startCompositor(1);
+    auto child = start({});
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    std::this_thread::sleep_for(500ms);
+    compositor->stop();
+    const ChildResult result = waitAtMost(*child, 30s);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
+    const std::vector<std::string> logged = readLines(frameLog);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged, unkeyedLog(static_cast<long>(logged.size())));
+}
+
+// --- the picture against the graphics' own two-step stretch ---------------
+
+namespace {
+
+// Every pixel its own colour: each blend of two rows or columns shows.
+pc::Vga noisyFrame()
+{
+    pc::Vga vga;
+    pc::switchMode(vga, pc::MODE_GRAPHICS);
+    std::mt19937 random(1995);
+    for (auto& colour : vga.dac) colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64)};
+    for (auto& pixel : vga.displayMemory) pixel = static_cast<std::uint8_t>(random());
+    return vga;
+}
+
+// The picture as the graphics made it before it was blended here: the frame
+// nearest-neighbour into a texture of whole multiples, that one stretched
+// smoothly to the picture's size; 0xRRGGBB, rows top to bottom.
+std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga& vga, const PictureLayout& layout)
+{
+    ScreenPalette colours{};
+    convertPalette(vga.dac, colours);
+    std::vector<std::uint32_t> screen(320 * 200);
+    convertFrame(vga.displayMemory, colours, screen.data(), 320 * 4);
+    const Rect& place = layout.picture;
+    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 200);
+    SDL_Texture* prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.width, place.height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
+    if (frame && prescaled && picture) {
+        SDL_UpdateTexture(frame, nullptr, screen.data(), 320 * 4);
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(renderer, prescaled);
+        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, picture);
+        SDL_RenderCopy(renderer, prescaled, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), place.width * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+    for (SDL_Texture* texture : {frame, prescaled, picture}) {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+int channelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (const int shift : {16, 8, 0}) largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return largest;
+}
+
+}  // namespace
+
+TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("1920x1440x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    const pc::Vga vga = noisyFrame();
+    {
+        front::FrontendSettings settings;
+        settings.scale = 1;
+        settings.framesPerSecond = 0;
+        host::HostControls controls;
+        WindowFrontend window(settings, controls);
+        SDL_Window* referenceWindow = SDL_CreateWindow("two steps", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        ASSERT_NE(referenceWindow, nullptr) << SDL_GetError();
+        SDL_Renderer* reference = SDL_CreateRenderer(referenceWindow, -1, SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_NE(reference, nullptr) << SDL_GetError();
+        const auto shown = server.findWindow(title);
+        ASSERT_TRUE(shown.has_value());
+
+        const struct {
+            Size output;
+            bool squarePixels;
+        } cases[] = {
+            {{960, 720}, false}, {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
+            {{1920, 1440}, false}, {{800, 480}, false}, {{1000, 700}, false}, {{200, 150}, false},
+        };
+        for (const auto& c : cases) {
+            const PictureLayout layout = layoutPicture(c.output, false, c.squarePixels);
+            window.placeWindow({0, 0, c.output.width, c.output.height});
+            // Presented until the window has its new size, then again to be read back.
+            for (int attempt = 0; attempt < 50 && server.size(*shown) != std::make_pair(c.output.width, c.output.height); ++attempt) {
+                window.present(vga);
+                std::this_thread::sleep_for(50ms);
+            }
+            for (int again = 0; again < 3; ++again) {
+                window.present(vga);  // the graphics may take a frame to follow a new size
+                std::this_thread::sleep_for(50ms);
+            }
+            const XServer::Picture picture = server.picture(*shown);
+            ASSERT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(c.output.width, c.output.height));
+            const std::vector<std::uint32_t> expected = twoStepPicture(reference, vga, layout);
+            int largest = 0;
+            long differing = 0;
+            for (int y = 0; y < layout.picture.height; ++y) {
+                for (int x = 0; x < layout.picture.width; ++x) {
+                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y), expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
+                    largest = std::max(largest, difference);
+                    differing += difference != 0;
+                }
+            }
+            EXPECT_LE(largest, 1) << c.output.width << "x" << c.output.height << ": " << differing << " pixels differ";
+            for (const Rect& bar : letterboxBars(c.output, layout.picture)) {
+                EXPECT_EQ(picture.at(bar.x + bar.width / 2, bar.y + bar.height / 2), 0u) << "a bar is not black";
+            }
+        }
+        SDL_DestroyRenderer(reference);
+        SDL_DestroyWindow(referenceWindow);
     }
 }
 

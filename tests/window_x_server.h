@@ -167,6 +167,15 @@ public:
         return {attributes.width, attributes.height};
     }
 
+    // The window's top-left corner on the screen.
+    std::pair<int, int> position(Window window)
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
     // What a window manager sends when the user clicks the close button.
     void askToClose(Window window)
     {

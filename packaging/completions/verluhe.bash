@@ -7,7 +7,7 @@ _verluhe()
     _init_completion -n : || return
     # Every option that verluhe --help lists.
     local options="-h --help --version --window --terminal --headless --root --window-id --fps --pretype --press --break
-        --frame-log --max-frames --loop --flicker --record --screenshot --scale-png --scale --fullscreen --integer-scale --no-aspect"
+        --frame-log --max-frames --loop --flicker --record --screenshot --scale-png --scale --fullscreen --integer-scale --no-aspect --crt"
     local keys="space enter esc up down left right ext:"
 
     case $prev in

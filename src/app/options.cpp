@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/output_names.h"
+#include "front/window/kept_window.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
 
@@ -35,7 +36,7 @@ struct RawOptions {
     std::vector<std::string> screenshots;
     int scalePng = 1;
     int scale = 0;
-    bool fullscreen = false, integerScale = false, noAspect = false;
+    bool fullscreen = false, integerScale = false, noAspect = false, crt = false;
 };
 
 struct UsageError {
@@ -73,6 +74,7 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
     cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
     cli.add_flag("--no-aspect", raw.noAspect, "Show square pixels instead of 4:3");
+    cli.add_flag("--crt", raw.crt, "Show the window as a VGA monitor did: scanlines and a slight glow");
     cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
@@ -180,6 +182,8 @@ Options convert(const RawOptions& raw)
         if (!id) throw UsageError{std::string("--root: XSCREENSAVER_WINDOW '") + given + "' is not a window id"};
         settings.targetWindow = *id;
     }
+    settings.crt = raw.crt;
+    settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.record);

@@ -153,7 +153,7 @@ void ScreensaverFrontend::fitToWindow()
     if (output == output_ && image_) return;
     output_ = output;
     layout_ = window::layoutPicture(output, settings_.integerScale, settings_.noAspect);
-    scale_ = pictureScale(layout_);
+    scale_ = fullSizeBlend(layout_);
     image_.reset();
     try {
         image_ = std::make_unique<PictureImage>(display_, visual_, depth_, layout_.picture.width, layout_.picture.height);

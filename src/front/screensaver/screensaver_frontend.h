@@ -59,11 +59,11 @@ private:
     GC gc_ = nullptr;
     window::Size output_{};
     window::PictureLayout layout_{};
-    PictureScale scale_;
+    window::BlendPlan scale_;
     std::unique_ptr<PictureImage> image_;
     window::ScreenPalette colours_{};
     std::vector<std::uint32_t> frame_;    // 320 x 200, 0xAARRGGBB
-    std::vector<std::uint32_t> widened_;  // the scaler's work rows
+    std::vector<std::uint32_t> widened_;  // the frame's rows at the picture's width
     bool displayLost_ = false;
     std::string fault_;  // a failure inside a step, thrown after it
 };

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <wayland-client.h>
 
 #include <atomic>
 
@@ -60,6 +61,14 @@ DisplayReport takeDisplayReport()
     if (windowGone.exchange(false)) return {DisplayTrouble::WindowGone, {}};
     if (faultNoted.exchange(false)) return {DisplayTrouble::Fault, std::string("the display refused a request: ") + faultText};
     return {};
+}
+
+bool waylandConnectionBroken(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    return info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
 }
 
 }  // namespace front::window

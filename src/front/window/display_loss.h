@@ -4,6 +4,7 @@
 // after each step that talked to the display: a window destroyed from
 // outside (a window manager's "kill") is a closed window, a broken
 // connection a lost display, any other refused request a one-line fault.
+// A broken Wayland connection is told apart from the user's own quit.
 #pragma once
 
 #include <SDL.h>
@@ -25,5 +26,9 @@ void watchDisplay(SDL_Window* window);
 
 // What happened since the last look, the worst first; a lost display stays lost.
 DisplayReport takeDisplayReport();
+
+// Whether the window's Wayland connection has broken (the compositor went
+// away): SDL then only says quit, as if the user had asked. False on X11.
+bool waylandConnectionBroken(SDL_Window* window);
 
 }  // namespace front::window

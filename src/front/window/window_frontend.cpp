@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -29,16 +30,30 @@ Size desktopSize()
     return {usable.w, usable.h};
 }
 
-// Starts SDL's video on the display the environment names (X11 or Wayland),
-// or on the driver SDL_VIDEODRIVER asks for; never on a console driver
-// that would take over the machine's screen.
+std::vector<Rect> displayBounds()
+{
+    std::vector<Rect> displays;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+// Wayland tells a window nothing of where it is, nor lets it choose.
+bool placesWindows() { return std::string(SDL_GetCurrentVideoDriver()) != "wayland"; }
+
+// Starts SDL's video on the display the environment names, Wayland first
+// (a native window, decorated through libdecor where the compositor wants
+// it) and X11 after it, or on the driver SDL_VIDEODRIVER asks for; never on
+// a console driver that would take over the machine's screen.
 void startVideo()
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     std::string where;  // the displays tried, for the message
     if (!asked || !*asked) {
         std::string drivers;
-        for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        for (const auto& [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
             const char* display = std::getenv(variable);
             if (!display || !*display) continue;
             drivers += std::string(drivers.empty() ? "" : ",") + driver;
@@ -59,18 +74,34 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     startVideo();
     sdlStarted_ = true;
+    // The graphics library stays loaded while the process lives, as SDL's
+    // video does (see close()): unloaded with the window, it would take the
+    // names of its allocations along, which the leak checker needs.
+    (void)SDL_GL_LoadLibrary(nullptr);
 
     const auto failed = [this](const char* what) {
         std::string reason = std::string("cannot open a window: ") + what + ": " + SDL_GetError();
         close();
         return std::runtime_error(reason);
     };
-    const Size size = firstWindowSize(settings.scale, settings.noAspect, desktopSize());
+    if (!settings.keptWindowFile.empty()) {
+        ParsedKeptWindow read = readKeptWindow(settings.keptWindowFile);
+        // A file the user may have written by hand is not written over when it cannot be read.
+        if (!read.problem.empty()) std::fprintf(stderr, "verluhe: %s\n", read.problem.c_str());
+        if (!read.problem.empty()) settings_.keptWindowFile.clear();
+        kept_ = read.kept.value_or(KeptWindow{});
+    }
+    start_ = windowStart(settings, kept_, desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{});
+    settings_.integerScale = start_.integerScale;
+    settings_.noAspect = start_.squarePixels;
+    windowed_ = {start_.size, start_.position, false, false};
+    const Size size = start_.size;
+    const int x = start_.position ? start_.position->x : SDL_WINDOWPOS_CENTERED, y = start_.position ? start_.position->y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (start_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made for OpenGL where it can be, so that the renderer need not make it anew.
-    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags | SDL_WINDOW_OPENGL));
-    if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+    window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags | SDL_WINDOW_OPENGL));
+    if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags));
     if (!window_) throw failed("no window");
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -173,50 +204,71 @@ void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 
 void WindowFrontend::present(const pc::Vga& vga)
 {
-    if (vga.mode == pc::MODE_GRAPHICS) uploadFrame(vga);
+    if (vga.mode == pc::MODE_GRAPHICS) {
+        convertPalette(vga.dac, colours_);
+        screen_.resize(pc::DISPLAY_BYTES);
+        convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
+        textureStale_ = true;
+    }
     showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
     draw();
 }
 
 bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN; }
 
-void WindowFrontend::uploadFrame(const pc::Vga& vga)
+void WindowFrontend::placeWindow(Rect place)
 {
-    convertPalette(vga.dac, colours_);
+    SDL_SetWindowPosition(window_.get(), place.x, place.y);
+    SDL_SetWindowSize(window_.get(), place.width, place.height);
+    SDL_PumpEvents();
+}
+
+void WindowFrontend::updateLayout()
+{
+    Size output;
+    SDL_GetRendererOutputSize(renderer_.get(), &output.width, &output.height);
+    if (output == output_) return;
+    output_ = output;
+    layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
+    // The smooth step is blended here into a texture as tall as the picture,
+    // so that the graphics only repeat pixels: on a software GL that is the
+    // cost of a bare stretch, where a smooth stretch of an enlarged picture
+    // costs three times as much.
+    blended_.reset();
+    if (needsPictureMaker(layout_, settings_.crt)) {
+        maker_ = pictureMaker(layout_, settings_.crt);
+        blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         maker_.plan.texture.width, maker_.plan.texture.height));
+        if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
+    }
+    textureStale_ = true;
+}
+
+void WindowFrontend::fillTexture()
+{
+    textureStale_ = false;
+    if (!blended_) {
+        if (SDL_UpdateTexture(frame_.get(), nullptr, screen_.data(), pc::SCREEN_WIDTH * 4) != 0) {
+            fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+        }
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(frame_.get(), nullptr, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(blended_.get(), nullptr, &pixels, &pitch) != 0) {
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
-    convertFrame(vga.displayMemory, colours_, static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(frame_.get());
+    makePicture(maker_, screen_.data(), static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(blended_.get());
 }
 
 void WindowFrontend::draw()
 {
     SDL_Renderer* renderer = renderer_.get();
-    Size output;
-    SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
-    if (output != output_) {
-        output_ = output;
-        layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
-        prescaled_.reset();
-        if (layout_.smoothStep && SDL_RenderTargetSupported(renderer)) {
-            prescaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                               pc::SCREEN_WIDTH * layout_.prescaleX, pc::SCREEN_HEIGHT * layout_.prescaleY));
-            if (prescaled_) SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
-        }
-    }
-
-    // Whole multiples first, nearest-neighbour; then the one smooth step.
-    SDL_Texture* shown = frame_.get();
-    if (showingPicture_ && prescaled_) {
-        SDL_SetRenderTarget(renderer, prescaled_.get());
-        SDL_RenderCopy(renderer, frame_.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        shown = prescaled_.get();
-    }
+    updateLayout();
+    if (showingPicture_ && textureStale_) fillTexture();
+    SDL_Texture* shown = blended_ ? blended_.get() : frame_.get();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (showingPicture_) {
         // Only the bars are painted black: the picture covers the rest, and
@@ -243,6 +295,11 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
+        if (waylandConnectionBroken(window_.get())) {
+            displayLost_ = true;
+            fault_ = "the display was lost";
+            break;
+        }
         // Also follows the close of the last window, which has raised its break already.
         if (!closeRequested_) deliver(pc, host::HostCommand::Break);
         closeRequested_ = true;
@@ -276,25 +333,54 @@ void WindowFrontend::deliver(pc::Pc& pc, const host::UserInput& input)
 
 void WindowFrontend::toggleFullscreen()
 {
-    if (SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool leaving = fullscreen();
+    if (!leaving) windowed_ = windowEnd();  // its size and place to come back to, and to keep
+    if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         fault_ = std::string("the window cannot change to or from fullscreen: ") + SDL_GetError();
     }
+    windowed_.fullscreenToggled = true;
+}
+
+WindowEnd WindowFrontend::windowEnd() const
+{
+    WindowEnd end = windowed_;
+    end.fullscreen = fullscreen();
+    if (end.fullscreen) return end;
+    SDL_GetWindowSize(window_.get(), &end.windowedSize.width, &end.windowedSize.height);
+    if (placesWindows()) {
+        Point position;
+        SDL_GetWindowPosition(window_.get(), &position.x, &position.y);
+        end.position = position;
+    }
+    return end;
+}
+
+// The window's size, place and fullscreen kept for the next run, when they changed.
+void WindowFrontend::keepWindow()
+{
+    if (settings_.keptWindowFile.empty() || !window_) return;
+    const KeptWindow kept = keptAfterRun(settings_, kept_, start_, windowEnd());
+    if (kept == kept_ && std::filesystem::exists(settings_.keptWindowFile)) return;
+    const std::string problem = writeKeptWindow(settings_.keptWindowFile, kept);
+    if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", problem.c_str());
+    kept_ = kept;
 }
 
 void WindowFrontend::close()
 {
     if (displayLost_) {
         // Nothing may talk to a lost display: the process ends soon and takes these along.
-        (void)prescaled_.release();
+        (void)blended_.release();
         (void)frame_.release();
         (void)renderer_.release();
         (void)window_.release();
         return;
     }
+    keepWindow();
     // The window goes; SDL's video stays up until the process ends, for
     // SDL_Quit would unload the graphics driver, leaving its allocations
     // without a name that the leak checker could be told about.
-    prescaled_.reset();
+    blended_.reset();
     frame_.reset();
     renderer_.reset();
     window_.reset();

@@ -1,7 +1,9 @@
 // The window front-end: the PC's screen in an SDL2 window.
 // Implements: every presented frame at 4:3 (or square pixels), crisp at any
 // size (whole-multiple nearest-neighbour enlargement, then one smooth
-// fractional step), letterboxed in black; resizing, HiDPI, fullscreen at
+// fractional step) or with a VGA monitor's scanlines and glow (--crt),
+// letterboxed in black; its size, place and fullscreen kept between runs;
+// resizing, HiDPI, fullscreen at
 // start and toggled with F11 or Alt+Enter; the pointer hidden over the
 // window; the pace from the program's own clock; the keyboard as the PC's,
 // Ctrl+C and Ctrl+Break as a break request, and closing the window as one
@@ -13,11 +15,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
+#include "front/window/kept_window.h"
+#include "front/window/window_picture.h"
 #include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
@@ -40,6 +46,7 @@ public:
     // For tests and benchmarks: show the display memory, without pace or input.
     void present(const pc::Vga& vga);
     bool fullscreen() const;
+    void placeWindow(Rect place);
 
 private:
     struct Closer {
@@ -53,7 +60,8 @@ private:
     // from outside a closed window.
     template <typename Action>
     void guarded(Action& action);
-    void uploadFrame(const pc::Vga& vga);
+    void updateLayout();
+    void fillTexture();
     void draw();
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
@@ -61,6 +69,8 @@ private:
     void toggleFullscreen();
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
+    WindowEnd windowEnd() const;
+    void keepWindow();
     void close();
 
     FrontendSettings settings_;
@@ -68,11 +78,17 @@ private:
     Pacer pacer_;
     std::unique_ptr<SDL_Window, Closer> window_;
     std::unique_ptr<SDL_Renderer, Closer> renderer_;
-    std::unique_ptr<SDL_Texture, Closer> frame_;      // 320 x 200, drawn nearest-neighbour
-    std::unique_ptr<SDL_Texture, Closer> prescaled_;  // whole multiples of it, drawn smoothly
+    std::unique_ptr<SDL_Texture, Closer> frame_;    // 320 x 200, drawn nearest-neighbour
+    std::unique_ptr<SDL_Texture, Closer> blended_;  // the picture's height, blended here, drawn nearest-neighbour
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};
+    PictureMaker maker_{};               // the picture blended here, or with the monitor's look
+    std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
+    bool textureStale_ = true;           // screen_ is not yet in the texture drawn
+    KeptWindow kept_{};                  // as it was kept when the window opened
+    WindowStart start_{};
+    WindowEnd windowed_{};               // the window when last seen out of fullscreen
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black

@@ -1,0 +1,63 @@
+// The look of a VGA monitor of the time (--crt): each of the 200 screen rows
+// drawn by the beam as a bright band with a dark gap to the next, the band
+// wider the brighter the colour (a bright beam spreads and fills the gap),
+// and a slight glow of the phosphor around what is lit. Every colour keeps
+// its average: what the gap loses, the band and the glow gain. Drawn on the
+// CPU into the picture's texture, as tall as the picture; the frame, frame
+// logs, recordings and screenshots stay the exact picture.
+//
+// The beam's light across one row, at distance d from the row's centre (in
+// rows), for an intensity v from 0 to 1:
+//     min(1, gain(v) * exp(-d^2 / (2 sigma(v)^2))),  sigma(v) = 0.18 + 0.14 v,
+// with gain(v) such that its average over the row is v. Each line of the
+// picture shows the beam's light averaged over the part of the rows it
+// covers, times 0.8, plus 0.2 times the glow: the frame blurred by
+// [1 2 1] / 4 across and down, stretched as the plain picture is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "front/window/row_blend.h"
+
+namespace front::window {
+
+constexpr double CRT_GLOW = 0.2;  // the glow's share of the light
+
+// Fewer picture lines than this for each screen row leave no room for a
+// gap: the picture is then drawn without scanlines, with its glow.
+constexpr int CRT_LINES_PER_ROW = 2;
+
+// One line of the picture: the screen rows it covers (the second only
+// where it covers two), the tables of its light for each of those rows'
+// 256 intensities, and where the glow is taken from.
+struct CrtLine {
+    int first = 0;
+    int second = 0;
+    int firstTable = 0;   // offsets into CrtPlan::tables
+    int secondTable = 0;
+    BlendTap glow;
+};
+
+struct CrtPlan {
+    std::vector<CrtLine> lines;           // one per line of the picture
+    std::vector<std::uint16_t> tables;    // 256 each: the light in 256ths of a level, times 1 - CRT_GLOW
+    std::vector<std::uint16_t> glowShare; // 256: an intensity's glow, in 256ths of a level
+};
+
+// For a picture this many lines tall.
+CrtPlan planCrt(int lines);
+
+// The beam's light, from 0 to 1, averaged over the part of a row from
+// `from` to `to` (in rows from its top, 0 to 1), for intensity v (0 to 255).
+double beamLight(int v, double from, double to);
+
+// The glow of the 200 rows of `rows` (width pixels each): blurred [1 2 1] / 4
+// across and down.
+void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow);
+
+// The 200 rows of `rows` and their glow (width pixels each) drawn as the
+// monitor shows them into the texture's lines, pitchBytes apart.
+void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes);
+
+}  // namespace front::window

@@ -1,0 +1,87 @@
+// The window as the user left it, kept between runs in a small text file
+// ($XDG_CONFIG_HOME/verluhe/window, else ~/.config/verluhe/window):
+//
+//   # The window of verluhe as it was left; delete a line to forget it.
+//   size 960 720
+//   position 480 180
+//   fullscreen no
+//   scale-mode 4:3
+//
+// scale-mode is 4:3, integer (whole multiples of 320 x 240), square (square
+// pixels) or square-integer. What the command line gives wins for the run
+// and is not kept, unless the user changed it in the window (resized it,
+// toggled fullscreen).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/frontend_settings.h"
+#include "front/window/window_geometry.h"
+
+namespace front::window {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct KeptWindow {
+    std::optional<Size> size;        // the window's size when not fullscreen, in desktop units
+    std::optional<Point> position;   // its top-left corner on the desktop
+    bool fullscreen = false;
+    bool integerScale = false;
+    bool squarePixels = false;
+    friend bool operator==(const KeptWindow&, const KeptWindow&) = default;
+};
+
+// Where the file is: under xdgConfigHome when that is set, else under
+// home/.config; empty when neither is set.
+std::filesystem::path keptWindowFile(const char* xdgConfigHome, const char* home);
+
+// The file's text; a line that is not one of the above gives the reason.
+struct ParsedKeptWindow {
+    std::optional<KeptWindow> kept;
+    std::string problem;  // when kept is empty: what is wrong, naming the line
+};
+ParsedKeptWindow parseKeptWindow(std::string_view text);
+std::string formatKeptWindow(const KeptWindow& kept);
+
+// Read from the file: nothing kept when it does not exist, and when it
+// cannot be read or parsed the problem (one line, naming the file); the
+// window then opens as by default and leaves the file as it is.
+ParsedKeptWindow readKeptWindow(const std::filesystem::path& file);
+// Written whole or not at all; the problem, empty on success.
+std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow& kept);
+
+// How the window opens.
+struct WindowStart {
+    Size size;
+    std::optional<Point> position;  // none: centred
+    bool fullscreen = false;
+    bool integerScale = false;
+    bool squarePixels = false;
+};
+
+// The command line first, then what was kept; a kept size only when it
+// fits the desktop, a kept position only when a good part of the window
+// (64 x 64 pixels, or all of a smaller one) would lie on one of the displays.
+WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays);
+
+// The window when it closes.
+struct WindowEnd {
+    Size windowedSize;              // its size the last time it was not fullscreen
+    std::optional<Point> position;  // likewise; none where the desktop does not say
+    bool fullscreen = false;
+    bool fullscreenToggled = false;  // by the user, during the run
+};
+
+// What to keep after the run: the window as it ended, except for what the
+// command line gave and the user did not change, which stays as it was kept.
+KeptWindow keptAfterRun(const FrontendSettings& given, const KeptWindow& before, const WindowStart& start, const WindowEnd& end);
+
+}  // namespace front::window

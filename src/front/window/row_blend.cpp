@@ -1,0 +1,74 @@
+#include "front/window/row_blend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/vga.h"
+
+namespace front::window {
+
+std::vector<BlendTap> linearTaps(int screen, int multiple, int lines)
+{
+    // Line y's centre, y + 1/2, falls at (y + 1/2) * stretched / lines - 1/2
+    // on the stretched lines: twice that, to stay in whole numbers.
+    const long stretched = static_cast<long>(screen) * multiple, twiceLines = 2L * lines;
+    std::vector<BlendTap> taps(static_cast<std::size_t>(std::max(lines, 0)));
+    for (int y = 0; y < lines; ++y) {
+        const long position = (2L * y + 1) * stretched - lines;
+        long index = 0, weight = 0;  // left of the first line's centre: the first line alone
+        if (position > 0) {
+            index = position / twiceLines;
+            weight = ((position % twiceLines) * 256 + lines) / twiceLines;  // rounded to 256ths
+        }
+        const long next = std::min(index + 1, stretched - 1);
+        BlendTap tap{static_cast<int>(index / multiple), static_cast<int>(next / multiple), static_cast<int>(weight)};
+        if (tap.weight == 256) tap.first = tap.second;
+        if (tap.weight == 0 || tap.weight == 256 || tap.first == tap.second) tap = {tap.first, tap.first, 0};
+        taps[static_cast<std::size_t>(y)] = tap;
+    }
+    return taps;
+}
+
+BlendPlan planBlend(const PictureLayout& layout)
+{
+    BlendPlan plan;
+    const Rect& picture = layout.picture;
+    const bool wholeColumns = picture.width == layout.prescaleX * pc::SCREEN_WIDTH;
+    plan.texture = {wholeColumns ? pc::SCREEN_WIDTH : picture.width, picture.height};
+    if (!wholeColumns) plan.columns = linearTaps(pc::SCREEN_WIDTH, layout.prescaleX, picture.width);
+    plan.rows = linearTaps(pc::SCREEN_HEIGHT, layout.prescaleY, picture.height);
+    return plan;
+}
+
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes)
+{
+    auto* out = reinterpret_cast<unsigned char*>(wide);
+    for (int y = 0; y < count; ++y) {
+        const std::uint32_t* row = rows + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
+        auto* line = reinterpret_cast<std::uint32_t*>(out);
+        for (std::size_t x = 0; x < plan.columns.size(); ++x) {
+            const BlendTap& tap = plan.columns[x];
+            line[x] = tap.weight == 0 ? row[tap.first] : blendPixel(row[tap.first], row[tap.second], tap.weight);
+        }
+        out += pitchBytes;
+    }
+}
+
+void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes)
+{
+    const std::size_t width = static_cast<std::size_t>(plan.texture.width);
+    auto* out = reinterpret_cast<unsigned char*>(texture);
+    for (const BlendTap& tap : plan.rows) {
+        auto* line = reinterpret_cast<std::uint32_t*>(out);
+        const std::uint32_t* first = source + static_cast<std::size_t>(tap.first) * width;
+        if (tap.weight == 0) {
+            std::memcpy(line, first, width * sizeof(std::uint32_t));
+        } else {
+            const std::uint32_t* second = source + static_cast<std::size_t>(tap.second) * width;
+            for (std::size_t x = 0; x < width; ++x) line[x] = blendPixel(first[x], second[x], tap.weight);
+        }
+        out += pitchBytes;
+    }
+}
+
+}  // namespace front::window

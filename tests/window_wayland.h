@@ -1,0 +1,130 @@
+// A private Wayland compositor for the window's end-to-end tests: sway on
+// its headless backend with the software renderer, run as an unprivileged
+// user (nobody, when the tests run as root) with a runtime folder of its
+// own, one output of 1280 x 720 real pixels at a given scale, and no
+// borders. Clients reach it through environment(); wtype types into the
+// focused window, grim takes the output's picture, swaymsg closes a window
+// as the user would.
+#pragma once
+
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+extern char** environ;
+
+class WaylandCompositor {
+public:
+    explicit WaylandCompositor(int scale)
+        : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime")
+    {
+        std::filesystem::create_directories(runtime_);
+        std::filesystem::create_directories(dir_ / "home");
+        std::ofstream(dir_ / "sway.conf") << "output HEADLESS-1 resolution 1280x720 scale " << scale << "\n"
+                                          << "default_border none\nxwayland disable\n";
+        std::vector<std::string> args = {"/usr/bin/sway", "-c", (dir_ / "sway.conf").string()};
+        if (geteuid() == 0) {
+            // Not as root: the compositor and its folders belong to nobody.
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody) return;
+            for (const auto& path : {dir_, runtime_, dir_ / "home", dir_ / "sway.conf"}) {
+                if (chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+            }
+            args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                                       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
+        }
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + (dir_ / "home").string(),
+                                                "XDG_RUNTIME_DIR=" + runtime_.string(), "WLR_BACKENDS=headless",
+                                                "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+
+        // It is up once its sockets are there, the Wayland one and its own.
+        for (int attempt = 0; pid_ > 0 && attempt < 400 && (socket_.empty() || swaySocket_.empty()); ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(runtime_, error)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_socket() && name.rfind("wayland-", 0) == 0) socket_ = entry.path().string();
+                if (entry.is_socket() && name.rfind("sway-ipc.", 0) == 0) swaySocket_ = entry.path().string();
+            }
+        }
+    }
+
+    ~WaylandCompositor()
+    {
+        stop();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Ends the compositor at once, as a desktop that goes away during a run.
+    void stop()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    WaylandCompositor(const WaylandCompositor&) = delete;
+    WaylandCompositor& operator=(const WaylandCompositor&) = delete;
+
+    bool running() const { return !socket_.empty() && !swaySocket_.empty(); }
+    std::string log() const { return readWholeFile(dir_ / "compositor.log"); }
+
+    // For a client: this compositor, and no X display to fall back on.
+    std::vector<std::string> environment() const
+    {
+        return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_.string(), "SWAYSOCK=" + swaySocket_};
+    }
+
+    // A tool talking to the compositor; true when it succeeded.
+    bool tool(std::vector<std::string> args) const { return runChild(args, environment()).exitCode == 0; }
+
+    // True once a window with this title is shown, waiting up to timeout.
+    bool waitForWindow(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(20)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const ChildResult tree = runChild({"/usr/bin/swaymsg", "-r", "-t", "get_tree"}, environment());
+            if (tree.out.find("\"" + title + "\"") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    static int& counter()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path runtime_;
+    std::string socket_;
+    std::string swaySocket_;
+    pid_t pid_ = -1;
+};
