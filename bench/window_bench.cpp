@@ -14,15 +14,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "front/pacer.h"
 #include "front/window/window_frontend.h"
 #include "front/window/window_palette.h"
-#include "front/pacer.h"
 #include "pc/machine.h"
 #include "show_like_frame.h"
 
@@ -242,7 +242,8 @@ void atSeventyFramesPerSecond(benchmark::State& state)
         }
         reportPace(state, crt ? "crt" : "window", windowFigures);
         reportPace(state, "bare", bareFigures);
-        state.counters["ratio"] = (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);
+        state.counters["ratio"] =
+            (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);
     }
     state.SetLabel(std::string(SIZE_NAMES[state.range(0)]) + (crt ? ", --crt" : ", 4:3"));
 }

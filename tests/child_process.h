@@ -61,7 +61,8 @@ public:
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            const bool replaced = std::any_of(hidden.begin(), hidden.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; });
+            const bool replaced =
+                std::any_of(hidden.begin(), hidden.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; });
             if (!replaced) environment.push_back(text);
         }
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());

@@ -303,7 +303,8 @@ TEST(Loop, EveryRoundIsAFreshShowAndFrameNumbersCountOn)
     const ShowRun single = runShow(hashed(pressedAfter(FLICKER_START - 1 + 70)));
     ASSERT_EQ(single.frames.size(), static_cast<std::size_t>(round));
     const std::vector<std::string> expected = roundOf(single, 1, round);
-    for (long first = 1; first <= 2 * round + 1; first += round) EXPECT_EQ(roundOf(run, first, first + round - 1), expected) << "round from " << first;
+    for (long first = 1; first <= 2 * round + 1; first += round)
+        EXPECT_EQ(roundOf(run, first, first + round - 1), expected) << "round from " << first;
     EXPECT_EQ(roundOf(run, 3 * round + 1, 3 * round + 100), roundOf(single, 1, 100));
 }
 
@@ -381,4 +382,3 @@ TEST(Loop, WithoutALoopTheHostsKeyEndsTheOneShow)
     EXPECT_EQ(roundOf(single, 1, 537), roundOf(run, 1, 537));
     EXPECT_EQ(single.frames.size(), 537u);
 }
-

@@ -88,6 +88,7 @@ TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
     EXPECT_TRUE(packsAsRgb(rgb));
     EXPECT_FALSE(packsAsRgb(bgr));
     EXPECT_FALSE(packsAsRgb(highColour));
+    // clang-format off
     const struct {
         std::uint32_t colour;
         VisualMasks masks;
@@ -98,6 +99,7 @@ TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
         {0xFF000096u, highColour, 150ul >> 3}, {0xFFFF0000u, deepColour, 0x3FC00000},
         {0xFF000001u, deepColour, 0x4},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(visualPixel(c.colour, c.masks), c.expected) << std::hex << c.colour;
 }
 

@@ -39,7 +39,8 @@ struct ShowRun {
     std::vector<std::string> logLines() const
     {
         std::vector<std::string> lines;
-        for (const FrameRecord& f : frames) lines.push_back(std::to_string(f.frameNumber) + " " + std::to_string(f.formation) + " " + f.hash);
+        for (const FrameRecord& f : frames)
+            lines.push_back(std::to_string(f.frameNumber) + " " + std::to_string(f.formation) + " " + f.hash);
         return lines;
     }
 };

@@ -18,10 +18,10 @@
 #include "front/window/kept_window.h"
 #include "front/window/row_blend.h"
 #include "front/window/window_frontend.h"
-#include "host/visible_picture.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
+#include "host/visible_picture.h"
 #include "record/png_writer.h"
 #include "record_decode.h"
 #include "show_run.h"
@@ -106,13 +106,10 @@ TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
         bool squarePixels;
         Size desktop, expected;
     } cases[] = {
-        {0, false, {1920, 1080}, {960, 720}},
-        {0, false, {3840, 2160}, {960, 720}},
-        {0, false, {1024, 768}, {640, 480}},
-        {0, false, {300, 200}, {320, 240}},
+        {0, false, {1920, 1080}, {960, 720}}, {0, false, {3840, 2160}, {960, 720}},
+        {0, false, {1024, 768}, {640, 480}},  {0, false, {300, 200}, {320, 240}},
         {0, false, {0, 0}, {960, 720}},  // desktop unknown
-        {0, true, {1920, 1080}, {960, 600}},
-        {2, false, {1920, 1080}, {640, 480}},
+        {0, true, {1920, 1080}, {960, 600}},  {2, false, {1920, 1080}, {640, 480}},
         {5, false, {800, 600}, {1600, 1200}},  // asked for, so given
         {4, true, {1920, 1080}, {1280, 800}},
     };
@@ -164,11 +161,8 @@ TEST(RowBlend, TextureIs320WideUnlessTheColumnsNeedBlendingToo)
         Size texture;
         bool columns;
     } cases[] = {
-        {{960, 720}, {320, 720}, false},
-        {{1280, 960}, {320, 960}, false},
-        {{1920, 1440}, {320, 1440}, false},
-        {{1366, 768}, {1024, 768}, true},
-        {{1920, 1080}, {1440, 1080}, true},
+        {{960, 720}, {320, 720}, false},  {{1280, 960}, {320, 960}, false},   {{1920, 1440}, {320, 1440}, false},
+        {{1366, 768}, {1024, 768}, true}, {{1920, 1080}, {1440, 1080}, true},
     };
     for (const auto& c : cases) {
         const BlendPlan plan = planBlend(layoutPicture(c.output, false, false));
@@ -190,7 +184,8 @@ TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
     const BlendPlan plan = planBlend(layoutPicture({960, 720}, false, false));
     std::vector<std::uint32_t> frame(320 * 200);
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
+        for (int x = 0; x < 320; ++x)
+            frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
     }
     constexpr int pitch = 1288;
     std::vector<std::uint32_t> texture(pitch / 4 * 720, 0x12345678u);
@@ -226,12 +221,14 @@ TEST(CrtLook, EveryColourKeepsItsAverage)
 {
     for (const int lines : {720, 960, 1080, 1440, 240}) {
         for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
-            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 | static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
+            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 |
+                                         static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
             const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, colour), lines);
             for (const int shift : {16, 8, 0}) {
                 double sum = 0;
                 for (const std::uint32_t pixel : picture) sum += (pixel >> shift) & 0xFF;
-                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0) << lines << " lines, level " << level << ", shift " << shift;
+                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0)
+                    << lines << " lines, level " << level << ", shift " << shift;
             }
         }
     }
@@ -241,7 +238,8 @@ TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
 {
     // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
     const auto rowLines = [](int level) {
-        const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
+        const std::vector<std::uint32_t> picture =
+            crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
         std::vector<int> lines;
         for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
         return lines;
@@ -297,8 +295,9 @@ TEST(KeptWindow, TextIsReadBackAsWrittenAndBadLinesAreNamed)
     kept.fullscreen = true;
     kept.squarePixels = true;
     const std::string text = formatKeptWindow(kept);
-    EXPECT_EQ(text, "# The window of verluhe as it was left; delete a line to forget it.\n"
-                    "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
+    EXPECT_EQ(text,
+              "# The window of verluhe as it was left; delete a line to forget it.\n"
+              "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
     EXPECT_EQ(parseKeptWindow(text).kept, kept);
 
     const struct {
@@ -384,11 +383,46 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
         {"--scale", given(2, false, false, false), kept, {640, 480}, Point{2000, 100}, true, true, false},
         {"--no-aspect replaces the kept scale mode", given(0, false, false, true), kept, {700, 500}, Point{2000, 100}, true, false, true},
         {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, {}, true, false, false},
-        {"a monitor unplugged", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"mostly off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false}, {700, 500}, Point{-600, 10}, false, false, false},
-        {"too far off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"below the second display", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"kept on a larger desktop", given(0, false, false, false), KeptWindow{Size{2400, 1800}, {}, false, false, false}, {960, 720}, {}, false, false, false},
+        {"a monitor unplugged",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"mostly off the left edge",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false},
+         {700, 500},
+         Point{-600, 10},
+         false,
+         false,
+         false},
+        {"too far off the left edge",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"below the second display",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"kept on a larger desktop",
+         given(0, false, false, false),
+         KeptWindow{Size{2400, 1800}, {}, false, false, false},
+         {960, 720},
+         {},
+         false,
+         false,
+         false},
     };
     for (const auto& c : cases) {
         const WindowStart start = windowStart(c.given, c.kept, desktop, displays);
@@ -418,13 +452,25 @@ TEST(KeptWindow, WhatTheUserChangesIsKeptButNotWhatTheCommandLineGave)
         WindowEnd end;
         KeptWindow expected;
     } cases[] = {
-        {"moved and resized", plain, opened, {{800, 600}, Point{50, 60}, false, false}, {Size{800, 600}, Point{50, 60}, false, true, false}},
+        {"moved and resized",
+         plain,
+         opened,
+         {{800, 600}, Point{50, 60}, false, false},
+         {Size{800, 600}, Point{50, 60}, false, true, false}},
         {"left in fullscreen", plain, opened, {{700, 500}, Point{10, 20}, true, true}, {Size{700, 500}, Point{10, 20}, true, true, false}},
         {"--scale 2, not resized", scaled, openedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
-        {"--scale 2, then resized", scaled, openedScaled, {{900, 700}, Point{10, 20}, false, false}, {Size{900, 700}, Point{10, 20}, false, true, false}},
+        {"--scale 2, then resized",
+         scaled,
+         openedScaled,
+         {{900, 700}, Point{10, 20}, false, false},
+         {Size{900, 700}, Point{10, 20}, false, true, false}},
         {"--fullscreen, not toggled", fullscreen, opened, {{700, 500}, Point{10, 20}, true, false}, before},
         {"--fullscreen, toggled off", fullscreen, opened, {{700, 500}, Point{10, 20}, false, true}, before},
-        {"where the desktop gives no position", plain, opened, {{800, 600}, {}, false, false}, {Size{800, 600}, Point{10, 20}, false, true, false}},
+        {"where the desktop gives no position",
+         plain,
+         opened,
+         {{800, 600}, {}, false, false},
+         {Size{800, 600}, Point{10, 20}, false, true, false}},
     };
     for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, before, c.start, c.end), c.expected) << c.what;
 }
@@ -567,15 +613,17 @@ TEST(WindowKeys, TypedTextGivesCodePage437Codes)
         {"!", {33}},
         {"~", {126}},
         {"7", {55}},
-        {"\xC3\xA4", {132}},          // ä
-        {"\xC3\x9F", {225}},          // ß
-        {"\xC2\xA3", {156}},          // £
-        {"\xC2\xB0", {248}},          // °
-        {"\xE2\x82\xAC", {}},         // € was not on the PC
-        {"\xF0\x9F\x98\x80", {}},     // nor any emoji
-        {"ab", {97, 98}},             // an input method may send several at once
-        {"a\xFF" "b", {97}},          // broken UTF-8: what came before it
-        {"\xC3", {}},                 // cut short
+        {"\xC3\xA4", {132}},       // ä
+        {"\xC3\x9F", {225}},       // ß
+        {"\xC2\xA3", {156}},       // £
+        {"\xC2\xB0", {248}},       // °
+        {"\xE2\x82\xAC", {}},      // € was not on the PC
+        {"\xF0\x9F\x98\x80", {}},  // nor any emoji
+        {"ab", {97, 98}},          // an input method may send several at once
+        {"a\xFF"
+         "b",
+         {97}},        // broken UTF-8: what came before it
+        {"\xC3", {}},  // cut short
     };
     for (const auto& c : cases) EXPECT_EQ(textCodes(c.typed), c.expected) << c.typed;
 }
@@ -642,7 +690,8 @@ void expectScriptedInputGivesTheLog(const std::vector<std::string>& shown, RunSe
     const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
     ASSERT_GT(firstDifference, 1);
     bool matches = false;
-    for (const long after : {firstDifference, firstDifference - 1}) matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
+    for (const long after : {firstDifference, firstDifference - 1})
+        matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
     EXPECT_TRUE(matches) << "first frame unlike the unkeyed show: " << firstDifference + 1;
 }
 
@@ -679,7 +728,8 @@ protected:
     std::unique_ptr<Child> start(std::vector<std::string> args)
     {
         args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
-        return std::make_unique<Child>(args, std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
+        return std::make_unique<Child>(args,
+                                       std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
     }
 
     Window windowOf()
@@ -847,8 +897,9 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
-    EXPECT_EQ(readWholeFile(kept), "# The window of verluhe as it was left; delete a line to forget it.\n"
-                                   "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
+    EXPECT_EQ(readWholeFile(kept),
+              "# The window of verluhe as it was left; delete a line to forget it.\n"
+              "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
 
     // Opened again where it was left; --scale wins for the run and is not kept.
     for (const auto& [args, size] : {std::pair{std::vector<std::string>{}, std::make_pair(800, 500)},
@@ -878,7 +929,12 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
     auto child = start({"--max-frames", "20"});
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
-    EXPECT_EQ(programErrors(result.err).rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n", 0), 0u) << result.err;
+    EXPECT_EQ(
+        programErrors(result.err)
+            .rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n",
+                   0),
+        0u)
+        << result.err;
     EXPECT_EQ(readLines(frameLog), unkeyedLog(20));
     EXPECT_EQ(readWholeFile(kept), "\x89PNG\n") << "written over";
 }
@@ -949,7 +1005,12 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
 {
     // What window managers' "close" and "kill" do: the window destroyed
     // under the program, or its connection cut by the server.
-    const struct { const char* how; int exitCode; std::string err; std::string out; } cases[] = {
+    const struct {
+        const char* how;
+        int exitCode;
+        std::string err;
+        std::string out;
+    } cases[] = {
         {"windowclose", 255, "", "^C\n"},
         {"windowkill", 1, "verluhe: the display was lost\n", ""},
     };
@@ -1017,7 +1078,8 @@ protected:
         picture.width = png.width;
         picture.height = png.height;
         for (std::size_t at = 0; png.valid && at + 2 < png.rgb.size(); at += 3) {
-            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 | png.rgb[at + 2]);
+            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 |
+                                     png.rgb[at + 2]);
         }
         return picture;
     }
@@ -1106,7 +1168,9 @@ pc::Vga noisyFrame()
     pc::Vga vga;
     pc::switchMode(vga, pc::MODE_GRAPHICS);
     std::mt19937 random(1995);
-    for (auto& colour : vga.dac) colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64)};
+    for (auto& colour : vga.dac)
+        colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64),
+                  static_cast<std::uint8_t>(random() % 64)};
     for (auto& pixel : vga.displayMemory) pixel = static_cast<std::uint8_t>(random());
     return vga;
 }
@@ -1122,7 +1186,8 @@ std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga&
     convertFrame(vga.displayMemory, colours, screen.data(), 320 * 4);
     const Rect& place = layout.picture;
     SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 200);
-    SDL_Texture* prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
+    SDL_Texture* prescaled =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.width, place.height);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
     if (frame && prescaled && picture) {
@@ -1146,7 +1211,8 @@ std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga&
 int channelDifference(std::uint32_t a, std::uint32_t b)
 {
     int largest = 0;
-    for (const int shift : {16, 8, 0}) largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    for (const int shift : {16, 8, 0})
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -1177,8 +1243,8 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
             Size output;
             bool squarePixels;
         } cases[] = {
-            {{960, 720}, false}, {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
-            {{1920, 1440}, false}, {{800, 480}, false}, {{1000, 700}, false}, {{200, 150}, false},
+            {{960, 720}, false},   {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
+            {{1920, 1440}, false}, {{800, 480}, false},  {{1000, 700}, false}, {{200, 150}, false},
         };
         for (const auto& c : cases) {
             const PictureLayout layout = layoutPicture(c.output, false, c.squarePixels);
@@ -1199,7 +1265,8 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
             long differing = 0;
             for (int y = 0; y < layout.picture.height; ++y) {
                 for (int x = 0; x < layout.picture.width; ++x) {
-                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y), expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
+                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y),
+                                                             expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
                     largest = std::max(largest, difference);
                     differing += difference != 0;
                 }
@@ -1264,7 +1331,8 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
 {
     const std::filesystem::path pictures = dir / "pictures";
     std::filesystem::create_directories(pictures);
-    Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record", (dir / "paused.gif").string()},
+    Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record",
+                 (dir / "paused.gif").string()},
                 {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
@@ -1308,4 +1376,3 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
                                              "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
                                              "verluhe: stopped after 600 frames\n");
 }
-

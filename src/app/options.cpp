@@ -49,27 +49,22 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
     auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
     auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
-    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")
-        ->type_name("ID");
+    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")->type_name("ID");
     window->excludes(terminal, headless, root, windowId);
     terminal->excludes(headless, root, windowId);
     headless->excludes(root, windowId);
     root->excludes(windowId);
     cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
-    cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")
-        ->type_name("N[:KEY]");
+    cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")->type_name("N[:KEY]");
     cli.add_option("--break", raw.breaks, "A Ctrl-Break right after frame N; repeatable")->type_name("N");
-    cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")
-        ->type_name("FILE");
+    cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")->type_name("FILE");
     cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")->type_name("N");
     cli.add_flag("--loop", raw.loop, "Play the show again and again, each time on a fresh PC");
-    cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")
-        ->type_name("SECONDS");
+    cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")->type_name("SECONDS");
     cli.add_option("--record", raw.record, "Record every frame: .gif, %d.png, .mp4, .webm, .mkv")->type_name("FILE");
     cli.add_option("--screenshot", raw.screenshots, "Save frame N as a PNG; repeatable")->type_name("N:FILE");
-    cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")
-        ->check(CLI::Range(1, 16))->type_name("K");
+    cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")->check(CLI::Range(1, 16))->type_name("K");
     cli.add_option("--scale", raw.scale, "Window size N x 320 x 240")->check(CLI::Range(1, 16))->type_name("N");
     cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
     cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
@@ -130,7 +125,8 @@ Options convert(const RawOptions& raw)
     if (raw.fps) {
         options.framesPerSecond = parsePace(*raw.fps);
         if (!options.framesPerSecond) {
-            throw UsageError{"--fps: '" + *raw.fps + "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
+            throw UsageError{"--fps: '" + *raw.fps +
+                             "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
         }
     }
 

@@ -7,8 +7,7 @@ namespace host {
 
 Run::Run(RunPlan plan)
     : plan_(std::move(plan)), pc_(std::make_unique<pc::Pc>()), unattendedKey_(plan_.waitingFormation, plan_.waitingFrames)
-{
-}
+{}
 
 void Run::report(const std::string& line) const
 {

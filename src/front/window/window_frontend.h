@@ -23,10 +23,10 @@
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/window/kept_window.h"
-#include "front/window/window_picture.h"
-#include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "front/window/window_picture.h"
+#include "host/host_controls.h"
 #include "pc/frontend.h"
 
 namespace front::window {
@@ -88,7 +88,7 @@ private:
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened
     WindowStart start_{};
-    WindowEnd windowed_{};               // the window when last seen out of fullscreen
+    WindowEnd windowed_{};  // the window when last seen out of fullscreen
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black

@@ -15,6 +15,7 @@ struct ExtendedKey {
     pc::ExtendedCodes codes;
 };
 
+// clang-format off
 constexpr std::array<ExtendedKey, 31> EXTENDED_KEYS{{
     {SDLK_UP, pc::keys::UP},         {SDLK_DOWN, pc::keys::DOWN},           {SDLK_LEFT, pc::keys::LEFT},
     {SDLK_RIGHT, pc::keys::RIGHT},   {SDLK_HOME, pc::keys::HOME},           {SDLK_END, pc::keys::END},
@@ -29,6 +30,7 @@ constexpr std::array<ExtendedKey, 31> EXTENDED_KEYS{{
     {SDLK_KP_9, pc::keys::PAGE_UP},  {SDLK_KP_3, pc::keys::PAGE_DOWN},      {SDLK_KP_0, pc::keys::INSERT},
     {SDLK_KP_PERIOD, pc::keys::DELETE},
 }};
+// clang-format on
 
 bool onKeypad(SDL_Keycode key) { return key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD; }
 
