@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "particles/banner.h"
-#include "prepared_show.h"
 #include "particles/morph.h"
 #include "particles/scatter.h"
+#include "prepared_show.h"
 #include "projection/stamps.h"
 #include "show/frame_loop.h"
 #include "show/target_changes.h"

@@ -85,8 +85,8 @@ void ourGif(benchmark::State& state)
 void ffmpegGif(benchmark::State& state, const std::string& filter, const std::string& path)
 {
     const RawFrames& raw = rawFrames();
-    const std::string command = "ffmpeg -loglevel error -nostdin -y -f rawvideo -pix_fmt rgb24 -s 320x200 -framerate 70.086 -i - " +
-                                filter + " " + path;
+    const std::string command =
+        "ffmpeg -loglevel error -nostdin -y -f rawvideo -pix_fmt rgb24 -s 320x200 -framerate 70.086 -i - " + filter + " " + path;
     for (auto _ : state) {
         FILE* ffmpeg = popen(command.c_str(), "w");
         if (!ffmpeg) {

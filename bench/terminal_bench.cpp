@@ -59,10 +59,11 @@ void redrawEveryCell(const CellPicture& picture, const PictureFit& fit, ColourDe
         out += "\x1b[" + std::to_string(fit.top + row + 1) + ";" + std::to_string(fit.left + 1) + "H";
         for (int column = 0; column < fit.columns; ++column) {
             const Cell& cell = picture[static_cast<std::size_t>(row * fit.columns + column)];
-            const int length = depth == ColourDepth::TrueColour
-                ? std::snprintf(sequence, sizeof sequence, "\x1b[38;2;%u;%u;%u;48;2;%u;%u;%um\xe2\x96\x80", cell.upper >> 16, cell.upper >> 8 & 0xFF,
-                                cell.upper & 0xFF, cell.lower >> 16, cell.lower >> 8 & 0xFF, cell.lower & 0xFF)
-                : std::snprintf(sequence, sizeof sequence, "\x1b[38;5;%u;48;5;%um\xe2\x96\x80", cell.upper, cell.lower);
+            const int length =
+                depth == ColourDepth::TrueColour
+                    ? std::snprintf(sequence, sizeof sequence, "\x1b[38;2;%u;%u;%u;48;2;%u;%u;%um\xe2\x96\x80", cell.upper >> 16,
+                                    cell.upper >> 8 & 0xFF, cell.upper & 0xFF, cell.lower >> 16, cell.lower >> 8 & 0xFF, cell.lower & 0xFF)
+                    : std::snprintf(sequence, sizeof sequence, "\x1b[38;5;%u;48;5;%um\xe2\x96\x80", cell.upper, cell.lower);
             out.append(sequence, static_cast<std::size_t>(length));
         }
     }
@@ -97,7 +98,8 @@ void encodeShow(benchmark::State& state, ColourDepth depth, Redraw redraw)
     state.counters["bytes_per_frame"] = bytes / framesEncoded;
     state.counters["cells_written_per_frame"] = changed / framesEncoded;
     // Seconds per 70 frames: time / (frames / 70).
-    state.counters["core_share_at_70fps"] = benchmark::Counter(framesEncoded / 70, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share_at_70fps"] =
+        benchmark::Counter(framesEncoded / 70, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void changedCellsTrueColour(benchmark::State& state) { encodeShow(state, ColourDepth::TrueColour, Redraw::ChangedCells); }

@@ -14,16 +14,17 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "front/pacer.h"
 #include "front/window/window_frontend.h"
 #include "front/window/window_palette.h"
-#include "front/pacer.h"
 #include "pc/machine.h"
+#include "show_like_frame.h"
 
 namespace {
 
@@ -36,24 +37,6 @@ bool displayAvailable(benchmark::State& state)
     if (display && *display) return true;
     state.SkipWithError("no DISPLAY: run under Xvfb");
     return false;
-}
-
-// A frame like the show's: the black band, the blue ramp, and 247 particles.
-pc::Vga showLikeFrame()
-{
-    pc::Vga vga;
-    pc::switchMode(vga, pc::MODE_GRAPHICS);
-    for (int y = 50; y < 200; ++y) {
-        vga.dac[y] = {0, 0, static_cast<std::uint8_t>((y - 50) / 4)};
-        for (int x = 0; x < 320; ++x) vga.displayMemory[y * 320 + x] = static_cast<std::uint8_t>(y);
-    }
-    std::mt19937 random(1995);
-    for (int particle = 0; particle < 247; ++particle) {
-        const int x = 1 + static_cast<int>(random() % 318), y = 1 + static_cast<int>(random() % 198);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) vga.displayMemory[(y + dy) * 320 + x + dx] = static_cast<std::uint8_t>(10 + (dx != 0) + (dy != 0));
-    }
-    return vga;
 }
 
 front::FrontendSettings windowOfScale(int scale, double framesPerSecond = 0, bool squarePixels = false)
@@ -259,7 +242,8 @@ void atSeventyFramesPerSecond(benchmark::State& state)
         }
         reportPace(state, crt ? "crt" : "window", windowFigures);
         reportPace(state, "bare", bareFigures);
-        state.counters["ratio"] = (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);
+        state.counters["ratio"] =
+            (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);
     }
     state.SetLabel(std::string(SIZE_NAMES[state.range(0)]) + (crt ? ", --crt" : ", 4:3"));
 }

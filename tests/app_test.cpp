@@ -65,28 +65,6 @@ std::vector<std::string> withBinary(std::vector<std::string> args)
 // Runs a shell line with the program's path as $V.
 ChildResult shell(const std::string& line) { return runChild({"/bin/bash", "-c", line, "shell", binary}); }
 
-struct TimedResult {
-    ChildResult result;
-    double seconds = 0;  // from the call to the end
-};
-
-// Waits for the child, killing it after the timeout, so that a hang fails rather than blocks.
-TimedResult waitAtMost(Child& child, std::chrono::seconds timeout)
-{
-    const auto started = std::chrono::steady_clock::now();
-    std::atomic<bool> ended{false};
-    std::thread watchdog([&] {
-        while (!ended && std::chrono::steady_clock::now() - started < timeout) std::this_thread::sleep_for(10ms);
-        if (!ended) child.signal(SIGKILL);
-    });
-    TimedResult timed;
-    timed.result = child.wait();
-    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ended = true;
-    watchdog.join();
-    return timed;
-}
-
 // The frames of a run as its frame log lists them, against what a GIF holds.
 void expectGifHoldsTheLoggedFrames(const fs::path& gif, const fs::path& log)
 {
@@ -136,7 +114,10 @@ bool processGone(pid_t pid)
 
 TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
 {
-    const struct { std::vector<std::string> args; std::string named; } cases[] = {
+    const struct {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"--fps", "fast"}, "--fps"},
         {{"--fps", "-1"}, "--fps"},
@@ -163,6 +144,14 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--headless", "--record", "same.gif", "--frame-log", "same.gif"}, "are one file"},
         {{"--headless", "--screenshot", "5:a.png", "--screenshot", "9:./a.png"}, "are one file"},
         {{"--headless", "--record", "f%03d.png", "--screenshot", "12:f012.png"}, "are one file"},
+        {{"--flicker", "0"}, "--flicker"},
+        {{"--flicker", "soon"}, "--flicker"},
+        {{"--window-id", "12q"}, "--window-id"},
+        {{"--window-id", "0"}, "--window-id"},
+        {{"--window-id", "0x"}, "--window-id"},
+        {{"--window-id", "-5"}, "--window-id"},
+        {{"--root", "--window"}, "--"},
+        {{"--root", "--window-id", "5"}, "--"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -177,8 +166,12 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
 
 TEST(CommandLine, RangesAreSaidInWords)
 {
-    const struct { std::vector<std::string> args; std::string message; } cases[] = {
-        {{"--fps", "-1"}, "verluhe: --fps: '-1' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up\n"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--fps", "-1"},
+         "verluhe: --fps: '-1' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up\n"},
         {{"--max-frames", "0"}, "verluhe: --max-frames: '0' is not a frame number: give a whole number from 1 up\n"},
         {{"--fps", "2e6", "--record", "x.mp4"}, "verluhe: --fps: a video takes at most 1000000 frames a second, not 2e6\n"},
     };
@@ -199,7 +192,8 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
     for (const std::string& other : {link, hard, (dir / "." / "show.gif").string()}) {
         const ChildResult result = verluhe({"--headless", "--press", "477", "--record", gif, "--frame-log", other});
         EXPECT_EQ(result.exitCode, 2) << other;
-        EXPECT_EQ(result.err, "verluhe: --frame-log " + other + " and --record " + gif + " are one file: each output needs a file of its own\n");
+        EXPECT_EQ(result.err,
+                  "verluhe: --frame-log " + other + " and --record " + gif + " are one file: each output needs a file of its own\n");
     }
     EXPECT_EQ(readWholeFile(gif), "kept");
     std::filesystem::remove_all(dir);
@@ -218,7 +212,8 @@ TEST(CommandLine, HelpAndVersion)
 {
     const ChildResult help = verluhe({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--window", "--terminal", "--headless", "--fps", "--pretype", "--press", "--break", "--frame-log", "--max-frames", "--record"}) {
+    for (const char* option :
+         {"--window", "--terminal", "--headless", "--fps", "--pretype", "--press", "--break", "--frame-log", "--max-frames", "--record"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const ChildResult version = verluhe({"--version"});
@@ -253,7 +248,8 @@ TEST(Headless, AKeyInTheFlickerPlaysTheWholeShowAndPrintsTheClosingLines)
     const ChildResult result = verluhe({"--headless", "--press", "477"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, closingLines);
-    for (const char* count : {"formation 1: 22 frames", "formation 4: 100 frames", "formation 10: 175 frames", "formation 13: 40 frames", "formation 14: 30 frames"}) {
+    for (const char* count : {"formation 1: 22 frames", "formation 4: 100 frames", "formation 10: 175 frames", "formation 13: 40 frames",
+                              "formation 14: 30 frames"}) {
         EXPECT_NE(result.err.find(count), std::string::npos) << count;
     }
 }
@@ -280,6 +276,43 @@ TEST(Headless, EndingsAndTheirExitCodes)
 
     const ChildResult badSetting = verluhe({"--headless"}, {"VERLUHE_HEAP_BYTES=lots"});
     EXPECT_EQ(badSetting.exitCode, 2);
+}
+
+TEST(Headless, ALoopShowsTheClosingLinesOnlyAtTheRealEnd)
+{
+    // Three rounds and a break in the fourth: the closing lines of the first three are never shown.
+    const ChildResult broken = verluhe({"--headless", "--loop", "--flicker", "1", "--break", "1700"});
+    EXPECT_EQ(broken.exitCode, 255);
+    EXPECT_EQ(broken.out, "^C\n");
+    // 3 x 70, and one frame of each formation after the break, which ends every one at once.
+    EXPECT_NE(broken.err.find("formation 13: 211 frames"), std::string::npos) << broken.err;
+
+    const ChildResult bounded = verluhe({"--headless", "--loop", "--max-frames", "5000"});
+    EXPECT_EQ(bounded.exitCode, 3);
+    EXPECT_EQ(bounded.out, "");
+    // By default 15 s as 70.086 frames a second: 1051 frames, three times, and 9 of the fourth.
+    EXPECT_NE(bounded.err.find("formation 13: 3162 frames"), std::string::npos) << bounded.err;
+}
+
+TEST(Headless, TheFlickerRunsItsSecondsAtThePaceInForce)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string flickerFrames;
+    } cases[] = {
+        {{"--flicker", "1"}, "70"},  // unpaced: counted as 70.086 a second
+        {{"--flicker", "0.1"}, "7"},
+        {{"--flicker", "0.1", "--fps", "700"}, "70"},  // paced: the pace asked for
+        {{"--flicker", "0.001"}, "1"},                 // at least one frame
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ChildResult result = verluhe(args);
+        EXPECT_EQ(result.exitCode, 0) << c.args[1];
+        EXPECT_EQ(result.out, closingLines);  // without a loop the one show ends
+        EXPECT_NE(result.err.find("formation 13: " + c.flickerFrames + " frames\n"), std::string::npos) << c.args[1] << "\n" << result.err;
+    }
 }
 
 TEST(Headless, WithoutADisplayOrTerminalTheDefaultSaysSo)
@@ -330,13 +363,20 @@ TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
     fs::create_directories(dir / "frames");
     std::ofstream(dir / "frames" / "001.png") << kept;
 
-    const struct { const char* name; std::vector<std::string> args; std::string message; } cases[] = {
-        {"window without a display", {"--window", "--record", keep},
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"window without a display",
+         {"--window", "--record", keep},
          "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
         {"terminal on a file", {"--terminal", "--record", keep}, "verluhe: standard output is not a terminal"},
-        {"video", {"--window", "--record", (dir / "keep.mkv").string()},
+        {"video",
+         {"--window", "--record", (dir / "keep.mkv").string()},
          "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
-        {"screenshot and numbered PNGs", {"--terminal", "--screenshot", "3:" + (dir / "keep.png").string(), "--record", (dir / "frames/%03d.png").string()},
+        {"screenshot and numbered PNGs",
+         {"--terminal", "--screenshot", "3:" + (dir / "keep.png").string(), "--record", (dir / "frames/%03d.png").string()},
          "verluhe: standard output is not a terminal"},
     };
     for (const auto& c : cases) {
@@ -366,12 +406,12 @@ TEST(Recording, AnEarlierFileStaysUntilTheNewRecordingIsComplete)
     const fs::path gif = dir / "show.gif", shot = dir / "shot.png", log = dir / "frames.log";
     std::ofstream(gif) << "an earlier recording";
     std::ofstream(shot) << "an earlier screenshot";
-    Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", gif.string(), "--screenshot", "60:" + shot.string(),
-                            "--frame-log", log.string()}));
+    Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", gif.string(), "--screenshot",
+                            "60:" + shot.string(), "--frame-log", log.string()}));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(readWholeFile(gif), "an earlier recording") << "written over while the run goes on";
     EXPECT_EQ(readWholeFile(shot), "an earlier screenshot");
-    const TimedResult ended = waitAtMost(child, 60s);
+    const TimedResult ended = timedWait(child, 60s);
     EXPECT_EQ(ended.result.exitCode, 3) << ended.result.err;
     expectGifHoldsTheLoggedFrames(gif, log);
     const DecodedPng png = decodePng(shot.string());
@@ -386,9 +426,11 @@ TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
     const fs::path dir = freshTempDir("endings-pipe");
     const fs::path gif = dir / "hp.gif", reference = dir / "reference.log";
     ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
-    const ChildResult result = shell("\"$1\" --headless --press 477 --frame-log - --record '" + gif.string() + "' | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}");
+    const ChildResult result = shell("\"$1\" --headless --press 477 --frame-log - --record '" + gif.string() +
+                                     "' | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}");
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log (standard output): Broken pipe"}) << result.err;
+    EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log (standard output): Broken pipe"})
+        << result.err;
     // The frame log is lost with the pipe: the GIF holds the run's first frames, whole.
     const DecodedGif decoded = decodeGif(gif.string());
     ASSERT_TRUE(decoded.valid) << decoded.error;
@@ -402,9 +444,15 @@ TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
 
 TEST(ClosedOutput, AFailedWriteOfTheClosingLinesIsExitCodeOne)
 {
-    const struct { const char* name; std::string line; std::string message; } cases[] = {
-        {"full disk", "\"$1\" --headless --press 477 >/dev/full", "verluhe: cannot write the closing lines to standard output: No space left on device"},
-        {"closed pipe", "\"$1\" --headless --press 477 | true; exit ${PIPESTATUS[0]}", "verluhe: cannot write the closing lines to standard output: Broken pipe"},
+    const struct {
+        const char* name;
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"full disk", "\"$1\" --headless --press 477 >/dev/full",
+         "verluhe: cannot write the closing lines to standard output: No space left on device"},
+        {"closed pipe", "\"$1\" --headless --press 477 | true; exit ${PIPESTATUS[0]}",
+         "verluhe: cannot write the closing lines to standard output: Broken pipe"},
     };
     for (const auto& c : cases) {
         const ChildResult result = shell(c.line);
@@ -416,7 +464,12 @@ TEST(ClosedOutput, AFailedWriteOfTheClosingLinesIsExitCodeOne)
 TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
 {
     // One frame every 10,000 s, the slowest pace there is.
-    const struct { int signalNumber; int exitCode; std::string message; std::string out; } cases[] = {
+    const struct {
+        int signalNumber;
+        int exitCode;
+        std::string message;
+        std::string out;
+    } cases[] = {
         {SIGTERM, 128 + SIGTERM, "verluhe: terminated by signal 15", ""},
         {SIGQUIT, 128 + SIGQUIT, "verluhe: terminated by signal 3", ""},
         {SIGHUP, 128 + SIGHUP, "verluhe: terminated by signal 1", ""},
@@ -428,7 +481,7 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
         Child child(withBinary({"--headless", "--fps", "0.0001", "--record", gif.string(), "--frame-log", log.string()}));
         std::this_thread::sleep_for(500ms);
         child.signal(c.signalNumber);
-        const TimedResult ended = waitAtMost(child, 30s);
+        const TimedResult ended = timedWait(child, 30s);
         EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.signalNumber << ended.result.err;
         EXPECT_LT(ended.seconds, 1.0) << c.signalNumber;
         EXPECT_EQ(messages(ended.result.err), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
@@ -437,7 +490,8 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
         // The frame lasted 10,000 s: 1,000,000 hundredths in images of at most 65,535.
         const DecodedGif decoded = decodeGif(gif.string());
         const int images = static_cast<int>(decoded.delays.size());
-        EXPECT_EQ(std::accumulate(decoded.delays.begin(), decoded.delays.end(), 0LL), 1000000LL * static_cast<long long>(frameLogHashes(log.string()).size()));
+        EXPECT_EQ(std::accumulate(decoded.delays.begin(), decoded.delays.end(), 0LL),
+                  1000000LL * static_cast<long long>(frameLogHashes(log.string()).size()));
         EXPECT_LE(images, 16 * static_cast<int>(frameLogHashes(log.string()).size()));
         fs::remove_all(dir);
     }
@@ -457,17 +511,52 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         std::vector<std::string> messages;  // {} stands for the video's name
         double atLeast, below;              // seconds from what was done to the end
     } cases[] = {
-        {"stops reading, SIGTERM", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGTERM, 128 + SIGTERM,
-         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"}, 0, 1},
-        {"stops reading, SIGINT", "exec sleep 600", {"--fps", "70"}, Then::SignalTheRun, SIGINT, 255,
-         {notMade + "ffmpeg stopped reading its frames and was ended"}, 0, 1},
+        {"stops reading, SIGTERM",
+         "exec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTheRun,
+         SIGTERM,
+         128 + SIGTERM,
+         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
+         0,
+         1},
+        {"stops reading, SIGINT",
+         "exec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTheRun,
+         SIGINT,
+         255,
+         {notMade + "ffmpeg stopped reading its frames and was ended"},
+         0,
+         1},
         // Takes every frame, then never finishes: the run has ended by its bound, the signal cuts the wait short.
-        {"finishes slowly, SIGTERM", "cat >/dev/null\nexec sleep 600", {"--max-frames", "20"}, Then::SignalTheRun, SIGTERM, 3,
-         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"}, 0, 1},
-        {"stops reading, no signal", "exec sleep 600", {"--fps", "70"}, Then::Wait, 0, 1,
-         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 10 seconds"}, 9.5, 30},
-        {"dies", "exec cat >/dev/null", {"--fps", "70"}, Then::KillTheEncoder, SIGKILL, 1,
-         {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"}, 0, 5},
+        {"finishes slowly, SIGTERM",
+         "cat >/dev/null\nexec sleep 600",
+         {"--max-frames", "20"},
+         Then::SignalTheRun,
+         SIGTERM,
+         3,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"},
+         0,
+         1},
+        {"stops reading, no signal",
+         "exec sleep 600",
+         {"--fps", "70"},
+         Then::Wait,
+         0,
+         1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 10 seconds"},
+         9.5,
+         30},
+        {"dies",
+         "exec cat >/dev/null",
+         {"--fps", "70"},
+         Then::KillTheEncoder,
+         SIGKILL,
+         1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"},
+         0,
+         5},
     };
     for (const auto& c : cases) {
         const fs::path dir = freshTempDir("endings-encoder");
@@ -482,7 +571,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         if (c.then != Then::Wait) std::this_thread::sleep_for(500ms);
         if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
         if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);
-        const TimedResult ended = waitAtMost(child, 60s);
+        const TimedResult ended = timedWait(child, 60s);
         EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.name;
         EXPECT_GE(ended.seconds, c.atLeast) << c.name;
         EXPECT_LT(ended.seconds, c.below) << c.name;
@@ -527,12 +616,10 @@ TEST_P(GoldenFrameLog, MatchesTheKeptLog)
     EXPECT_EQ(log, readWholeFile(golden)) << "golden log " << golden;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScriptedRuns, GoldenFrameLog,
-    ::testing::Values(
-        GoldenRun{"key_in_flicker", {"--press", "477"}, 0, "Verluhe   1995\n\n\n"},
-        GoldenRun{"key_early", {"--press", "30"}, 0, "Verluhe   1995\n\n\n"},
-        GoldenRun{"pretyped_keys", {"--pretype", "space,ext:72,65"}, 0, "Verluhe   1995\n\n\n"},
-        GoldenRun{"key_in_fade", {"--press", "477", "--press", "490:enter"}, 0, "Verluhe   1995\n\n\n"},
-        GoldenRun{"ctrl_break", {"--break", "100"}, 255, "^C\n"}),
-    [](const ::testing::TestParamInfo<GoldenRun>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScriptedRuns, GoldenFrameLog,
+                         ::testing::Values(GoldenRun{"key_in_flicker", {"--press", "477"}, 0, "Verluhe   1995\n\n\n"},
+                                           GoldenRun{"key_early", {"--press", "30"}, 0, "Verluhe   1995\n\n\n"},
+                                           GoldenRun{"pretyped_keys", {"--pretype", "space,ext:72,65"}, 0, "Verluhe   1995\n\n\n"},
+                                           GoldenRun{"key_in_fade", {"--press", "477", "--press", "490:enter"}, 0, "Verluhe   1995\n\n\n"},
+                                           GoldenRun{"ctrl_break", {"--break", "100"}, 255, "^C\n"}),
+                         [](const ::testing::TestParamInfo<GoldenRun>& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,8 @@ public:
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            const bool replaced = std::any_of(hidden.begin(), hidden.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; });
+            const bool replaced =
+                std::any_of(hidden.begin(), hidden.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; });
             if (!replaced) environment.push_back(text);
         }
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
@@ -112,4 +114,37 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::vec
 {
     Child child(args, extraEnvironment);
     return child.wait();
+}
+
+struct TimedResult {
+    ChildResult result;
+    double seconds = 0;  // from the call to the end
+};
+
+// Waits for the child, killing it after the timeout, so that a hang fails rather than blocks.
+inline TimedResult timedWait(Child& child, std::chrono::seconds timeout)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        while (!ended && std::chrono::steady_clock::now() - started < timeout) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!ended) child.signal(SIGKILL);
+    });
+    TimedResult timed;
+    timed.result = child.wait();
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ended = true;
+    watchdog.join();
+    return timed;
+}
+
+inline ChildResult waitAtMost(Child& child, std::chrono::seconds timeout) { return timedWait(child, timeout).result; }
+
+// Standard error without the leak checker's list of the suppressions it used
+// (system libraries' leaks, in the sanitizer build), which is no output of ours.
+inline std::string programErrors(std::string err)
+{
+    const std::size_t summary = err.find("-----------------------------------------------------\nSuppressions used:");
+    if (summary != std::string::npos) err.erase(summary);
+    return err;
 }

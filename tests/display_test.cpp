@@ -34,7 +34,9 @@ TEST(Display, ReleaseReturnsBothBlocksAndRestoresThePreviousHandler)
 
 TEST(Display, PlotPixelOffsetsWrapRowsAndStayInsideTheBlock)
 {
-    const struct { int x, y, offset; } inside[] = {
+    const struct {
+        int x, y, offset;
+    } inside[] = {
         {0, 0, 0}, {319, 199, 63999}, {-1, 10, 3199}, {320, 10, 3520}, {0, 200, 64000},
     };
     for (const auto& c : inside) {
@@ -44,7 +46,9 @@ TEST(Display, PlotPixelOffsetsWrapRowsAndStayInsideTheBlock)
         EXPECT_EQ(std::count(f.display.workBuffer, f.display.workBuffer + FRAME_BLOCK_BYTES, 77), 1);
     }
     // Beyond the block nothing is written (the sanitizer build would catch a store).
-    const struct { int x, y; } outside[] = {{1, 200}, {182, 200}, {-1, 0}, {0, -1}, {0, 300}};
+    const struct {
+        int x, y;
+    } outside[] = {{1, 200}, {182, 200}, {-1, 0}, {0, -1}, {0, 300}};
     for (const auto& c : outside) {
         DisplayFixture f;
         plotPixel(f.display, static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y), 77);
@@ -99,7 +103,9 @@ TEST(Background, BlackBandOverABlueRamp)
     for (int y = 50; y < 200; ++y) {
         EXPECT_TRUE(std::all_of(b + y * 320, b + y * 320 + 320, [y](std::uint8_t v) { return v == y; })) << y;
     }
-    const struct { int index, blue; } ramp[] = {{50, 0}, {53, 0}, {54, 1}, {57, 1}, {58, 2}, {197, 36}, {198, 37}, {199, 37}};
+    const struct {
+        int index, blue;
+    } ramp[] = {{50, 0}, {53, 0}, {54, 1}, {57, 1}, {58, 2}, {197, 36}, {198, 37}, {199, 37}};
     for (const auto& [index, blue] : ramp) {
         EXPECT_EQ(f.machine.vga.dac[static_cast<std::size_t>(index)], (pc::DacColour{0, 0, static_cast<std::uint8_t>(blue)})) << index;
     }

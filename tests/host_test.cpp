@@ -12,6 +12,7 @@
 #include "host/utf8.h"
 #include "host/visible_picture.h"
 #include "show/entry.h"
+#include "show_run.h"
 
 // --- the pace ----------------------------------------------------------------
 
@@ -269,4 +270,115 @@ TEST(Run, QuitEndsTheRunAtOnceWithNothingMoreDrawn)
     EXPECT_EQ(run.play(), 0);
     EXPECT_EQ(run.pc().frameNumber, 5);
     EXPECT_EQ(run.pc().heap.used, 0u);  // the exit-handler chain ran
+}
+
+// --- the endless show ----------------------------------------------------------
+
+namespace {
+
+// A run's frames from..to (1-based, inclusive) as "FORMATION HASH", without their numbers.
+std::vector<std::string> roundOf(const ShowRun& run, long from, long to)
+{
+    std::vector<std::string> lines;
+    for (const FrameRecord& frame : run.frames) {
+        if (frame.frameNumber >= from && frame.frameNumber <= to) lines.push_back(std::to_string(frame.formation) + " " + frame.hash);
+    }
+    return lines;
+}
+
+// With a key after frame 477 the show is 507 frames; its flicker starts at frame 438.
+constexpr long FLICKER_START = 438;
+
+}  // namespace
+
+TEST(Loop, EveryRoundIsAFreshShowAndFrameNumbersCountOn)
+{
+    // The host ends each flicker after 70 frames: a round is the show with a key after frame 507.
+    const long round = 537;
+    const ShowRun run = runShow(hashed(looped(bounded(3 * round + 100), 70)));
+    EXPECT_EQ(run.exitCode, 3);
+    ASSERT_EQ(run.frames.size(), static_cast<std::size_t>(3 * round + 100));
+    for (std::size_t i = 0; i < run.frames.size(); ++i) ASSERT_EQ(run.frames[i].frameNumber, static_cast<long>(i) + 1);
+
+    const ShowRun single = runShow(hashed(pressedAfter(FLICKER_START - 1 + 70)));
+    ASSERT_EQ(single.frames.size(), static_cast<std::size_t>(round));
+    const std::vector<std::string> expected = roundOf(single, 1, round);
+    for (long first = 1; first <= 2 * round + 1; first += round)
+        EXPECT_EQ(roundOf(run, first, first + round - 1), expected) << "round from " << first;
+    EXPECT_EQ(roundOf(run, 3 * round + 1, 3 * round + 100), roundOf(single, 1, 100));
+}
+
+TEST(Loop, KeysCountOverTheWholeRunAndAKeyEndsTheFlickerFirst)
+{
+    // The pretyped key ends the first formation of the first round only;
+    // the key after frame 477 ends the first flicker before the host does.
+    RunSetup alone = pressedAfter(477);
+    alone.keyScript.pretyped.push_back(pc::characterKey(' '));
+    const ShowRun first = runShow(hashed(alone));
+    const long firstLength = static_cast<long>(first.frames.size());
+    RunSetup setup = alone;
+    setup.maxFrames = firstLength + 537;
+    const ShowRun keyed = runShow(hashed(looped(setup, 70)));
+    const ShowRun run = runShow(hashed(looped(bounded(537), 70)));
+    EXPECT_EQ(roundOf(keyed, 1, firstLength), roundOf(first, 1, firstLength));
+    EXPECT_EQ(roundOf(keyed, firstLength + 1, firstLength + 537), roundOf(run, 1, 537)) << "the second round is unkeyed";
+}
+
+TEST(Loop, ABreakAQuitOrAFailureEndsIt)
+{
+    RunSetup breakAt700 = looped(bounded(20000), 70);
+    breakAt700.keyScript.breaks.insert(700);
+    const ShowRun byBreak = runShow(breakAt700);
+    EXPECT_EQ(byBreak.exitCode, 255);
+    EXPECT_GE(byBreak.frames.size(), 700u);  // in the second round, at the show's next look at the keyboard
+    EXPECT_LT(byBreak.frames.size(), 2 * 537u);
+
+    const ShowRun noMemory = runShow(looped(withHeap(bounded(20000), 1000), 70));
+    EXPECT_EQ(noMemory.exitCode, 203);
+    EXPECT_TRUE(noMemory.frames.empty());
+
+    struct QuitAtFrame600 : pc::Frontend {
+        host::HostControls& controls;
+        explicit QuitAtFrame600(host::HostControls& c) : controls(c) {}
+        void frameShown(pc::Pc& pc) override
+        {
+            if (pc.frameNumber == 600) host::deliver(pc, controls, host::HostCommand::Quit);
+        }
+        void programEnded(pc::Pc&, int) override { ++ends; }
+        int ends = 0;
+    };
+    Events events;
+    host::RunPlan plan;
+    plan.program = verluheProgram;
+    plan.loop = true;
+    plan.waitingFormation = 13;
+    plan.waitingFrames = 70;
+    QuitAtFrame600* frontend = nullptr;
+    plan.makeFrontend = [&](host::HostControls& controls) {
+        auto made = std::make_unique<QuitAtFrame600>(controls);
+        frontend = made.get();
+        return made;
+    };
+    plan.makeSinks = [&] {
+        std::vector<std::unique_ptr<pc::FrameSink>> sinks;
+        sinks.push_back(std::make_unique<NoteSink>(events, false));
+        return sinks;
+    };
+    host::Run run(plan);
+    EXPECT_EQ(run.play(), 0);
+    EXPECT_EQ(run.pc().frameNumber, 600);
+    EXPECT_EQ(frontend->ends, 1) << "the end is shown once, at the real end";
+    EXPECT_EQ(events, (Events{"sink opened", "sink finished after 600 frames"})) << "the sinks stay over the rounds";
+}
+
+TEST(Loop, WithoutALoopTheHostsKeyEndsTheOneShow)
+{
+    const ShowRun run = runShow(hashed(looped(bounded(537), 70)));
+    RunSetup once = bounded(20000);
+    once.flickerFrames = 70;
+    const ShowRun single = runShow(hashed(once));
+    EXPECT_EQ(single.exitCode, 0);
+    EXPECT_EQ(single.framesOf(13), 70);
+    EXPECT_EQ(roundOf(single, 1, 537), roundOf(run, 1, 537));
+    EXPECT_EQ(single.frames.size(), 537u);
 }

@@ -123,11 +123,8 @@ TEST(RowBlend, TextureIs320WideUnlessTheColumnsNeedBlendingToo)
         Size texture;
         bool columns;
     } cases[] = {
-        {{960, 720}, {320, 720}, false},
-        {{1280, 960}, {320, 960}, false},
-        {{1920, 1440}, {320, 1440}, false},
-        {{1366, 768}, {1024, 768}, true},
-        {{1920, 1080}, {1440, 1080}, true},
+        {{960, 720}, {320, 720}, false},  {{1280, 960}, {320, 960}, false},   {{1920, 1440}, {320, 1440}, false},
+        {{1366, 768}, {1024, 768}, true}, {{1920, 1080}, {1440, 1080}, true},
     };
     for (const auto& c : cases) {
         const BlendPlan plan = planBlend(layoutPicture(c.output, false, false));
@@ -149,7 +146,8 @@ TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
     const BlendPlan plan = planBlend(layoutPicture({960, 720}, false, false));
     std::vector<std::uint32_t> frame(320 * 200);
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
+        for (int x = 0; x < 320; ++x)
+            frame[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x & 0xFF);
     }
     constexpr int pitch = 1288;
     std::vector<std::uint32_t> texture(pitch / 4 * 720, 0x12345678u);
@@ -185,12 +183,14 @@ TEST(CrtLook, EveryColourKeepsItsAverage)
 {
     for (const int lines : {720, 960, 1080, 1440, 240}) {
         for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
-            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 | static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
+            const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 |
+                                         static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
             const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, colour), lines);
             for (const int shift : {16, 8, 0}) {
                 double sum = 0;
                 for (const std::uint32_t pixel : picture) sum += (pixel >> shift) & 0xFF;
-                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0) << lines << " lines, level " << level << ", shift " << shift;
+                EXPECT_NEAR(sum / static_cast<double>(picture.size()), static_cast<double>((colour >> shift) & 0xFF), 1.0)
+                    << lines << " lines, level " << level << ", shift " << shift;
             }
         }
     }
@@ -200,7 +200,8 @@ TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
 {
     // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
     const auto rowLines = [](int level) {
-        const std::vector<std::uint32_t> picture = crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
+        const std::vector<std::uint32_t> picture =
+            crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
         std::vector<int> lines;
         for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
         return lines;

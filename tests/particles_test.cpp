@@ -29,7 +29,10 @@ std::vector<int> morphPath(int from, int to)
 
 TEST(Morph, FieldsApproachTheirTargetsAsTheShowExpects)
 {
-    const struct { int from, to; std::vector<int> path; } cases[] = {
+    const struct {
+        int from, to;
+        std::vector<int> path;
+    } cases[] = {
         {9, 10, {10}},
         {11, 10, {10}},
         {-1, 0, {0}},

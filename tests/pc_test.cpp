@@ -133,6 +133,7 @@ TEST(Vga, ModeSwitchClearsDisplayMemoryAndLoadsTheDefaultPalette)
     setVideoMode(machine, MODE_GRAPHICS);
     EXPECT_EQ(machine.vga.mode, MODE_GRAPHICS);
     EXPECT_EQ(std::count(machine.vga.displayMemory.begin(), machine.vga.displayMemory.end(), 0), DISPLAY_BYTES);
+    // clang-format off
     const struct { int index; DacColour colour; } expected[] = {
         {0, {0, 0, 0}},     {1, {0, 0, 42}},    {6, {42, 21, 0}},  {7, {42, 42, 42}},
         {9, {21, 21, 63}},  {15, {63, 63, 63}}, {16, {0, 0, 0}},   {31, {63, 63, 63}},
@@ -140,6 +141,7 @@ TEST(Vga, ModeSwitchClearsDisplayMemoryAndLoadsTheDefaultPalette)
         {48, {0, 63, 0}},   {52, {0, 63, 63}},  {104, {0, 0, 28}}, {247, {11, 12, 16}},
         {248, {0, 0, 0}},   {255, {0, 0, 0}},
     };
+    // clang-format on
     for (const auto& [index, colour] : expected) EXPECT_EQ(machine.vga.dac[static_cast<std::size_t>(index)], colour) << index;
 }
 
@@ -218,6 +220,7 @@ TEST(RuntimeError, WritesTheLineAfterTheChainAndEndsWithTheCode)
 
 TEST(KeyNotation, ParsesCodesExtendedKeysAndNames)
 {
+    // clang-format off
     const struct { const char* text; std::optional<Key> key; } cases[] = {
         {"32", Key{32, 0}},     {"1", Key{1, 0}},       {"255", Key{255, 0}},
         {"ext:72", Key{0, 72}}, {"space", Key{32, 0}},  {"enter", Key{13, 0}},
@@ -227,6 +230,7 @@ TEST(KeyNotation, ParsesCodesExtendedKeysAndNames)
         {"ext:", std::nullopt}, {"ext:0", std::nullopt}, {"ext:300", std::nullopt},
         {"", std::nullopt},     {"Space", std::nullopt}, {"12a", std::nullopt},
     };
+    // clang-format on
     for (const auto& [text, key] : cases) EXPECT_EQ(parseKey(text), key) << text;
 }
 

@@ -39,13 +39,17 @@ TEST(TrigTables, GiveTheParticleColoursAndTouchNoOtherSlot)
     buildBackground(f.display);
     const pc::Palette before = f.machine.vga.dac;
     buildTrigTables(f.trig, f.display);
+    // clang-format off
     const std::map<int, pc::DacColour> colours = {
         {UPRIGHT_CENTRE_COLOUR, {40, 40, 63}}, {UPRIGHT_ARM_COLOUR, {20, 20, 53}}, {UPRIGHT_CORNER_COLOUR, {0, 0, 43}},
         {REFLECTION_ARM_COLOUR, {5, 5, 30}},   {REFLECTION_CENTRE_COLOUR, {10, 10, 43}},
     };
+    // clang-format on
     for (int i = 0; i < 256; ++i) {
         const auto found = colours.find(i);
-        EXPECT_EQ(f.machine.vga.dac[static_cast<std::size_t>(i)], found == colours.end() ? before[static_cast<std::size_t>(i)] : found->second) << i;
+        EXPECT_EQ(f.machine.vga.dac[static_cast<std::size_t>(i)],
+                  found == colours.end() ? before[static_cast<std::size_t>(i)] : found->second)
+            << i;
     }
 }
 
@@ -53,17 +57,14 @@ TEST(Projection, TruncatesInTheOrderTheShowDoes)
 {
     DisplayFixture f;
     buildTrigTables(f.trig, f.display);
-    const struct { Particle particle; int screenX, depthOffset, uprightRow, reflectionRow; } cases[] = {
-        {{0, 0, 160, 100}, 160, 0, 100, 100},
-        {{50, 45, 160, 60}, 195, 7, 67, 147},
-        {{50, 405, 160, 60}, 195, 7, 67, 147},
-        {{50, 765, 160, 60}, 195, 7, 67, 147},
-        {{50, 225, 160, 60}, 124, -7, 53, 133},  // the sum 124.64 is truncated, not the product
-        {{13, 100, 160, 80}, 157, 2, 82, 122},
-        {{13, 300, 160, 80}, 166, -2, 78, 118},  // P = -11 divides toward zero
-        {{7, 200, 160, 50}, 153, 0, 50, 150},
-        {{149, 89, 160, 30}, 162, 29, 59, 199},
-        {{50, 360, 160, 60}, 210, 0, 60, 140},
+    const struct {
+        Particle particle;
+        int screenX, depthOffset, uprightRow, reflectionRow;
+    } cases[] = {
+        {{0, 0, 160, 100}, 160, 0, 100, 100},    {{50, 45, 160, 60}, 195, 7, 67, 147},   {{50, 405, 160, 60}, 195, 7, 67, 147},
+        {{50, 765, 160, 60}, 195, 7, 67, 147},   {{50, 225, 160, 60}, 124, -7, 53, 133},  // the sum 124.64 is truncated, not the product
+        {{13, 100, 160, 80}, 157, 2, 82, 122},   {{13, 300, 160, 80}, 166, -2, 78, 118},  // P = -11 divides toward zero
+        {{7, 200, 160, 50}, 153, 0, 50, 150},    {{149, 89, 160, 30}, 162, 29, 59, 199}, {{50, 360, 160, 60}, 210, 0, 60, 140},
         {{50, -90, 160, 60}, 160, -10, 50, 130},  // a negative angle is reduced into the table
     };
     for (const auto& c : cases) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "record/frame_log.h"
 #include "host/visible_picture.h"
 #include "pc/machine.h"
+#include "record/frame_log.h"
 
 // An 8-bit intensity back on the DAC's 6-bit range (the inverse of expandIntensity).
 inline std::uint8_t sixBit(std::uint8_t eightBit) { return static_cast<std::uint8_t>((eightBit * 63 + 127) / 255); }

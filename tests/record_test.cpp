@@ -12,15 +12,16 @@
 #include <thread>
 
 #include "child_process.h"
+#include "record/gif_recorder.h"
 #include "record/images/gif_frame.h"
 #include "record/images/gif_images.h"
 #include "record/images/gif_pace.h"
-#include "record/gif_recorder.h"
 #include "record/output_file.h"
 #include "record/png_sequence.h"
 #include "record/png_writer.h"
 #include "record/record_target.h"
 #include "record/recorders.h"
+#include "record/screenshot_key.h"
 #include "record/video_recorder.h"
 #include "record_decode.h"
 #include "show_run.h"
@@ -97,13 +98,14 @@ ColourPicture pictureOf(const pc::Vga& vga)
 
 TEST(RecordTarget, TheEndingChoosesTheRecording)
 {
-    const struct { std::string file; RecordKind kind; VideoFormat video; } cases[] = {
-        {"show.gif", RecordKind::Gif, VideoFormat::None},
-        {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
-        {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4},
-        {"show.webm", RecordKind::Video, VideoFormat::Webm},
-        {"show.MKV", RecordKind::Video, VideoFormat::Mkv},
-        {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
+    const struct {
+        std::string file;
+        RecordKind kind;
+        VideoFormat video;
+    } cases[] = {
+        {"show.gif", RecordKind::Gif, VideoFormat::None},      {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
+        {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4}, {"show.webm", RecordKind::Video, VideoFormat::Webm},
+        {"show.MKV", RecordKind::Video, VideoFormat::Mkv},     {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
     };
     for (const auto& c : cases) {
         const RecordTarget target = recordTarget(c.file);
@@ -114,17 +116,18 @@ TEST(RecordTarget, TheEndingChoosesTheRecording)
 
 TEST(RecordTarget, NumberedNamesTakeExactlyOneIntegerAndNothingElseAfterAPercentSign)
 {
-    const struct { std::string file; long frame; std::string name; } good[] = {
-        {"frames/%05d.png", 7, "frames/00007.png"},
-        {"f%d.png", 123, "f123.png"},
-        {"f%3d.png", 5, "f  5.png"},
-        {"f%02d.png", 1234, "f1234.png"},
-        {"100%%-%d.png", 9, "100%-9.png"},
+    const struct {
+        std::string file;
+        long frame;
+        std::string name;
+    } good[] = {
+        {"frames/%05d.png", 7, "frames/00007.png"}, {"f%d.png", 123, "f123.png"},      {"f%3d.png", 5, "f  5.png"},
+        {"f%02d.png", 1234, "f1234.png"},           {"100%%-%d.png", 9, "100%-9.png"},
     };
     for (const auto& c : good) EXPECT_EQ(sequenceFileName(recordTarget(c.file).pattern, c.frame), c.name) << c.file;
 
-    for (const std::string bad : {"f%s.png", "f%d%d.png", "f%.3d.png", "f%ld.png", "f%*d.png", "f%x.png", "f%n.png",
-                                  "f%-5d.png", "f%5.png", "f%.png", "f%%.png", "f%d.gif", "frames/%05d", "f%999d.png"}) {
+    for (const std::string bad : {"f%s.png", "f%d%d.png", "f%.3d.png", "f%ld.png", "f%*d.png", "f%x.png", "f%n.png", "f%-5d.png", "f%5.png",
+                                  "f%.png", "f%%.png", "f%d.gif", "frames/%05d", "f%999d.png"}) {
         EXPECT_THROW(recordTarget(bad), std::invalid_argument) << bad;
     }
     for (const std::string bad : {"show.txt", "show", "show.gif.tmp"}) EXPECT_THROW(recordTarget(bad), std::invalid_argument) << bad;
@@ -327,6 +330,58 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
 
 // --- whole runs, read back --------------------------------------------------
 
+TEST(ScreenshotKey, PicturesGoToThePicturesFolderElseTheHomesElseHere)
+{
+    const fs::path dir = freshTempDir("screenshot-folders");
+    fs::create_directories(dir / "chosen");
+    fs::create_directories(dir / "home" / "Pictures");
+    fs::create_directories(dir / "bare");
+    const std::string chosen = (dir / "chosen").string(), home = (dir / "home").string(), bare = (dir / "bare").string();
+    const std::string missing = (dir / "missing").string();
+    const struct {
+        const char* xdgPicturesDir;
+        const char* home;
+        fs::path expected;
+    } cases[] = {
+        {chosen.c_str(), home.c_str(), chosen},
+        {nullptr, home.c_str(), dir / "home" / "Pictures"},
+        {"", home.c_str(), dir / "home" / "Pictures"},
+        {missing.c_str(), home.c_str(), dir / "home" / "Pictures"},  // not a folder: the next one
+        {nullptr, bare.c_str(), "."},
+        {nullptr, nullptr, "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(picturesFolder(c.xdgPicturesDir, c.home), c.expected) << (c.xdgPicturesDir ? c.xdgPicturesDir : "unset");
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotKey, AScreenshotNeverReplacesAFileAndAppearsOnlyWhole)
+{
+    const fs::path dir = freshTempDir("screenshot-names");
+    pc::Vga vga;
+    pc::switchMode(vga, pc::MODE_GRAPHICS);
+    vga.displayMemory[0] = 4;
+    {
+        std::ofstream(dir / "verluhe-229.png") << "someone's own picture";
+    }
+    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-2.png");
+    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-3.png");
+    EXPECT_EQ(keepScreenshot(vga, 230, 2, dir), dir / "verluhe-230.png");
+    EXPECT_EQ(readWholeFile(dir / "verluhe-229.png"), "someone's own picture");
+    const DecodedPng kept = decodePng((dir / "verluhe-229-2.png").string());
+    EXPECT_TRUE(kept.valid && kept.indexed);
+    EXPECT_EQ(kept.width, 640);
+    EXPECT_EQ(kept.height, 480);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "nothing half-made is left";
+    try {
+        keepScreenshot(vga, 1, 2, dir / "missing");
+        ADD_FAILURE() << "a missing folder took a picture";
+    } catch (const std::runtime_error& fault) {
+        EXPECT_EQ(std::string(fault.what()), "cannot write a screenshot in " + (dir / "missing").string() + ": No such file or directory");
+    }
+    fs::remove_all(dir);
+}
+
 TEST(GifRecording, EveryFrameOfTheWholeShowIsInTheFileAtTheShowsPace)
 {
     const fs::path dir = freshTempDir("record-gif");
@@ -389,8 +444,8 @@ TEST(Recording, TheFrameLogIsTheSameWithARecording)
     const fs::path dir = freshTempDir("record-log");
     const std::string plain = (dir / "plain.log").string(), recorded = (dir / "recorded.log").string();
     ASSERT_EQ(verluhe({"--headless", "--press", "477", "--frame-log", plain}).exitCode, 0);
-    const ChildResult run = verluhe({"--headless", "--press", "477", "--frame-log", recorded, "--record",
-                                     (dir / "show.gif").string(), "--screenshot", "450:" + (dir / "shot.png").string()});
+    const ChildResult run = verluhe({"--headless", "--press", "477", "--frame-log", recorded, "--record", (dir / "show.gif").string(),
+                                     "--screenshot", "450:" + (dir / "shot.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readWholeFile(plain), readWholeFile(recorded));
     const std::vector<std::string> frames = frameLogHashes(recorded);
@@ -401,9 +456,34 @@ TEST(Recording, TheFrameLogIsTheSameWithARecording)
     fs::remove_all(dir);
 }
 
+TEST(Recording, ALoopedRecordingHoldsEveryRound)
+{
+    // Three rounds of 537 frames and a part of the fourth, the flicker ended by the host after 70.
+    const fs::path dir = freshTempDir("record-loop");
+    const std::string log = (dir / "frames.log").string();
+    const ChildResult run = verluhe({"--headless", "--loop", "--flicker", "1", "--max-frames", "1700", "--frame-log", log, "--record",
+                                     (dir / "show.gif").string(), "--screenshot", "1100:" + (dir / "shot.png").string()});
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    const std::vector<std::string> frames = frameLogHashes(log);
+    ASSERT_EQ(frames.size(), 1700u);
+    const DecodedGif gif = decodeGif((dir / "show.gif").string());
+    ASSERT_TRUE(gif.valid) << gif.error;
+    EXPECT_EQ(gif.hashes, withoutRepeats(frames));
+    const DecodedPng shot = decodePng((dir / "shot.png").string());
+    ASSERT_TRUE(shot.valid);
+    EXPECT_EQ(hashOfEightBit(shot.rgb.data()), frames[1100 - 1]);
+    EXPECT_EQ(frames[1100 - 1], frames[1100 - 1 - 2 * 537]) << "frame 1100 is the third round's 26th";
+    fs::remove_all(dir);
+}
+
 TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
 {
-    const struct { std::string name; std::vector<std::string> args; int signal; int exitCode; } ways[] = {
+    const struct {
+        std::string name;
+        std::vector<std::string> args;
+        int signal;
+        int exitCode;
+    } ways[] = {
         {"normal end", {"--press", "30"}, 0, 0},
         {"max frames", {"--max-frames", "45"}, 0, 3},
         {"break", {"--break", "25"}, 0, 255},
@@ -418,7 +498,8 @@ TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
         Child child(args);
         if (way.signal) {
             // Signal once the show is under way (its handlers are in place by then).
-            for (int wait = 0; wait < 200 && frameLogHashes(log).size() < 20; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            for (int wait = 0; wait < 200 && frameLogHashes(log).size() < 20; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
             child.signal(way.signal);
         }
         const ChildResult result = child.wait();
@@ -458,8 +539,9 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
             for (const bool screenshot : {false, true}) {
                 if (screenshot && name != "show.gif") continue;
                 const std::string shot = place + "/shot.png";
-                const ChildResult result = verluhe(screenshot ? std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + shot}
-                                                              : std::vector<std::string>{"--headless", "--press", "477", "--record", file});
+                const ChildResult result =
+                    verluhe(screenshot ? std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + shot}
+                                       : std::vector<std::string>{"--headless", "--press", "477", "--record", file});
                 EXPECT_EQ(result.exitCode, 1) << file;
                 EXPECT_EQ(lineCount(result.err), 1u) << result.err;
                 EXPECT_NE(result.err.find(screenshot ? shot : file), std::string::npos) << result.err;
@@ -525,7 +607,11 @@ TEST(FileBeingWritten, WhatCannotBeWrittenIsRefusedNamingTheFile)
     std::ofstream(dir / "locked.gif") << "kept";
     chmod((dir / "locked.gif").c_str(), 0444);
     const bool root = geteuid() == 0;  // root may write anything
-    const struct { fs::path target; std::string reason; bool asRoot; } cases[] = {
+    const struct {
+        fs::path target;
+        std::string reason;
+        bool asRoot;
+    } cases[] = {
         {dir / "folder.gif", "Is a directory", true},
         {dir / "missing" / "show.gif", "No such file or directory", true},
         {dir / "locked.gif", "Permission denied", false},
@@ -584,13 +670,18 @@ TEST(VideoRecording, Mp4AndWebmPlayEverywhereAtTheRunsPace)
 {
     if (!toolInstalled("ffmpeg") || !toolInstalled("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
     const fs::path dir = freshTempDir("record-video");
-    const struct { std::string name; std::string codec; } videos[] = {{"show.mp4", "h264"}, {"show.webm", "vp9"}};
+    const struct {
+        std::string name;
+        std::string codec;
+    } videos[] = {{"show.mp4", "h264"}, {"show.webm", "vp9"}};
     for (const auto& video : videos) {
         const std::string file = (dir / video.name).string();
         const ChildResult result = verluhe({"--headless", "--max-frames", "40", "--fps", "70.086", "--record", file});
         ASSERT_EQ(result.exitCode, 3) << result.err;
-        const std::string probe = commandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                                "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of default=nw=1 '" + file + "'");
+        const std::string probe = commandOutput(
+            "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+            "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of default=nw=1 '" +
+            file + "'");
         EXPECT_NE(probe.find("codec_name=" + video.codec), std::string::npos) << probe;
         EXPECT_NE(probe.find("pix_fmt=yuv420p"), std::string::npos) << probe;
         EXPECT_NE(probe.find("width=1600\nheight=1200"), std::string::npos) << probe;
@@ -616,17 +707,23 @@ TEST(VideoRecording, LosslessMkvHoldsEveryFrameAsCrispBlocks)
 
     // Every 5 x 6 block is one pixel of the screen: take one from each.
     const std::string raw = (dir / "frames.rgb").string();
-    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file + "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" + raw + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file +
+                           "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" + raw + "'")
+                              .c_str()),
+              0);
     const std::string small = readWholeFile(raw);
     ASSERT_EQ(small.size(), frames.size() * host::RGB_IMAGE_BYTES);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * host::RGB_IMAGE_BYTES), frames[i]) << "frame " << i + 1;
+        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * host::RGB_IMAGE_BYTES), frames[i])
+            << "frame " << i + 1;
     }
 
     // A full-size frame of the fade-out: every block is of one colour.
     const std::string big = (dir / "frame.rgb").string();
     ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file + "' -vf 'select=eq(n\\," + std::to_string(frames.size() - 5) +
-                           ")' -frames:v 1 -f rawvideo -pix_fmt rgb24 '" + big + "'").c_str()), 0);
+                           ")' -frames:v 1 -f rawvideo -pix_fmt rgb24 '" + big + "'")
+                              .c_str()),
+              0);
     const std::string picture = readWholeFile(big);
     ASSERT_EQ(picture.size(), std::size_t{VIDEO_WIDTH} * VIDEO_HEIGHT * 3);
     for (int y = 0; y < VIDEO_HEIGHT; ++y) {
@@ -642,7 +739,8 @@ TEST(VideoRecording, FfmpegMissingOrFailingIsReportedInOneLine)
 {
     const fs::path dir = freshTempDir("record-ffmpeg");
     const std::string file = (dir / "show.mp4").string();
-    const ChildResult missing = runChild({"/usr/bin/env", "PATH=" + (dir / "empty").string(), binary, "--headless", "--press", "477", "--record", file});
+    const ChildResult missing =
+        runChild({"/usr/bin/env", "PATH=" + (dir / "empty").string(), binary, "--headless", "--press", "477", "--record", file});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(lineCount(missing.err), 1u) << missing.err;
     EXPECT_NE(missing.err.find("ffmpeg is not installed"), std::string::npos) << missing.err;
@@ -653,7 +751,8 @@ TEST(VideoRecording, FfmpegMissingOrFailingIsReportedInOneLine)
     fs::create_directories(dir / "bin");
     std::ofstream(dir / "bin" / "ffmpeg") << "#!/bin/sh\necho 'Unknown encoder libx264' >&2\nexit 1\n";
     fs::permissions(dir / "bin" / "ffmpeg", fs::perms::owner_all);
-    const ChildResult failing = runChild({"/usr/bin/env", "PATH=" + (dir / "bin").string() + ":/usr/bin:/bin", binary, "--headless", "--press", "477", "--record", file});
+    const ChildResult failing = runChild(
+        {"/usr/bin/env", "PATH=" + (dir / "bin").string() + ":/usr/bin:/bin", binary, "--headless", "--press", "477", "--record", file});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_NE(failing.err.find("ffmpeg failed making video " + file + ": Unknown encoder libx264"), std::string::npos) << failing.err;
     fs::remove_all(dir);

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "particles/banner.h"
+#include "prepared_show.h"
 #include "show/motions.h"
 #include "show/target_changes.h"
-#include "prepared_show.h"
 #include "show_run.h"
 
 namespace {
@@ -99,7 +99,10 @@ TEST(TargetChanges, WaveFollowsASineOfTheParticleIndex)
     Particles particles;
     loadBannerTargets(particles);
     waveTargets(particles);
-    const struct { std::size_t index; int height; } cases[] = {{0, 50}, {10, 54}, {31, 59}, {63, 50}, {94, 41}, {246, 48}};
+    const struct {
+        std::size_t index;
+        int height;
+    } cases[] = {{0, 50}, {10, 54}, {31, 59}, {63, 50}, {94, 41}, {246, 48}};
     for (const auto& [index, height] : cases) EXPECT_EQ(particles.targets[index].height, height) << index;
 }
 

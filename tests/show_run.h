@@ -39,7 +39,8 @@ struct ShowRun {
     std::vector<std::string> logLines() const
     {
         std::vector<std::string> lines;
-        for (const FrameRecord& f : frames) lines.push_back(std::to_string(f.frameNumber) + " " + std::to_string(f.formation) + " " + f.hash);
+        for (const FrameRecord& f : frames)
+            lines.push_back(std::to_string(f.frameNumber) + " " + std::to_string(f.formation) + " " + f.hash);
         return lines;
     }
 };
@@ -68,7 +69,17 @@ struct RunSetup {
     std::size_t heapCapacity = pc::DEFAULT_HEAP_CAPACITY;
     bool hashes = false;
     FrameProbe probe;
+    bool loop = false;
+    long flickerFrames = 0;  // the host presses space after this many flicker frames; 0: never
 };
+
+// The show again and again, the host ending the flicker after flickerFrames.
+inline RunSetup looped(RunSetup setup, long flickerFrames)
+{
+    setup.loop = true;
+    setup.flickerFrames = flickerFrames;
+    return setup;
+}
 
 inline RunSetup pressedAfter(long frame, pc::Key key = pc::characterKey(32))
 {
@@ -106,6 +117,9 @@ inline ShowRun runShow(const RunSetup& setup)
     plan.keyScript = setup.keyScript;
     plan.maxFrames = setup.maxFrames;
     plan.heapCapacity = setup.heapCapacity;
+    plan.loop = setup.loop;
+    plan.waitingFormation = 13;
+    plan.waitingFrames = setup.flickerFrames;
     plan.callerSinks.push_back(&sink);
     host::Run played(plan);
     run.exitCode = played.play();

@@ -84,11 +84,14 @@ TEST(Show, AKeyEarlyCutsEveryLaterFormationToOneFrameUpToTheFlicker)
 
 TEST(Show, PretypedKeysBeyondTheFirstTwoCodesEndTheFirstFormation)
 {
-    const struct { std::vector<pc::Key> keys; long firstFormation; } cases[] = {
-        {{pc::characterKey(32), pc::characterKey(32)}, 22},             // both discarded
-        {{pc::extendedKey(72)}, 22},                                   // one extended key is two codes
+    const struct {
+        std::vector<pc::Key> keys;
+        long firstFormation;
+    } cases[] = {
+        {{pc::characterKey(32), pc::characterKey(32)}, 22},  // both discarded
+        {{pc::extendedKey(72)}, 22},                         // one extended key is two codes
         {{pc::characterKey(32), pc::characterKey(32), pc::characterKey(32)}, 1},
-        {{pc::characterKey(65), pc::extendedKey(59)}, 1},               // the scan code is left waiting
+        {{pc::characterKey(65), pc::extendedKey(59)}, 1},  // the scan code is left waiting
     };
     for (const auto& c : cases) {
         RunSetup setup;

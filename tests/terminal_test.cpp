@@ -53,7 +53,11 @@ std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector
 
 TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
 {
-    const struct { const char* name; std::string bytes; std::vector<KeyEvent> keys; } cases[] = {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<KeyEvent> keys;
+    } cases[] = {
         {"letters", "aZ1 ", {code('a'), code('Z'), code('1'), code(' ')}},
         {"enter, tab, backspace", "\r\t\x7f\b", {code(13), code(9), code(8), code(8)}},
         {"ctrl+c is a break", "x\x03y", {code('x'), breakKey, code('y')}},
@@ -62,13 +66,21 @@ TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
         {"alt+x is esc then x", "\x1bx", {code(27), code('x')}},
         {"cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B)}},
         {"cursor keys, application mode", "\x1bOA\x1bOD", {ext(0x48), ext(0x4B)}},
-        {"home and end", "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {ext(0x47), ext(0x4F), ext(0x47), ext(0x47), ext(0x4F), ext(0x47), ext(0x4F)}},
+        {"home and end",
+         "\x1b[H\x1b[F\x1bOH\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+         {ext(0x47), ext(0x4F), ext(0x47), ext(0x47), ext(0x4F), ext(0x47), ext(0x4F)}},
         {"insert, delete, pages", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
         {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
-        {"F1-F12 as numbers", "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", {ext(0x3B), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
+        {"F1-F12 as numbers",
+         "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
+         {ext(0x3B), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
         {"F1-F5 of the Linux console", "\x1b[[A\x1b[[E", {ext(0x3B), ext(0x3F)}},
-        {"with shift, ctrl, alt", "\x1b[1;2A\x1b[1;5A\x1b[1;3A\x1b[1;7D\x1b[3;5~\x1b[5;3~", {ext(72), ext(141), ext(152), ext(155), ext(147), ext(153)}},
-        {"function keys with shift, ctrl, alt", "\x1b[1;2P\x1b[15;5~\x1b[21;3~\x1b[24;2~\x1b[23;5~", {ext(84), ext(98), ext(113), ext(136), ext(137)}},
+        {"with shift, ctrl, alt",
+         "\x1b[1;2A\x1b[1;5A\x1b[1;3A\x1b[1;7D\x1b[3;5~\x1b[5;3~",
+         {ext(72), ext(141), ext(152), ext(155), ext(147), ext(153)}},
+        {"function keys with shift, ctrl, alt",
+         "\x1b[1;2P\x1b[15;5~\x1b[21;3~\x1b[24;2~\x1b[23;5~",
+         {ext(84), ext(98), ext(113), ext(136), ext(137)}},
         {"shift+tab", "\x1b[Z", {ext(0x0F)}},
         {"unknown sequences give nothing", "\x1b[200~a\x1b[99x", {code('a')}},
         {"utf-8 on code page 437", "\xc3\xa9\xc3\x84\xce\xb1", {code(130), code(142), code(224)}},
@@ -123,11 +135,14 @@ TEST(KeyDecoder, EndlessSequenceIsNotHeldForever)
 
 TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmall)
 {
-    const struct { TerminalSize size; std::optional<PictureFit> fit; } cases[] = {
+    const struct {
+        TerminalSize size;
+        std::optional<PictureFit> fit;
+    } cases[] = {
         {{160, 60}, PictureFit{0, 0, 160, 60}},
         {{80, 24}, PictureFit{8, 0, 64, 24}},
         {{200, 50}, PictureFit{33, 0, 133, 50}},
-        {{100, 80}, PictureFit{1, 21, 98, 37}},   // narrow and tall: centred vertically
+        {{100, 80}, PictureFit{1, 21, 98, 37}},    // narrow and tall: centred vertically
         {{400, 150}, PictureFit{0, 0, 400, 150}},  // larger than the PC's screen
         {{40, 15}, PictureFit{0, 0, 40, 15}},      // the smallest worth seeing
         {{39, 60}, std::nullopt},
@@ -141,9 +156,11 @@ TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmall)
 
 TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
 {
-    const struct { std::uint8_t r, g, b, index; } cases[] = {
-        {0, 0, 0, 16}, {255, 255, 255, 231}, {255, 0, 0, 196}, {0, 0, 150, 18},
-        {0, 0, 95, 17}, {128, 128, 128, 244}, {8, 8, 8, 232}, {95, 135, 175, 67},
+    const struct {
+        std::uint8_t r, g, b, index;
+    } cases[] = {
+        {0, 0, 0, 16},  {255, 255, 255, 231}, {255, 0, 0, 196}, {0, 0, 150, 18},
+        {0, 0, 95, 17}, {128, 128, 128, 244}, {8, 8, 8, 232},   {95, 135, 175, 67},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
@@ -165,7 +182,8 @@ pc::Vga bandedScreen()
     vga.dac[3] = {0, 0, 63};
     vga.dac[4] = {63, 63, 63};
     for (int y = 0; y < pc::SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(1 + y / 50);
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x)
+            vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(1 + y / 50);
     }
     vga.displayMemory[150 * pc::SCREEN_WIDTH] = 0;
     return vga;
@@ -177,7 +195,7 @@ TEST(CellPicture, EveryHalfCellTakesTheBrightestPixelItCovers)
 {
     pc::Vga vga = bandedScreen();
     vga.dac[5] = {20, 10, 0};
-    vga.displayMemory[7] = 5;  // a dim pixel in the red band: red stays
+    vga.displayMemory[7] = 5;                           // a dim pixel in the red band: red stays
     vga.displayMemory[100 * pc::SCREEN_WIDTH + 8] = 4;  // a white pixel in the blue band wins
     // 40 x 20 cells: 40 x 40 points, each 8 x 5 pixels; a band is 10 points, 5 cells.
     const PictureFit fit{0, 0, 40, 20};
@@ -319,7 +337,9 @@ TEST(TerminalMode, RawWhileHeldAndExactlyAsFoundAfter)
         EXPECT_EQ(pty.drain(), LEAVE_SCREEN);
     }
     EXPECT_EQ(pty.drain(), "") << "restored once only";
-    { TerminalMode mode(pty.slave, pty.slave); }
+    {
+        TerminalMode mode(pty.slave, pty.slave);
+    }
     EXPECT_TRUE(sameSettings(settingsOf(pty.slave), before)) << "the guard's end restores too";
 }
 
@@ -340,7 +360,10 @@ TEST(TerminalMode, NotATerminalIsAOneLineFailure)
 
 TEST(TerminalMode, LastResortRestoresWhenTheGuardNeverEnds)
 {
-    const struct { const char* name; void (*leave)(); } cases[] = {
+    const struct {
+        const char* name;
+        void (*leave)();
+    } cases[] = {
         {"exit", [] { std::exit(0); }},
         {"terminate", [] { std::terminate(); }},
     };
@@ -412,7 +435,8 @@ std::vector<std::vector<PaneCell>> paneCells(const std::string& capture)
                             colour = numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4];
                             i += 4;
                         } else if (numbers[i + 1] == 5 && i + 2 < numbers.size()) {
-                            colour = numbers[i + 2] >= 16 ? static_cast<long>(paletteColourRgb(static_cast<std::uint8_t>(numbers[i + 2]))) : -2;
+                            colour =
+                                numbers[i + 2] >= 16 ? static_cast<long>(paletteColourRgb(static_cast<std::uint8_t>(numbers[i + 2]))) : -2;
                             i += 2;
                         }
                         (n == 38 ? foreground : background) = colour;
@@ -430,10 +454,14 @@ std::vector<std::vector<PaneCell>> paneCells(const std::string& capture)
         }
         const std::string glyph = line.substr(at, (static_cast<unsigned char>(line[at]) >= 0xE0) ? 3 : 1);
         at += glyph.size();
-        if (glyph == "\xe2\x96\x80") cells.push_back({foreground, background});
-        else if (glyph == "\xe2\x96\x84") cells.push_back({background, foreground});
-        else if (glyph == "\xe2\x96\x88") cells.push_back({foreground, foreground});
-        else cells.push_back({background, background});
+        if (glyph == "\xe2\x96\x80")
+            cells.push_back({foreground, background});
+        else if (glyph == "\xe2\x96\x84")
+            cells.push_back({background, foreground});
+        else if (glyph == "\xe2\x96\x88")
+            cells.push_back({foreground, foreground});
+        else
+            cells.push_back({background, background});
     }
     if (rows.back().empty()) rows.pop_back();
     return rows;
@@ -510,7 +538,8 @@ TEST(TerminalShow, DrawsThePictureInBothColourDepthsAndAKeyEndsTheFormations)
         TmuxPane pane({160, 60, command({"--fps", "70", "--frame-log", "frames.log"}), trueColour});
         const PictureFit fit{0, 0, 160, 60};
         EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, fit); }, true, LONG_WAIT))
-            << (trueColour ? "24-bit" : "256 colours") << "\n" << pane.capture(true).substr(0, 3000);
+            << (trueColour ? "24-bit" : "256 colours") << "\n"
+            << pane.capture(true).substr(0, 3000);
         if (!trueColour) {
             EXPECT_NE(pane.capture(true).find("48;5;"), std::string::npos);
             EXPECT_EQ(pane.capture(true).find("48;2;"), std::string::npos);
@@ -543,7 +572,11 @@ TEST(TerminalShow, KeysTypedBeforeTheStartAreWaitingAndAnArrowIsTwoCodes)
 {
     REQUIRE_TMUX();
     // The show's preparation discards two codes; a code left over cuts the show short.
-    const struct { std::string keys; std::string echo; std::string pretype; } cases[] = {
+    const struct {
+        std::string keys;
+        std::string echo;
+        std::string pretype;
+    } cases[] = {
         {"a Up", "a^[[A", "97,up"},  // 97, 0, 72: the scan code of Up is left
         {"x y z", "xyz", "120,121,122"},
     };
@@ -551,16 +584,19 @@ TEST(TerminalShow, KeysTypedBeforeTheStartAreWaitingAndAnArrowIsTwoCodes)
         TmuxPane pane({160, 60, command({"--terminal", "--fps", "0", "--frame-log", "frames.log"}), true, true});
         pane.sendKeys(c.keys);
         // Echoed by the terminal: the keys are in its input queue.
-        ASSERT_TRUE(pane.waitForPane([&](const std::string& text) { return text.find(c.echo) != std::string::npos; }, false, std::chrono::seconds(30)))
+        ASSERT_TRUE(pane.waitForPane([&](const std::string& text) { return text.find(c.echo) != std::string::npos; }, false,
+                                     std::chrono::seconds(30)))
             << pane.capture(false);
         pane.go();
         ASSERT_EQ(pane.exitCode(LONG_WAIT), 0) << c.keys;
-        EXPECT_EQ(lines(readWholeFile(pane.file("frames.log"))), headlessLog({"--pretype", c.pretype}, pane.file("headless.log"))) << c.keys;
+        EXPECT_EQ(lines(readWholeFile(pane.file("frames.log"))), headlessLog({"--pretype", c.pretype}, pane.file("headless.log")))
+            << c.keys;
         expectTerminalGivenBack(pane, c.keys);
         // The echo of the keys does not stand in front of the closing lines.
         const std::vector<std::string> shown = lines(pane.capture(false));
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind(closingLine, 0) == 0; }))
-            << c.keys << "\n" << pane.capture(false);
+            << c.keys << "\n"
+            << pane.capture(false);
     }
 }
 
@@ -568,7 +604,15 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
 {
     REQUIRE_TMUX();
     enum class Action { None, CtrlC, Signal };
-    const struct { const char* name; std::vector<std::string> args; std::vector<std::string> environment; Action action; int signal; int exitCode; std::string text; } cases[] = {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        Action action;
+        int signal;
+        int exitCode;
+        std::string text;
+    } cases[] = {
         {"normal end", {"--fps", "0", "--press", "477"}, {}, Action::None, 0, 0, closingLine},
         {"--max-frames", {"--fps", "0", "--max-frames", "40"}, {}, Action::None, 0, 3, "verluhe: stopped after 40 frames"},
         {"scripted break", {"--fps", "0", "--break", "30"}, {}, Action::None, 0, 255, "^C"},
@@ -588,7 +632,12 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
         if (c.action != Action::None) {
             const pid_t pid = pane.programPid();
             ASSERT_GT(pid, 0) << c.name;
-            ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT)) << c.name;
+            ASSERT_TRUE(pane.waitForPane(
+                [](const std::string& capture) {
+                    return pictureStands(capture, {0, 0, 160, 60});
+                },
+                true, LONG_WAIT))
+                << c.name;
             if (c.action == Action::CtrlC) pane.sendKeys("C-c");
             if (c.action == Action::Signal) kill(pid, c.signal);
         }
@@ -605,13 +654,17 @@ TEST(TerminalShow, PictureIsFittedAfreshWhenTheTerminalIsResized)
     ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT));
     pane.tmux("resize-window -x 100 -y 80");
     const PictureFit fitted = *fitPicture({100, 80});
-    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) {
-        // Nothing drawn below the fitted picture: the terminal's own background.
-        const std::vector<std::vector<PaneCell>> rows = paneCells(capture);
-        const auto below = static_cast<std::size_t>(fitted.top + fitted.rows + 1);
-        if (!pictureStands(capture, fitted)) return false;
-        return rows.size() <= below || std::all_of(rows[below].begin(), rows[below].end(), [](const PaneCell& cell) { return cell.upper == -1; });
-    }, true, LONG_WAIT)) << pane.capture(true).substr(0, 2000);
+    EXPECT_TRUE(pane.waitForPane(
+        [&](const std::string& capture) {
+            // Nothing drawn below the fitted picture: the terminal's own background.
+            const std::vector<std::vector<PaneCell>> rows = paneCells(capture);
+            const auto below = static_cast<std::size_t>(fitted.top + fitted.rows + 1);
+            if (!pictureStands(capture, fitted)) return false;
+            return rows.size() <= below ||
+                   std::all_of(rows[below].begin(), rows[below].end(), [](const PaneCell& cell) { return cell.upper == -1; });
+        },
+        true, LONG_WAIT))
+        << pane.capture(true).substr(0, 2000);
     pane.sendKeys("C-c");
     EXPECT_EQ(pane.exitCode(LONG_WAIT), 255);
     expectTerminalGivenBack(pane, "after a resize");
@@ -625,10 +678,17 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
     EXPECT_EQ(notATerminal.err, "verluhe: standard output is not a terminal\n");
 
     REQUIRE_TMUX();
-    const struct { const char* name; int columns, rows; std::string command; std::string message; } cases[] = {
-        {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}), "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+    const struct {
+        const char* name;
+        int columns, rows;
+        std::string command;
+        std::string message;
+    } cases[] = {
+        {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}),
+         "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
         // The terminal is not chosen to draw where the frame log goes.
-        {"frame log on standard output", 160, 60, command({"--frame-log", "-"}), "verluhe: no graphical display, and standard output takes the frame log; try --headless"},
+        {"frame log on standard output", 160, 60, command({"--frame-log", "-"}),
+         "verluhe: no graphical display, and standard output takes the frame log; try --headless"},
         // No controlling terminal and standard input elsewhere: no keyboard.
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
     };

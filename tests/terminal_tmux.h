@@ -44,22 +44,22 @@ inline std::string commandOutput(const std::string& command)
 struct PaneSetup {
     int columns = 160;
     int rows = 60;
-    std::string command;            // run in the pane, after the settings are noted
-    bool trueColour = true;         // COLORTERM=truecolor, else no COLORTERM
-    bool waitForGo = false;         // the command starts only once go() was called
+    std::string command;     // run in the pane, after the settings are noted
+    bool trueColour = true;  // COLORTERM=truecolor, else no COLORTERM
+    bool waitForGo = false;  // the command starts only once go() was called
 };
 
 class TmuxPane {
 public:
     explicit TmuxPane(const PaneSetup& setup)
-        : dir_(freshTempDir("tmux-" + std::to_string(counter()++))), socket_("verluhe-test-" + std::to_string(getpid()) + "-" + dir_.filename().string())
+        : dir_(freshTempDir("tmux-" + std::to_string(counter()++))),
+          socket_("verluhe-test-" + std::to_string(getpid()) + "-" + dir_.filename().string())
     {
         const std::string d = shellQuoted(dir_.string());
         std::ofstream script(dir_ / "run.sh");
         script << "cd " << d << "\n"
                << "unset DISPLAY WAYLAND_DISPLAY TMUX\n"
-               << (setup.trueColour ? "export COLORTERM=truecolor\n" : "unset COLORTERM\n")
-               << "stty -a > before\n"
+               << (setup.trueColour ? "export COLORTERM=truecolor\n" : "unset COLORTERM\n") << "stty -a > before\n"
                << "touch ready\n"
                << (setup.waitForGo ? "while [ ! -f go ]; do sleep 0.02; done\n" : "")
                << "sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\" \"$@\"' " << setup.command << "\n"
@@ -80,7 +80,10 @@ public:
     }
 
     // Runs a tmux command on this pane's server; returns what it printed.
-    std::string tmux(const std::string& arguments) const { return commandOutput("env -u TMUX tmux -L " + socket_ + " " + arguments + " 2>/dev/null"); }
+    std::string tmux(const std::string& arguments) const
+    {
+        return commandOutput("env -u TMUX tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    }
 
     std::string capture(bool escapes) const { return tmux(std::string("capture-pane -p -N -J") + (escapes ? " -e" : "")); }
     std::string format(const std::string& text) const { return tmux("display-message -p " + shellQuoted(text)); }

@@ -17,12 +17,14 @@
 #include "child_process.h"
 #include "front/window/kept_window.h"
 #include "front/window/window_frontend.h"
-#include "host/visible_picture.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
 #include "front/window/window_palette.h"
+#include "host/visible_picture.h"
+#include "record/png_writer.h"
 #include "record_decode.h"
 #include "show_run.h"
+#include "shown_picture.h"
 #include "window_wayland.h"
 #include "window_x_server.h"
 
@@ -38,13 +40,10 @@ TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
         bool squarePixels;
         Size desktop, expected;
     } cases[] = {
-        {0, false, {1920, 1080}, {960, 720}},
-        {0, false, {3840, 2160}, {960, 720}},
-        {0, false, {1024, 768}, {640, 480}},
-        {0, false, {300, 200}, {320, 240}},
+        {0, false, {1920, 1080}, {960, 720}}, {0, false, {3840, 2160}, {960, 720}},
+        {0, false, {1024, 768}, {640, 480}},  {0, false, {300, 200}, {320, 240}},
         {0, false, {0, 0}, {960, 720}},  // desktop unknown
-        {0, true, {1920, 1080}, {960, 600}},
-        {2, false, {1920, 1080}, {640, 480}},
+        {0, true, {1920, 1080}, {960, 600}},  {2, false, {1920, 1080}, {640, 480}},
         {5, false, {800, 600}, {1600, 1200}},  // asked for, so given
         {4, true, {1920, 1080}, {1280, 800}},
     };
@@ -71,8 +70,9 @@ TEST(KeptWindow, TextIsReadBackAsWrittenAndBadLinesAreNamed)
     kept.fullscreen = true;
     kept.squarePixels = true;
     const std::string text = formatKeptWindow(kept);
-    EXPECT_EQ(text, "# The window of verluhe as it was left; delete a line to forget it.\n"
-                    "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
+    EXPECT_EQ(text,
+              "# The window of verluhe as it was left; delete a line to forget it.\n"
+              "size 800 600\nposition -20 35\nfullscreen yes\nscale-mode square\n");
     EXPECT_EQ(parseKeptWindow(text).kept, kept);
 
     const struct {
@@ -158,11 +158,46 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
         {"--scale", given(2, false, false, false), kept, {640, 480}, Point{2000, 100}, true, true, false},
         {"--no-aspect replaces the kept scale mode", given(0, false, false, true), kept, {700, 500}, Point{2000, 100}, true, false, true},
         {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, {}, true, false, false},
-        {"a monitor unplugged", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"mostly off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false}, {700, 500}, Point{-600, 10}, false, false, false},
-        {"too far off the left edge", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"below the second display", given(0, false, false, false), KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false}, {700, 500}, {}, false, false, false},
-        {"kept on a larger desktop", given(0, false, false, false), KeptWindow{Size{2400, 1800}, {}, false, false, false}, {960, 720}, {}, false, false, false},
+        {"a monitor unplugged",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"mostly off the left edge",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false},
+         {700, 500},
+         Point{-600, 10},
+         false,
+         false,
+         false},
+        {"too far off the left edge",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"below the second display",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false},
+         {700, 500},
+         {},
+         false,
+         false,
+         false},
+        {"kept on a larger desktop",
+         given(0, false, false, false),
+         KeptWindow{Size{2400, 1800}, {}, false, false, false},
+         {960, 720},
+         {},
+         false,
+         false,
+         false},
     };
     for (const auto& c : cases) {
         const WindowStart start = windowStart(c.given, c.kept, desktop, displays);
@@ -192,13 +227,25 @@ TEST(KeptWindow, WhatTheUserChangesIsKeptButNotWhatTheCommandLineGave)
         WindowEnd end;
         KeptWindow expected;
     } cases[] = {
-        {"moved and resized", plain, opened, {{800, 600}, Point{50, 60}, false, false}, {Size{800, 600}, Point{50, 60}, false, true, false}},
+        {"moved and resized",
+         plain,
+         opened,
+         {{800, 600}, Point{50, 60}, false, false},
+         {Size{800, 600}, Point{50, 60}, false, true, false}},
         {"left in fullscreen", plain, opened, {{700, 500}, Point{10, 20}, true, true}, {Size{700, 500}, Point{10, 20}, true, true, false}},
         {"--scale 2, not resized", scaled, openedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
-        {"--scale 2, then resized", scaled, openedScaled, {{900, 700}, Point{10, 20}, false, false}, {Size{900, 700}, Point{10, 20}, false, true, false}},
+        {"--scale 2, then resized",
+         scaled,
+         openedScaled,
+         {{900, 700}, Point{10, 20}, false, false},
+         {Size{900, 700}, Point{10, 20}, false, true, false}},
         {"--fullscreen, not toggled", fullscreen, opened, {{700, 500}, Point{10, 20}, true, false}, before},
         {"--fullscreen, toggled off", fullscreen, opened, {{700, 500}, Point{10, 20}, false, true}, before},
-        {"where the desktop gives no position", plain, opened, {{800, 600}, {}, false, false}, {Size{800, 600}, Point{10, 20}, false, true, false}},
+        {"where the desktop gives no position",
+         plain,
+         opened,
+         {{800, 600}, {}, false, false},
+         {Size{800, 600}, Point{10, 20}, false, true, false}},
     };
     for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, before, c.start, c.end), c.expected) << c.what;
 }
@@ -261,6 +308,8 @@ KeyAction extended(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyAction nothing{};
 const KeyAction breakRequest{host::HostCommand::Break};
 const KeyAction toggle{host::HostCommand::Fullscreen};
+const KeyAction pauseCommand{host::HostCommand::Pause};
+const KeyAction screenshot{host::HostCommand::Screenshot};
 
 }  // namespace
 
@@ -292,7 +341,7 @@ TEST(WindowKeys, KeyPressesGiveThePcsCodes)
         {"F1", keysym(SDLK_F1), extended(59)},
         {"F10", keysym(SDLK_F10), extended(68)},
         {"Shift+F1", keysym(SDLK_F1, KMOD_LSHIFT), extended(84)},
-        {"Ctrl+F5", keysym(SDLK_F5, KMOD_LCTRL), extended(98)},
+        {"Shift+F5", keysym(SDLK_F5, KMOD_LSHIFT), extended(88)},
         {"Alt+F10", keysym(SDLK_F10, KMOD_LALT), extended(113)},
         {"F12", keysym(SDLK_F12), extended(134)},
         {"keypad 8 without Num Lock", keysym(SDLK_KP_8), extended(72)},
@@ -315,7 +364,10 @@ TEST(WindowKeys, KeyPressesGiveThePcsCodes)
         {"Caps Lock", keysym(SDLK_CAPSLOCK), nothing},
         {"Ctrl+C", keysym(SDLK_c, KMOD_LCTRL), breakRequest},
         {"Ctrl+Break", keysym(SDLK_PAUSE, KMOD_RCTRL), breakRequest},
-        {"Pause alone", keysym(SDLK_PAUSE), nothing},
+        {"Pause", keysym(SDLK_PAUSE), pauseCommand},
+        {"Alt+Pause", keysym(SDLK_PAUSE, KMOD_LALT), pauseCommand},
+        {"PrtSc", keysym(SDLK_PRINTSCREEN), screenshot},
+        {"Ctrl+F5", keysym(SDLK_F5, KMOD_LCTRL), screenshot},
         {"F11", keysym(SDLK_F11), toggle},
         {"Shift+F11", keysym(SDLK_F11, KMOD_LSHIFT), toggle},
         {"Alt+Enter", keysym(SDLK_RETURN, KMOD_LALT), toggle},
@@ -336,15 +388,17 @@ TEST(WindowKeys, TypedTextGivesCodePage437Codes)
         {"!", {33}},
         {"~", {126}},
         {"7", {55}},
-        {"\xC3\xA4", {132}},          // ä
-        {"\xC3\x9F", {225}},          // ß
-        {"\xC2\xA3", {156}},          // £
-        {"\xC2\xB0", {248}},          // °
-        {"\xE2\x82\xAC", {}},         // € was not on the PC
-        {"\xF0\x9F\x98\x80", {}},     // nor any emoji
-        {"ab", {97, 98}},             // an input method may send several at once
-        {"a\xFF" "b", {97}},          // broken UTF-8: what came before it
-        {"\xC3", {}},                 // cut short
+        {"\xC3\xA4", {132}},       // ä
+        {"\xC3\x9F", {225}},       // ß
+        {"\xC2\xA3", {156}},       // £
+        {"\xC2\xB0", {248}},       // °
+        {"\xE2\x82\xAC", {}},      // € was not on the PC
+        {"\xF0\x9F\x98\x80", {}},  // nor any emoji
+        {"ab", {97, 98}},          // an input method may send several at once
+        {"a\xFF"
+         "b",
+         {97}},        // broken UTF-8: what came before it
+        {"\xC3", {}},  // cut short
     };
     for (const auto& c : cases) EXPECT_EQ(textCodes(c.typed), c.expected) << c.typed;
 }
@@ -374,30 +428,6 @@ std::vector<std::string> readLines(const std::filesystem::path& path)
     return lines;
 }
 
-// Standard error without the leak checker's list of the suppressions it used
-// (system libraries' leaks, in the sanitizer build), which is no output of ours.
-std::string programErrors(std::string err)
-{
-    const std::size_t summary = err.find("-----------------------------------------------------\nSuppressions used:");
-    if (summary != std::string::npos) err.erase(summary);
-    return err;
-}
-
-// Waits for the child, killing it after the timeout (a hang fails, not blocks).
-ChildResult waitAtMost(Child& child, std::chrono::seconds timeout)
-{
-    std::atomic<bool> ended{false};
-    std::thread watchdog([&] {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-        if (!ended) child.signal(SIGKILL);
-    });
-    ChildResult result = child.wait();
-    ended = true;
-    watchdog.join();
-    return result;
-}
-
 // xdotool with the server's display; true when it succeeded.
 bool xdotool(const XServer& server, std::vector<std::string> args)
 {
@@ -410,34 +440,6 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
 {
     const std::string id = std::to_string(window);
     return xdotool(server, {"windowfocus", "--sync", id}) && xdotool(server, {"key", "--delay", "30", keys});
-}
-
-// The 6-bit intensity that the window shows as this 8-bit one, if any.
-std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
-{
-    for (int six = 0; six < 64; ++six) {
-        if (host::expandIntensity(static_cast<std::uint8_t>(six)) == eightBit) return static_cast<std::uint8_t>(six);
-    }
-    return std::nullopt;
-}
-
-// The 320 x 200 picture read back from the middle of each pixel's place in
-// the window, as the frame log hashes it; empty when a colour is not exact.
-std::string hashOfShownPicture(const XServer::Picture& shot, const Rect& place)
-{
-    std::vector<std::uint8_t> image;
-    for (int y = 0; y < 200; ++y) {
-        const int row = place.y + (2 * y + 1) * place.height / 400;
-        for (int x = 0; x < 320; ++x) {
-            const std::uint32_t pixel = shot.at(place.x + (2 * x + 1) * place.width / 640, row);
-            for (const int shift : {16, 8, 0}) {
-                const auto six = sixBitOf((pixel >> shift) & 0xFF);
-                if (!six) return {};
-                image.push_back(*six);
-            }
-        }
-    }
-    return record::sha256Hex(image.data(), image.size());
 }
 
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)
@@ -463,7 +465,8 @@ void expectScriptedInputGivesTheLog(const std::vector<std::string>& shown, RunSe
     const auto firstDifference = std::mismatch(shown.begin(), shown.end(), unkeyed.begin()).first - shown.begin();
     ASSERT_GT(firstDifference, 1);
     bool matches = false;
-    for (const long after : {firstDifference, firstDifference - 1}) matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
+    for (const long after : {firstDifference, firstDifference - 1})
+        matches = matches || runShow(hashed(scripted(after))).logLines() == shown;
     EXPECT_TRUE(matches) << "first frame unlike the unkeyed show: " << firstDifference + 1;
 }
 
@@ -500,7 +503,8 @@ protected:
     std::unique_ptr<Child> start(std::vector<std::string> args)
     {
         args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
-        return std::make_unique<Child>(args, std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
+        return std::make_unique<Child>(args,
+                                       std::vector<std::string>{server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
     }
 
     Window windowOf()
@@ -668,8 +672,9 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
-    EXPECT_EQ(readWholeFile(kept), "# The window of verluhe as it was left; delete a line to forget it.\n"
-                                   "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
+    EXPECT_EQ(readWholeFile(kept),
+              "# The window of verluhe as it was left; delete a line to forget it.\n"
+              "size 800 500\nposition 130 90\nfullscreen no\nscale-mode 4:3\n");
 
     // Opened again where it was left; --scale wins for the run and is not kept.
     for (const auto& [args, size] : {std::pair{std::vector<std::string>{}, std::make_pair(800, 500)},
@@ -699,7 +704,12 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
     auto child = start({"--max-frames", "20"});
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
-    EXPECT_EQ(programErrors(result.err).rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n", 0), 0u) << result.err;
+    EXPECT_EQ(
+        programErrors(result.err)
+            .rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n",
+                   0),
+        0u)
+        << result.err;
     EXPECT_EQ(readLines(frameLog), unkeyedLog(20));
     EXPECT_EQ(readWholeFile(kept), "\x89PNG\n") << "written over";
 }
@@ -770,7 +780,12 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
 {
     // What window managers' "close" and "kill" do: the window destroyed
     // under the program, or its connection cut by the server.
-    const struct { const char* how; int exitCode; std::string err; std::string out; } cases[] = {
+    const struct {
+        const char* how;
+        int exitCode;
+        std::string err;
+        std::string out;
+    } cases[] = {
         {"windowclose", 255, "", "^C\n"},
         {"windowkill", 1, "verluhe: the display was lost\n", ""},
     };
@@ -838,7 +853,8 @@ protected:
         picture.width = png.width;
         picture.height = png.height;
         for (std::size_t at = 0; png.valid && at + 2 < png.rgb.size(); at += 3) {
-            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 | png.rgb[at + 2]);
+            picture.pixels.push_back(static_cast<std::uint32_t>(png.rgb[at]) << 16 | static_cast<std::uint32_t>(png.rgb[at + 1]) << 8 |
+                                     png.rgb[at + 2]);
         }
         return picture;
     }
@@ -927,7 +943,9 @@ pc::Vga noisyFrame()
     pc::Vga vga;
     pc::switchMode(vga, pc::MODE_GRAPHICS);
     std::mt19937 random(1995);
-    for (auto& colour : vga.dac) colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64)};
+    for (auto& colour : vga.dac)
+        colour = {static_cast<std::uint8_t>(random() % 64), static_cast<std::uint8_t>(random() % 64),
+                  static_cast<std::uint8_t>(random() % 64)};
     for (auto& pixel : vga.displayMemory) pixel = static_cast<std::uint8_t>(random());
     return vga;
 }
@@ -943,7 +961,8 @@ std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga&
     convertFrame(vga.displayMemory, colours, screen.data(), 320 * 4);
     const Rect& place = layout.picture;
     SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 200);
-    SDL_Texture* prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
+    SDL_Texture* prescaled =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320 * layout.prescaleX, 200 * layout.prescaleY);
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, place.width, place.height);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(place.width) * place.height);
     if (frame && prescaled && picture) {
@@ -967,7 +986,8 @@ std::vector<std::uint32_t> twoStepPicture(SDL_Renderer* renderer, const pc::Vga&
 int channelDifference(std::uint32_t a, std::uint32_t b)
 {
     int largest = 0;
-    for (const int shift : {16, 8, 0}) largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    for (const int shift : {16, 8, 0})
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -998,8 +1018,8 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
             Size output;
             bool squarePixels;
         } cases[] = {
-            {{960, 720}, false}, {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
-            {{1920, 1440}, false}, {{800, 480}, false}, {{1000, 700}, false}, {{200, 150}, false},
+            {{960, 720}, false},   {{1280, 960}, false}, {{1366, 768}, false}, {{1920, 1080}, false},
+            {{1920, 1440}, false}, {{800, 480}, false},  {{1000, 700}, false}, {{200, 150}, false},
         };
         for (const auto& c : cases) {
             const PictureLayout layout = layoutPicture(c.output, false, c.squarePixels);
@@ -1020,7 +1040,8 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
             long differing = 0;
             for (int y = 0; y < layout.picture.height; ++y) {
                 for (int x = 0; x < layout.picture.width; ++x) {
-                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y), expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
+                    const int difference = channelDifference(picture.at(layout.picture.x + x, layout.picture.y + y),
+                                                             expected[static_cast<std::size_t>(y) * layout.picture.width + x]);
                     largest = std::max(largest, difference);
                     differing += difference != 0;
                 }
@@ -1043,4 +1064,90 @@ TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("verluhe: cannot open a window", 0), 0u) << err;
     EXPECT_TRUE(result.out.empty());
+}
+
+namespace {
+
+// The pictures the screenshot keys have kept in the folder, by name.
+std::vector<std::string> picturesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool waitForPictures(const std::filesystem::path& folder, std::size_t count)
+{
+    for (int attempt = 0; attempt < 200 && picturesIn(folder).size() < count; ++attempt) std::this_thread::sleep_for(50ms);
+    return picturesIn(folder).size() == count;
+}
+
+// The frame-log hash of a 4:3 screenshot: each screen pixel read back from its block.
+std::string hashOfScreenshot(const std::filesystem::path& file)
+{
+    const DecodedPng png = decodePng(file.string());
+    if (!png.valid || !png.indexed || png.width != 640 || png.height != 480) return {};
+    std::vector<std::uint8_t> screen;
+    for (int y = 0; y < 200; ++y) {
+        int row = 0;
+        while (record::sourceRow(row, png.height) < y) ++row;
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* pixel = &png.rgb[(static_cast<std::size_t>(row) * png.width + 2 * x) * 3];
+            screen.insert(screen.end(), pixel, pixel + 3);
+        }
+    }
+    return hashOfEightBit(screen.data());
+}
+
+}  // namespace
+
+TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKeepThePicture)
+{
+    const std::filesystem::path pictures = dir / "pictures";
+    std::filesystem::create_directories(pictures);
+    Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record",
+                 (dir / "paused.gif").string()},
+                {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(1s);
+
+    // Pause: the title says so, and the show holds its frame.
+    ASSERT_TRUE(pressKeys(*server, window, "Pause"));
+    ASSERT_TRUE(server->findWindow(title + " (paused)", 10s).has_value()) << "the title does not say paused";
+    const std::string held = hashOfShownPicture(server->picture(window), {0, 0, 640, 480});
+    ASSERT_TRUE(xdotool(*server, {"key", "Print"}));
+    ASSERT_TRUE(waitForPictures(pictures, 1));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(hashOfShownPicture(server->picture(window), {0, 0, 640, 480}), held) << "a frame was drawn while paused";
+    // The second key keeps the same frame a second later: no frame came meanwhile, and nothing is overwritten.
+    ASSERT_TRUE(xdotool(*server, {"key", "ctrl+F5"}));
+    ASSERT_TRUE(waitForPictures(pictures, 2));
+    const std::vector<std::string> kept = picturesIn(pictures);
+    ASSERT_EQ(kept.size(), 2u);
+    const std::string frame = kept[1].substr(8, kept[1].size() - 12);  // verluhe-N.png, after verluhe-N-2.png
+    EXPECT_EQ(kept, (std::vector<std::string>{"verluhe-" + frame + "-2.png", "verluhe-" + frame + ".png"}));
+
+    // Any key resumes and is swallowed: the show goes on as if none had been pressed.
+    ASSERT_TRUE(xdotool(*server, {"key", "space"}));
+    EXPECT_TRUE(server->findWindow(title, 10s).has_value()) << "the title still says paused";
+    const ChildResult result = waitAtMost(child, 120s);
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::vector<std::string> logged = readLines(frameLog);
+    EXPECT_EQ(logged, unkeyedLog(600));
+    // A recording holds no pause: the GIF is the one of the same frames played straight through.
+    const ChildResult straight = runChild({binary, "--headless", "--max-frames", "600", "--record", (dir / "straight.gif").string()});
+    EXPECT_EQ(straight.exitCode, 3);
+    EXPECT_EQ(readWholeFile(dir / "paused.gif"), readWholeFile(dir / "straight.gif"));
+
+    // Each screenshot is that frame of the log, pixel for pixel, said in one line.
+    const long n = std::stol(frame);
+    ASSERT_GE(static_cast<long>(logged.size()), n);
+    const std::string loggedHash = logged[static_cast<std::size_t>(n - 1)].substr(logged[static_cast<std::size_t>(n - 1)].rfind(' ') + 1);
+    EXPECT_EQ(loggedHash, held);
+    for (const std::string& name : kept) EXPECT_EQ(hashOfScreenshot(pictures / name), loggedHash) << name;
+    EXPECT_EQ(programErrors(result.err), "verluhe: frame " + frame + " kept as " + (pictures / kept[1]).string() + "\n" +
+                                             "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
+                                             "verluhe: stopped after 600 frames\n");
 }

@@ -26,8 +26,7 @@ extern char** environ;
 
 class WaylandCompositor {
 public:
-    explicit WaylandCompositor(int scale)
-        : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime")
+    explicit WaylandCompositor(int scale) : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime")
     {
         std::filesystem::create_directories(runtime_);
         std::filesystem::create_directories(dir_ / "home");
@@ -45,9 +44,9 @@ public:
                                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
         }
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-        std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + (dir_ / "home").string(),
-                                                "XDG_RUNTIME_DIR=" + runtime_.string(), "WLR_BACKENDS=headless",
-                                                "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+        std::vector<std::string> environment = {
+            "PATH=/usr/bin:/bin",  "HOME=" + (dir_ / "home").string(), "XDG_RUNTIME_DIR=" + runtime_.string(), "WLR_BACKENDS=headless",
+            "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
         std::vector<char*> argv, envp;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

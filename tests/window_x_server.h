@@ -101,7 +101,8 @@ public:
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* data = nullptr;
-            XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False, AnyPropertyType, &type, &format, &items, &after, &data);
+            XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data);
             if (data) XFree(data);
             if (items > 0) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -204,7 +205,8 @@ private:
             char* name = nullptr;
             XWindowAttributes attributes{};
             if (XFetchName(connection_, children[i], &name) && name) {
-                if (title == name && XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable) found = children[i];
+                if (title == name && XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found = children[i];
                 XFree(name);
             }
             if (!found && depth < 3) found = windowTitled(title, children[i], depth + 1);

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::uint32_t> frame(pc::DISPLAY_BYTES);  // the frame to draw, filled by the page
 look::PictureMaker maker;
-std::vector<std::uint32_t> picture;                   // the frame in the look, plan.texture in size
+std::vector<std::uint32_t> picture;  // the frame in the look, plan.texture in size
 
 }  // namespace
 

@@ -6,12 +6,12 @@ _verluhe()
     # N:KEY and N:FILE are one word, whatever COMP_WORDBREAKS says of the colon.
     _init_completion -n : || return
     # Every option that verluhe --help lists.
-    local options="-h --help --version --window --terminal --headless --fps --pretype --press --break
-        --frame-log --max-frames --record --screenshot --scale-png --scale --fullscreen --integer-scale --no-aspect --crt"
+    local options="-h --help --version --window --terminal --headless --root --window-id --fps --pretype --press --break
+        --frame-log --max-frames --loop --flicker --record --screenshot --scale-png --scale --fullscreen --integer-scale --no-aspect --crt"
     local keys="space enter esc up down left right ext:"
 
     case $prev in
-        --fps | --break | --max-frames | --scale | --scale-png)
+        --fps | --break | --max-frames | --scale | --scale-png | --window-id | --flicker)
             return ;;
         --pretype)
             # A comma-separated list: complete the key after the last comma.

@@ -6,6 +6,8 @@ complete -c verluhe -l version -d 'Print the version and exit'
 complete -c verluhe -l window -d 'Play in a window'
 complete -c verluhe -l terminal -d 'Play in this terminal'
 complete -c verluhe -l headless -d 'Play without showing anything'
+complete -c verluhe -l root -d 'Be a screensaver: $XSCREENSAVER_WINDOW, else the root window'
+complete -c verluhe -l window-id -x -d 'Be a screensaver in the X window ID (decimal or 0x...)'
 complete -c verluhe -l fps -x -d 'Frames per second, 0 = unpaced'
 complete -c verluhe -l pretype -x -d 'Comma-separated keys already waiting at the start' \
     -a "(string replace -r '[^,]*\$' '' -- (commandline -ct)){space,enter,esc,up,down,left,right,ext:}"
@@ -14,6 +16,8 @@ complete -c verluhe -l press -x -d 'Press KEY right after frame N: N[:KEY]' \
 complete -c verluhe -l break -x -d 'A Ctrl-Break right after frame N'
 complete -c verluhe -l frame-log -r -F -d 'Write one line per frame (- = stdout)'
 complete -c verluhe -l max-frames -x -d 'Stop after frame N (exit code 3)'
+complete -c verluhe -l loop -d 'Play the show again and again, each time on a fresh PC'
+complete -c verluhe -l flicker -x -d 'Press space once the flicker has run SECONDS'
 complete -c verluhe -l record -r -F -d 'Record every frame: .gif, %d.png, .mp4, .webm, .mkv'
 complete -c verluhe -l screenshot -x -d 'Save frame N as a PNG: N:FILE'
 complete -c verluhe -l scale-png -x -a '(seq 1 16)' -d 'Write PNGs K times larger, 4:3 corrected'

@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +22,16 @@ namespace {
 
 struct RawOptions {
     bool window = false, terminal = false, headless = false;
+    bool root = false;
+    std::optional<std::string> windowId;
     std::optional<std::string> fps;
     std::string pretype;
     std::vector<std::string> presses;
     std::vector<std::string> breaks;
     std::optional<std::string> frameLog;
     std::optional<std::string> maxFrames;
+    bool loop = false;
+    std::optional<std::string> flicker;
     std::optional<std::string> record;
     std::vector<std::string> screenshots;
     int scalePng = 1;
@@ -42,20 +48,23 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     auto* window = cli.add_flag("--window", raw.window, "Play in a window (the default with a graphical display)");
     auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
     auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
-    window->excludes(terminal, headless);
-    terminal->excludes(headless);
+    auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
+    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")->type_name("ID");
+    window->excludes(terminal, headless, root, windowId);
+    terminal->excludes(headless, root, windowId);
+    headless->excludes(root, windowId);
+    root->excludes(windowId);
     cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
-    cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")
-        ->type_name("N[:KEY]");
+    cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")->type_name("N[:KEY]");
     cli.add_option("--break", raw.breaks, "A Ctrl-Break right after frame N; repeatable")->type_name("N");
-    cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")
-        ->type_name("FILE");
+    cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")->type_name("FILE");
     cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")->type_name("N");
+    cli.add_flag("--loop", raw.loop, "Play the show again and again, each time on a fresh PC");
+    cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")->type_name("SECONDS");
     cli.add_option("--record", raw.record, "Record every frame: .gif, %d.png, .mp4, .webm, .mkv")->type_name("FILE");
     cli.add_option("--screenshot", raw.screenshots, "Save frame N as a PNG; repeatable")->type_name("N:FILE");
-    cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")
-        ->check(CLI::Range(1, 16))->type_name("K");
+    cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")->check(CLI::Range(1, 16))->type_name("K");
     cli.add_option("--scale", raw.scale, "Window size N x 320 x 240")->check(CLI::Range(1, 16))->type_name("N");
     cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
     cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
@@ -76,6 +85,29 @@ std::optional<double> parsePace(const std::string& text)
     return pace;
 }
 
+// A time in seconds above 0; finite.
+std::optional<double> parseSeconds(const std::string& text)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(seconds) || !(seconds > 0)) return std::nullopt;
+    return seconds;
+}
+
+// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
+std::optional<unsigned long> parseWindowId(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    unsigned long id = 0;
+    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
+    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
+    return id;
+}
+
 // A file name given as an option's value must name something.
 std::string fileName(const char* option, const std::optional<std::string>& given)
 {
@@ -89,10 +121,12 @@ Options convert(const RawOptions& raw)
     if (raw.window) options.frontend = FrontendChoice::Window;
     if (raw.terminal) options.frontend = FrontendChoice::Terminal;
     if (raw.headless) options.frontend = FrontendChoice::Headless;
+    if (raw.root || raw.windowId) options.frontend = FrontendChoice::Screensaver;
     if (raw.fps) {
         options.framesPerSecond = parsePace(*raw.fps);
         if (!options.framesPerSecond) {
-            throw UsageError{"--fps: '" + *raw.fps + "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
+            throw UsageError{"--fps: '" + *raw.fps +
+                             "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
         }
     }
 
@@ -120,12 +154,30 @@ Options convert(const RawOptions& raw)
         if (!bound) throw UsageError{"--max-frames: '" + *raw.maxFrames + "' is not a frame number: give a whole number from 1 up"};
         options.maxFrames = *bound;
     }
+    // A screensaver plays on until the daemon ends it.
+    options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
+    if (raw.flicker) {
+        options.flickerSeconds = parseSeconds(*raw.flicker);
+        if (!options.flickerSeconds) throw UsageError{"--flicker: '" + *raw.flicker + "' is not a time: give a number of seconds above 0"};
+    }
 
     front::FrontendSettings& settings = options.frontendSettings;
     settings.scale = raw.scale;
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
+    if (raw.windowId) {
+        const auto id = parseWindowId(*raw.windowId);
+        if (!id) throw UsageError{"--window-id: '" + *raw.windowId + "' is not a window id (decimal or 0x...)"};
+        settings.targetWindow = *id;
+    }
+    // The screensaver daemon names the window it made for us in the environment.
+    const char* given = std::getenv("XSCREENSAVER_WINDOW");
+    if (raw.root && given && *given) {
+        const auto id = parseWindowId(given);
+        if (!id) throw UsageError{std::string("--root: XSCREENSAVER_WINDOW '") + given + "' is not a window id"};
+        settings.targetWindow = *id;
+    }
     settings.crt = raw.crt;
     settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
 
@@ -143,6 +195,8 @@ Options convert(const RawOptions& raw)
         }
     }
     record.pngScale = raw.scalePng;
+    // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
+    settings.screenshotScale = std::max(2, raw.scalePng);
     for (const std::string& text : raw.screenshots) {
         const std::size_t colon = text.find(':');
         const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string::npos ? 0 : colon));

@@ -11,14 +11,16 @@
 
 namespace app {
 
-enum class FrontendChoice { Automatic, Window, Terminal, Headless };
+enum class FrontendChoice { Automatic, Window, Terminal, Headless, Screensaver };
 
 struct Options {
     FrontendChoice frontend = FrontendChoice::Automatic;
     std::optional<double> framesPerSecond;  // --fps; unset: the front-end's default
     pc::KeyScript keyScript;
-    std::string frameLog;  // --frame-log; empty = none
-    long maxFrames = 0;    // --max-frames; 0 = none (headless: the headless bound)
+    std::string frameLog;                  // --frame-log; empty = none
+    long maxFrames = 0;                    // --max-frames; 0 = none (headless: the headless bound)
+    bool loop = false;                     // --loop, or a screensaver
+    std::optional<double> flickerSeconds;  // --flicker; unset: 15 s in a loop, else until a key
     front::FrontendSettings frontendSettings;
     record::RecordSettings recordSettings;
 };

@@ -1,5 +1,7 @@
 #include "app/run_plan.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/choose_frontend.h"
@@ -8,6 +10,15 @@
 #include "show/entry.h"
 
 namespace app {
+
+namespace {
+
+// The show's flicker, which waits for a key.
+constexpr int FLICKER_FORMATION = 13;
+// How long a loop lets the flicker run when not told.
+constexpr double DEFAULT_FLICKER_SECONDS = 15;
+
+}  // namespace
 
 host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
 {
@@ -18,6 +29,15 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.maxFrames = options.maxFrames;
     if (plan.maxFrames == 0 && headless) plan.maxFrames = host::HEADLESS_FRAME_BOUND;
     plan.heapCapacity = heapCapacity;
+    plan.loop = options.loop;
+    if (options.loop || options.flickerSeconds) {
+        // Counted in frames at the pace in force; an unpaced run counts the VGA's refresh.
+        const double framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, headless));
+        const double seconds = options.flickerSeconds.value_or(DEFAULT_FLICKER_SECONDS);
+        plan.waitingFormation = FLICKER_FORMATION;
+        // Held below what a long can count: an absurdly long flicker simply never ends.
+        plan.waitingFrames = std::max(1L, std::lround(std::min(seconds * framesPerSecond, 1e15)));
+    }
     plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
     plan.makeSinks = [options] {
         record::RecordSettings settings = options.recordSettings;

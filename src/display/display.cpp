@@ -23,10 +23,7 @@ void releaseDisplay(Display& display)
     display.backgroundBuffer = nullptr;
 }
 
-void setVideoMode(Display& display, std::uint16_t mode)
-{
-    pc::setVideoMode(display.pc, static_cast<std::uint8_t>(mode & 0xFF));
-}
+void setVideoMode(Display& display, std::uint16_t mode) { pc::setVideoMode(display.pc, static_cast<std::uint8_t>(mode & 0xFF)); }
 
 void setPaletteEntry(Display& display, std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
@@ -36,20 +33,11 @@ void setPaletteEntry(Display& display, std::uint8_t index, std::uint8_t red, std
     pc::writePort(display.pc, pc::DAC_DATA_PORT, blue);
 }
 
-void copyFrame(const std::uint8_t* source, std::uint8_t* destination)
-{
-    std::memcpy(destination, source, FRAME_BYTES);
-}
+void copyFrame(const std::uint8_t* source, std::uint8_t* destination) { std::memcpy(destination, source, FRAME_BYTES); }
 
-void zeroFrame(std::uint8_t* destination)
-{
-    std::memset(destination, 0, FRAME_BYTES);
-}
+void zeroFrame(std::uint8_t* destination) { std::memset(destination, 0, FRAME_BYTES); }
 
-void restoreBackground(Display& display)
-{
-    copyFrame(display.backgroundBuffer, display.workBuffer);
-}
+void restoreBackground(Display& display) { copyFrame(display.backgroundBuffer, display.workBuffer); }
 
 void presentFrame(Display& display)
 {
@@ -57,10 +45,7 @@ void presentFrame(Display& display)
     pc::displayRefresh(display.pc);
 }
 
-void clearWorkBuffer(Display& display)
-{
-    zeroFrame(display.workBuffer);
-}
+void clearWorkBuffer(Display& display) { zeroFrame(display.workBuffer); }
 
 void markFormation(Display& display, int formation)
 {

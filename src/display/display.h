@@ -14,9 +14,9 @@ using Frame = std::uint8_t*;
 
 struct Display {
     pc::Pc& pc;
-    Frame workBuffer = nullptr;        // the frame being composed
-    Frame backgroundBuffer = nullptr;  // the backdrop, copied in at every frame start
-    Frame screenBuffer = nullptr;      // the adapter's display memory
+    Frame workBuffer = nullptr;           // the frame being composed
+    Frame backgroundBuffer = nullptr;     // the backdrop, copied in at every frame start
+    Frame screenBuffer = nullptr;         // the adapter's display memory
     pc::ExitHandler previousExitHandler;  // the handler installed before ours
 };
 

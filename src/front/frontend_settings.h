@@ -11,10 +11,12 @@ struct FrontendSettings {
     double framesPerSecond = host::VGA_REFRESH_RATE;  // 0: unpaced
     int scale = 0;                                    // window: N x (320 x 240); 0 = fit the screen
     bool fullscreen = false;
-    bool integerScale = false;  // whole multiples only
-    bool noAspect = false;      // square pixels
-    bool crt = false;           // window: the look of a VGA monitor (scanlines, glow)
-    std::string keptWindowFile;  // window: where its size and place are kept between runs; empty: not kept
+    bool integerScale = false;       // whole multiples only
+    bool noAspect = false;           // square pixels
+    bool crt = false;                // window: the look of a VGA monitor (scanlines, glow)
+    std::string keptWindowFile;      // window: where its size and place are kept between runs; empty: not kept
+    unsigned long targetWindow = 0;  // screensaver: the X window to draw into; 0 = the root window
+    int screenshotScale = 2;         // the screenshot key's PNGs: K x 320 x 240
 };
 
 }  // namespace front

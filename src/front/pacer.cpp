@@ -13,10 +13,7 @@ namespace {
 // The longest single sleep, so that a signal noted meanwhile is seen soon.
 constexpr double SLEEP_SLICE_SECONDS = 0.05;
 
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double secondsNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 }  // namespace
 

@@ -24,7 +24,7 @@ std::optional<HostCommand> deliver(pc::Pc& pc, HostControls& controls, const Use
         controls.paused = false;
         pc::pressBreak(pc.keyboard);
         return std::nullopt;
-    case HostCommand::Quit: pc::stopRun(pc, 0, {});
+    case HostCommand::Quit: controls.quitRequested = true; pc::stopRun(pc, 0, {});
     case HostCommand::Fullscreen: return HostCommand::Fullscreen;
     case HostCommand::Pause: controls.paused = !controls.paused; return std::nullopt;
     case HostCommand::Step:

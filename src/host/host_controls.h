@@ -14,6 +14,7 @@ struct HostControls {
     bool paused = false;
     bool stepRequested = false;  // one frame to go before holding again
     bool screenshotRequested = false;
+    bool quitRequested = false;  // the run ends, loop or not
 };
 
 // Hands one input on. Returns the commands the front-end carries out itself

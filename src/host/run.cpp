@@ -5,7 +5,9 @@
 
 namespace host {
 
-Run::Run(RunPlan plan) : plan_(std::move(plan)), pc_(std::make_unique<pc::Pc>()) {}
+Run::Run(RunPlan plan)
+    : plan_(std::move(plan)), pc_(std::make_unique<pc::Pc>()), unattendedKey_(plan_.waitingFormation, plan_.waitingFrames)
+{}
 
 void Run::report(const std::string& line) const
 {
@@ -33,13 +35,22 @@ int Run::finishSinks(int exitCode)
     return exitCode;
 }
 
-int Run::play()
+void Run::prepareRound(pc::Pc& pc, bool firstRound, long framesSoFar)
 {
-    pc::Pc& pc = *pc_;
     pc.keyScript = plan_.keyScript;
+    if (!firstRound) pc.keyScript.pretyped.clear();
     pc.maxFrames = plan_.maxFrames;
     pc.heap.capacity = plan_.heapCapacity;
+    pc.frameNumber = framesSoFar;
+    for (const auto& sink : sinks_) pc.frameSinks.push_back(sink.get());
+    for (pc::FrameSink* sink : plan_.callerSinks) pc.frameSinks.push_back(sink);
+    unattendedKey_.startRound(pc);
+    pc.frameSinks.push_back(&unattendedKey_);
+    pc.frontend = frontend_.get();
+}
 
+int Run::play()
+{
     try {
         if (plan_.makeFrontend) frontend_ = plan_.makeFrontend(controls_);
     } catch (const std::exception& fault) {
@@ -53,11 +64,17 @@ int Run::play()
         report(fault.what());
         return EXIT_PORT_FAILURE;
     }
-    for (const auto& sink : sinks_) pc.frameSinks.push_back(sink.get());
-    for (pc::FrameSink* sink : plan_.callerSinks) pc.frameSinks.push_back(sink);
-    pc.frontend = frontend_.get();
 
-    int exitCode = pc::runProgram(pc, plan_.program);
+    int exitCode = 0;
+    for (long round = 0, framesSoFar = 0;; ++round) {
+        if (round > 0) pc_ = std::make_unique<pc::Pc>();
+        prepareRound(*pc_, round == 0, framesSoFar);
+        exitCode = pc::runProgram(*pc_, plan_.program);
+        framesSoFar = pc_->frameNumber;
+        // Only a round that ended by itself is followed by another.
+        if (!plan_.loop || exitCode != 0 || controls_.quitRequested) break;
+    }
+    pc::Pc& pc = *pc_;
     exitCode = finishSinks(exitCode);
     if (frontend_) {
         try {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_controls.h"
+#include "host/unattended_key.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -29,6 +30,16 @@ struct RunPlan {
     SinkFactory makeSinks;
     // Sinks the caller owns and keeps, after those the plan makes.
     std::vector<pc::FrameSink*> callerSinks;
+    // Again and again: when the program ends, a fresh PC plays it again, the
+    // frame numbers counting on over the whole run (the key script's frames
+    // too; pretyped keys wait only at the start), until a break, the frame
+    // bound, a signal, a quit or a failure ends it. The front-end and the
+    // sinks stay; the front-end shows the end once, when the run ends.
+    bool loop = false;
+    // Once a round has shown waitingFrames frames of the formation
+    // waitingFormation without a key, the host presses space. 0: never.
+    int waitingFormation = 0;
+    long waitingFrames = 0;
     // Where the run's one-line faults go (a front-end that cannot start, a
     // file that cannot be written, why a run was stopped). Default: nowhere.
     std::function<void(const std::string&)> report;
@@ -54,6 +65,8 @@ public:
 private:
     void report(const std::string& line) const;
     int finishSinks(int exitCode);
+    // Readies the next round's PC: the run's frames so far, the script, the bound.
+    void prepareRound(pc::Pc& pc, bool firstRound, long framesSoFar);
     int portFailure(int exitCode, const std::exception& fault) const;
 
     RunPlan plan_;
@@ -61,6 +74,7 @@ private:
     HostControls controls_;
     std::unique_ptr<pc::Frontend> frontend_;
     std::vector<std::unique_ptr<pc::FrameSink>> sinks_;
+    UnattendedKey unattendedKey_;
 };
 
 }  // namespace host

@@ -18,10 +18,7 @@ using RgbImage = std::array<std::uint8_t, RGB_IMAGE_BYTES>;
 void visibleImage(const pc::Vga& vga, RgbImage& image);
 
 // A 6-bit intensity on the full 8-bit range (63 becomes 255).
-constexpr std::uint8_t expandIntensity(std::uint8_t sixBit)
-{
-    return static_cast<std::uint8_t>(((sixBit & 63) * 255 + 31) / 63);
-}
+constexpr std::uint8_t expandIntensity(std::uint8_t sixBit) { return static_cast<std::uint8_t>(((sixBit & 63) * 255 + 31) / 63); }
 
 // One colour on the 8-bit range.
 struct Rgb8 {

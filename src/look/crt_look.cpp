@@ -41,7 +41,10 @@ BeamTable makeBeamTable()
             (average(middle) < target ? low : high) = middle;
         }
         const double gain = v == 0 ? 0 : high;
-        for (int k = 0; k < STEPS; ++k) table[static_cast<std::size_t>(v)][static_cast<std::size_t>(k) + 1] = table[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)] + std::min(1.0, gain * shape[static_cast<std::size_t>(k)]) / STEPS;
+        for (int k = 0; k < STEPS; ++k)
+            table[static_cast<std::size_t>(v)][static_cast<std::size_t>(k) + 1] =
+                table[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)] +
+                std::min(1.0, gain * shape[static_cast<std::size_t>(k)]) / STEPS;
     }
     return table;
 }
@@ -57,7 +60,8 @@ double lightUpTo(int v, double position)
     const auto& sums = beamTable()[static_cast<std::size_t>(v)];
     const double at = std::clamp(position, 0.0, 1.0) * STEPS;
     const int step = std::min(static_cast<int>(at), STEPS - 1);
-    return sums[static_cast<std::size_t>(step)] + (sums[static_cast<std::size_t>(step) + 1] - sums[static_cast<std::size_t>(step)]) * (at - step);
+    return sums[static_cast<std::size_t>(step)] +
+           (sums[static_cast<std::size_t>(step) + 1] - sums[static_cast<std::size_t>(step)]) * (at - step);
 }
 
 std::uint16_t share(double level) { return static_cast<std::uint16_t>(std::lround(level * 256)); }
@@ -106,7 +110,8 @@ CrtPlan planCrt(int lines)
             continue;
         }
         // The line covers rows top to bottom (in rows): part of one row, or the end of one and the start of the next.
-        const double top = static_cast<double>(y) * pc::SCREEN_HEIGHT / lines, bottom = static_cast<double>(y + 1) * pc::SCREEN_HEIGHT / lines;
+        const double top = static_cast<double>(y) * pc::SCREEN_HEIGHT / lines,
+                     bottom = static_cast<double>(y + 1) * pc::SCREEN_HEIGHT / lines;
         const int row = std::min(static_cast<int>(top), pc::SCREEN_HEIGHT - 1);
         const double split = std::min(bottom, static_cast<double>(row + 1)), height = bottom - top;
         line.first = line.second = row;
@@ -153,7 +158,8 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
         const auto light = [&](std::uint32_t a, std::uint32_t b, std::uint32_t g) {
             std::uint32_t pixel = 0xFF000000u;
             for (const int shift : {0, 8, 16}) {
-                const unsigned sum = firstLight[(a >> shift) & 0xFF] + secondLight[(b >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+                const unsigned sum =
+                    firstLight[(a >> shift) & 0xFF] + secondLight[(b >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
                 pixel |= std::min(sum >> 8, 255u) << shift;
             }
             return pixel;
@@ -170,7 +176,8 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
                 pixels[x] = pixel;
             }
         } else {
-            for (std::size_t x = 0; x < w; ++x) pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
+            for (std::size_t x = 0; x < w; ++x)
+                pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
         }
         out += pitchBytes;
     }

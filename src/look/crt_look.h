@@ -34,15 +34,15 @@ constexpr int CRT_LINES_PER_ROW = 2;
 struct CrtLine {
     int first = 0;
     int second = 0;
-    int firstTable = 0;   // offsets into CrtPlan::tables
+    int firstTable = 0;  // offsets into CrtPlan::tables
     int secondTable = 0;
     BlendTap glow;
 };
 
 struct CrtPlan {
-    std::vector<CrtLine> lines;           // one per line of the picture
-    std::vector<std::uint16_t> tables;    // 256 each: the light in 256ths of a level, times 1 - CRT_GLOW
-    std::vector<std::uint16_t> glowShare; // 256: an intensity's glow, in 256ths of a level
+    std::vector<CrtLine> lines;            // one per line of the picture
+    std::vector<std::uint16_t> tables;     // 256 each: the light in 256ths of a level, times 1 - CRT_GLOW
+    std::vector<std::uint16_t> glowShare;  // 256: an intensity's glow, in 256ths of a level
 };
 
 // For a picture this many lines tall.

@@ -21,10 +21,7 @@ Size fitted(Size output, Size shape)
 
 }  // namespace
 
-Size pictureShape(bool squarePixels)
-{
-    return {pc::SCREEN_WIDTH, squarePixels ? pc::SCREEN_HEIGHT : pc::SCREEN_HEIGHT * 6 / 5};
-}
+Size pictureShape(bool squarePixels) { return {pc::SCREEN_WIDTH, squarePixels ? pc::SCREEN_HEIGHT : pc::SCREEN_HEIGHT * 6 / 5}; }
 
 PictureLayout layoutPicture(Size output, bool wholeMultiples, bool squarePixels)
 {
@@ -50,10 +47,10 @@ std::vector<Rect> letterboxBars(Size output, const Rect& picture)
 {
     const int right = picture.x + picture.width, bottom = picture.y + picture.height;
     const Rect candidates[] = {
-        {0, 0, output.width, picture.y},                                 // above
-        {0, bottom, output.width, output.height - bottom},               // below
-        {0, picture.y, picture.x, picture.height},                       // left
-        {right, picture.y, output.width - right, picture.height},        // right
+        {0, 0, output.width, picture.y},                           // above
+        {0, bottom, output.width, output.height - bottom},         // below
+        {0, picture.y, picture.x, picture.height},                 // left
+        {right, picture.y, output.width - right, picture.height},  // right
     };
     std::vector<Rect> bars;
     for (const Rect& bar : candidates) {

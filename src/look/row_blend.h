@@ -26,9 +26,9 @@ struct BlendTap {
 };
 
 struct BlendPlan {
-    Size texture;                  // the blended texture's size
-    std::vector<BlendTap> columns; // one per texture column; empty when 320 wide
-    std::vector<BlendTap> rows;    // one per texture row
+    Size texture;                   // the blended texture's size
+    std::vector<BlendTap> columns;  // one per texture column; empty when 320 wide
+    std::vector<BlendTap> rows;     // one per texture row
 };
 
 // The taps of a linear stretch of `screen` lines, each first repeated

@@ -1,16 +1,11 @@
 #include "particles/banner.h"
 
 const char* const bannerBitmap[BANNER_ROWS] = {
-    "XX...XX....................XXXX..............XX..............",
-    "XX...XX.....................XX...............XX..............",
-    "XX...XX.....................XX...............XX..............",
-    "XX...XX...XXXXX...XX.XXXX...XX......XX...XX..XX.XXXX...XXXXX.",
-    ".XX.XX...XX...XX..XXXXXXX...XX......XX...XX..XXXXXXX..XX...XX",
-    ".XX.XX...X.....X..XXX.XXX...XX......XX...XX..XXX..XX..X.....X",
-    ".XX.XX...XXXXXXX..XX........XX......XX...XX..XX...XX..XXXXXXX",
-    "..XXX....XXXXXXX..XX........XX......XX...XX..XX...XX..XXXXXXX",
-    "..XXX....X........XX........XX......XX...XX..XX...XX..X......",
-    "..XXX....XX....X..XX........XX......XXXXXXX..XX...XX..XX....X",
+    "XX...XX....................XXXX..............XX..............", "XX...XX.....................XX...............XX..............",
+    "XX...XX.....................XX...............XX..............", "XX...XX...XXXXX...XX.XXXX...XX......XX...XX..XX.XXXX...XXXXX.",
+    ".XX.XX...XX...XX..XXXXXXX...XX......XX...XX..XXXXXXX..XX...XX", ".XX.XX...X.....X..XXX.XXX...XX......XX...XX..XXX..XX..X.....X",
+    ".XX.XX...XXXXXXX..XX........XX......XX...XX..XX...XX..XXXXXXX", "..XXX....XXXXXXX..XX........XX......XX...XX..XX...XX..XXXXXXX",
+    "..XXX....X........XX........XX......XX...XX..XX...XX..X......", "..XXX....XX....X..XX........XX......XXXXXXX..XX...XX..XX....X",
     "..XXX.....XXXXXX..XX.......XXXXX.....XXXXXX..XX...XX...XXXXXX",
 };
 

@@ -25,7 +25,11 @@ public:
 
     // The program waits for a key that is not there: block until input may
     // have arrived. Returns false when no input can ever arrive.
-    virtual bool waitForInput(Pc& pc) { (void)pc; return false; }
+    virtual bool waitForInput(Pc& pc)
+    {
+        (void)pc;
+        return false;
+    }
 
     // The program has ended (the exit-handler chain has run): give back the
     // screen and terminal, then show the text the program wrote.

@@ -33,8 +33,8 @@ constexpr ExtendedCodes functionKey(int n)
     if (n == 11) return {133, 135, 137, 139};
     if (n == 12) return {134, 136, 138, 140};
     const auto at = static_cast<std::uint8_t>(n - 1);
-    return {static_cast<std::uint8_t>(59 + at), static_cast<std::uint8_t>(84 + at),
-            static_cast<std::uint8_t>(94 + at), static_cast<std::uint8_t>(104 + at)};
+    return {static_cast<std::uint8_t>(59 + at), static_cast<std::uint8_t>(84 + at), static_cast<std::uint8_t>(94 + at),
+            static_cast<std::uint8_t>(104 + at)};
 }
 
 // The scan code with the modifiers held; Alt wins over Ctrl, Ctrl over Shift.

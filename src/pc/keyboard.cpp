@@ -17,10 +17,7 @@ void pressBreak(Keyboard& keyboard)
     keyboard.breakRequested = true;
 }
 
-bool codeWaiting(const Keyboard& keyboard)
-{
-    return keyboard.pendingScanCode.has_value() || !keyboard.buffer.empty();
-}
+bool codeWaiting(const Keyboard& keyboard) { return keyboard.pendingScanCode.has_value() || !keyboard.buffer.empty(); }
 
 std::uint8_t removeCode(Keyboard& keyboard)
 {

@@ -22,8 +22,17 @@ void runExitChain(Pc& pc)
     }
 }
 
+void takeTermination(Pc& pc)
+{
+    if (const int signalNumber = terminationNoted.exchange(0)) {
+        stopRun(pc, 128 + signalNumber, "terminated by signal " + std::to_string(signalNumber));
+    }
+}
+
 // A fault of a front-end or a sink ends the run with exit code 1, after the
 // chain has run, so that nothing refers to the program's state any more.
+// A termination noted by then ends it instead: the fault followed from it
+// (a screensaver daemon stops its program, then takes its window away).
 template <typename Action>
 void guarded(Pc& pc, Action action)
 {
@@ -32,15 +41,14 @@ void guarded(Pc& pc, Action action)
     } catch (const ProgramEnd&) {
         throw;
     } catch (const std::exception& fault) {
+        takeTermination(pc);
         stopRun(pc, 1, fault.what());
     }
 }
 
 void takeHostSignals(Pc& pc)
 {
-    if (const int signalNumber = terminationNoted.exchange(0)) {
-        stopRun(pc, 128 + signalNumber, "terminated by signal " + std::to_string(signalNumber));
-    }
+    takeTermination(pc);
     if (interruptNoted.exchange(false)) pressBreak(pc.keyboard);
 }
 

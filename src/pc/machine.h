@@ -40,8 +40,8 @@ struct Pc {
     KeyScript keyScript;
     long maxFrames = 0;  // 0: no bound
 
-    long frameNumber = 0;  // frames presented so far
-    int formation = 0;     // last value written to the diagnostic port
+    long frameNumber = 0;     // frames presented so far
+    int formation = 0;        // last value written to the diagnostic port
     std::string stopMessage;  // why a run was stopped from outside, for standard error
 };
 

@@ -6,10 +6,7 @@ namespace pc {
 
 namespace {
 
-TextCell& cell(TextScreen& screen, int row, int column)
-{
-    return screen.cells[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
-}
+TextCell& cell(TextScreen& screen, int row, int column) { return screen.cells[static_cast<std::size_t>(row * TEXT_COLUMNS + column)]; }
 
 void lineFeed(TextScreen& screen)
 {

@@ -67,6 +67,7 @@ struct StampPixel {
 };
 
 // The stamps' pixels in plotPixel's order.
+// clang-format off
 constexpr StampPixel REFLECTION_PIXELS[] = {
     {0, REFLECTION_CENTRE_COLOUR}, {ROW, REFLECTION_ARM_COLOUR}, {-ROW, REFLECTION_ARM_COLOUR},
     {1, REFLECTION_ARM_COLOUR},    {-1, REFLECTION_ARM_COLOUR},
@@ -76,6 +77,7 @@ constexpr StampPixel UPRIGHT_PIXELS[] = {
     {1, UPRIGHT_ARM_COLOUR},           {-1, UPRIGHT_ARM_COLOUR},          {-ROW - 1, UPRIGHT_CORNER_COLOUR},
     {ROW + 1, UPRIGHT_CORNER_COLOUR},  {ROW - 1, UPRIGHT_CORNER_COLOUR},  {-ROW + 1, UPRIGHT_CORNER_COLOUR},
 };
+// clang-format on
 
 // Near the edges of the block every store is checked, one by one in order.
 template <std::size_t N>
@@ -107,13 +109,17 @@ inline void plotUprightInside(std::uint8_t* frame, std::int32_t c)
 void stampReflectionAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.reflectionRow);
-    if (wholeStampInside(c)) plotReflectionInside(display.workBuffer, c);
-    else plotChecked(display, c, REFLECTION_PIXELS);
+    if (wholeStampInside(c))
+        plotReflectionInside(display.workBuffer, c);
+    else
+        plotChecked(display, c, REFLECTION_PIXELS);
 }
 
 void stampUprightAt(Display& display, const Projection& p)
 {
     const std::int32_t c = centreOffset(p.screenX, p.uprightRow);
-    if (wholeStampInside(c)) plotUprightInside(display.workBuffer, c);
-    else plotChecked(display, c, UPRIGHT_PIXELS);
+    if (wholeStampInside(c))
+        plotUprightInside(display.workBuffer, c);
+    else
+        plotChecked(display, c, UPRIGHT_PIXELS);
 }

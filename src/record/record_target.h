@@ -14,8 +14,8 @@ enum class VideoFormat { None, Mp4, Webm, Mkv };
 struct SequencePattern {
     std::string before;
     std::string after;
-    int width = 0;           // at least this many digits
-    bool zeroPadded = false; // pad with zeros rather than spaces
+    int width = 0;            // at least this many digits
+    bool zeroPadded = false;  // pad with zeros rather than spaces
 };
 
 struct RecordTarget {

@@ -28,9 +28,7 @@ std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& 
         throw std::runtime_error(std::string("--record ") + problem.what());
     }
     switch (target.kind) {
-    case RecordKind::Gif:
-        recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond));
-        break;
+    case RecordKind::Gif: recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond)); break;
     case RecordKind::PngSequence:
         recorders.push_back(std::make_unique<PngSequenceRecorder>(settings.recordFile, target.pattern, settings.pngScale));
         break;

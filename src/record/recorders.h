@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "record/record_settings.h"
 #include "pc/frontend.h"
+#include "record/record_settings.h"
 
 namespace record {
 

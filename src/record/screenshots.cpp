@@ -8,8 +8,7 @@
 
 namespace record {
 
-ScreenshotRecorder::ScreenshotRecorder(const std::vector<std::pair<long, std::string>>& screenshots, int scale)
-    : scale_(scale)
+ScreenshotRecorder::ScreenshotRecorder(const std::vector<std::pair<long, std::string>>& screenshots, int scale) : scale_(scale)
 {
     for (const auto& [frame, file] : screenshots) {
         checkWritable(file, "PNG");
@@ -30,8 +29,8 @@ void ScreenshotRecorder::frameShown(const pc::Pc& pc)
 void ScreenshotRecorder::finish()
 {
     for (const auto& [frame, file] : waiting_) {
-        std::fprintf(stderr, "verluhe: screenshot %s not written: the run ended after %ld frames, before frame %ld\n",
-                     file.c_str(), framesShown_, frame);
+        std::fprintf(stderr, "verluhe: screenshot %s not written: the run ended after %ld frames, before frame %ld\n", file.c_str(),
+                     framesShown_, frame);
     }
     waiting_.clear();
 }

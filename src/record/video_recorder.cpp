@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -36,10 +36,7 @@ constexpr double END_GRACE_SECONDS = 0.3;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds(10);
 constexpr int POLL_SLICE_MS = 50;
 
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double secondsNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The container, said outright, since the file ffmpeg writes has a temporary name.
 const char* muxerName(VideoFormat format)
@@ -72,14 +69,13 @@ std::vector<std::string> codecArguments(VideoFormat format)
 {
     switch (format) {
     case VideoFormat::Mp4:
-        return {"-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "18",
-                "-pix_fmt", "yuv420p", "-movflags", "+faststart"};
+        return {"-c:v", "libx264", "-preset",  "veryfast", "-tune",     "animation",
+                "-crf", "18",      "-pix_fmt", "yuv420p",  "-movflags", "+faststart"};
     case VideoFormat::Webm:
-        return {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-                "-crf", "30", "-b:v", "0", "-pix_fmt", "yuv420p"};
+        return {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8",        "-row-mt",
+                "1",    "-crf",       "30",        "-b:v",     "0",         "-pix_fmt", "yuv420p"};
     case VideoFormat::Mkv:
-    case VideoFormat::None:
-        break;
+    case VideoFormat::None: break;
     }
     return {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "bgr0"};
 }
@@ -90,10 +86,16 @@ std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat fo
 {
     const std::string rate = framesPerSecondText(framesPerSecond);
     std::vector<std::string> arguments = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", "320x200", "-framerate", rate, "-i", "pipe:0",
-        "-vf", "scale=" + std::to_string(VIDEO_WIDTH) + ":" + std::to_string(VIDEO_HEIGHT) + ":flags=neighbor,setsar=1",
-        "-r", rate};
+        "ffmpeg",      "-hide_banner",
+        "-loglevel",   "error",
+        "-nostdin",    "-y",
+        "-f",          "rawvideo",
+        "-pix_fmt",    "rgb24",
+        "-video_size", "320x200",
+        "-framerate",  rate,
+        "-i",          "pipe:0",
+        "-vf",         "scale=" + std::to_string(VIDEO_WIDTH) + ":" + std::to_string(VIDEO_HEIGHT) + ":flags=neighbor,setsar=1",
+        "-r",          rate};
     const std::vector<std::string> codec = codecArguments(format);
     arguments.insert(arguments.end(), codec.begin(), codec.end());
     arguments.push_back("-f");

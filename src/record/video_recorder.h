@@ -54,7 +54,7 @@ private:
     Stuck stuck_ = Stuck::No;
     bool hurried_ = false;  // a signal came while ffmpeg was finishing, and it was ended
     pid_t ffmpeg_ = -1;
-    int pipe_ = -1;           // ffmpeg's standard input
+    int pipe_ = -1;                  // ffmpeg's standard input
     std::FILE* messages_ = nullptr;  // ffmpeg's standard error
     std::vector<unsigned char> frame_;
 };

@@ -99,7 +99,7 @@ void fadeFrames(ShowState& show)
     while (true) {
         setFadeLevel(show, level);
         restoreBackground(show.display);
-        show.particles.allSettled = true;  // set as for every morph frame, though never consulted here
+        show.particles.allSettled = true;   // set as for every morph frame, though never consulted here
         morphAllParticles(show.particles);  // morphParticle for index 0 to 246
         drawAndPresent(show);
         level = static_cast<std::int16_t>(level - 2);

@@ -11,6 +11,6 @@ void wideningSpinFrames(ShowState& show);  // formation 4
 void spinFrames(ShowState& show);          // formation 10
 void setWhitePalette(ShowState& show);     // before formation 12
 void setFlickerTint(ShowState& show, int tint);
-void flickerFrames(ShowState& show);       // formation 13
+void flickerFrames(ShowState& show);  // formation 13
 void setFadeLevel(ShowState& show, int level);
-void fadeFrames(ShowState& show);          // formation 14
+void fadeFrames(ShowState& show);  // formation 14

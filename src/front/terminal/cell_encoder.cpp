@@ -53,7 +53,8 @@ struct Writer {
 
     int colourChanges(const Drawing& drawing) const
     {
-        return (drawing.foreground != UNKNOWN && drawing.foreground != foreground) + (drawing.background != UNKNOWN && drawing.background != background);
+        return (drawing.foreground != UNKNOWN && drawing.foreground != foreground) +
+               (drawing.background != UNKNOWN && drawing.background != background);
     }
 
     void moveTo(int toRow, int toColumn)

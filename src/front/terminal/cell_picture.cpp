@@ -77,17 +77,20 @@ void samplePicture(const pc::Vga& vga, const PictureFit& fit, ColourDepth depth,
     std::array<int, pc::PALETTE_ENTRIES> brightness{};
     for (std::size_t index = 0; index < expanded.size(); ++index) {
         const auto [r, g, b] = expanded[index];
-        colours[index] = depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
+        colours[index] =
+            depth == ColourDepth::TrueColour ? (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) : nearestPaletteColour(r, g, b);
         brightness[index] = r + g + b;
     }
     std::vector<Span> columnSpans(static_cast<std::size_t>(pointColumns));
-    for (int column = 0; column < pointColumns; ++column) columnSpans[static_cast<std::size_t>(column)] = coveredSpan(column, pointColumns, pc::SCREEN_WIDTH);
+    for (int column = 0; column < pointColumns; ++column)
+        columnSpans[static_cast<std::size_t>(column)] = coveredSpan(column, pointColumns, pc::SCREEN_WIDTH);
 
     std::vector<std::uint8_t> brightest(static_cast<std::size_t>(pointColumns));
     for (int pointRow = 0; pointRow < pointRows; ++pointRow) {
         const Span rowSpan = coveredSpan(pointRow, pointRows, pc::SCREEN_HEIGHT);
         const std::uint8_t* firstRow = vga.displayMemory.data() + rowSpan.first * pc::SCREEN_WIDTH;
-        for (int column = 0; column < pointColumns; ++column) brightest[static_cast<std::size_t>(column)] = firstRow[columnSpans[static_cast<std::size_t>(column)].first];
+        for (int column = 0; column < pointColumns; ++column)
+            brightest[static_cast<std::size_t>(column)] = firstRow[columnSpans[static_cast<std::size_t>(column)].first];
         for (int y = rowSpan.first; y < rowSpan.last; ++y) {
             const std::uint8_t* pixels = vga.displayMemory.data() + y * pc::SCREEN_WIDTH;
             for (int column = 0; column < pointColumns; ++column) {

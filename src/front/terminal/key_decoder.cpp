@@ -65,10 +65,12 @@ std::optional<ExtendedCodes> cursorKey(char final)
 std::optional<ExtendedCodes> tildeKey(int number)
 {
     switch (number) {
-    case 1: case 7: return HOME;
+    case 1:
+    case 7: return HOME;
     case 2: return INSERT;
     case 3: return DELETE;
-    case 4: case 8: return END;
+    case 4:
+    case 8: return END;
     case 5: return PAGE_UP;
     case 6: return PAGE_DOWN;
     case 23: return functionKey(11);
@@ -152,7 +154,7 @@ Step decodeOne(std::string_view bytes)
         return {1, character(27)};  // Esc, and what follows is a key of its own (Alt+key)
     }
     if (byte == pc::BREAK_CODE) return {1, KeyEvent{host::HostCommand::Break}};
-    if (byte == 0x7F) return {1, character(8)};   // Backspace
+    if (byte == 0x7F) return {1, character(8)};               // Backspace
     if (byte == 0) return {1, KeyEvent{pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
     if (byte < 0x80) return {1, character(byte)};
     return utf8Character(bytes);

@@ -57,9 +57,9 @@ TerminalFrontend::OwnedFd::~OwnedFd()
 }
 
 TerminalFrontend::TerminalFrontend(const TerminalSetup& setup, host::HostControls& controls)
-    : setup_(setup), controls_(controls), ownedInput_{setup.ownsInputFd ? setup.inputFd : -1}, mode_(setup.inputFd, setup.outputFd), pacer_(setup.framesPerSecond)
-{
-}
+    : setup_(setup), controls_(controls), ownedInput_{setup.ownsInputFd ? setup.inputFd : -1}, mode_(setup.inputFd, setup.outputFd),
+      pacer_(setup.framesPerSecond)
+{}
 
 void TerminalFrontend::throwIfLost() const
 {
@@ -89,7 +89,8 @@ void TerminalFrontend::draw(const pc::Vga& vga)
     if (output_.empty()) return;
     // Held back while the terminal is gone, so that a hang-up signal that
     // came with it decides how the run ends.
-    if (!host::writeAll(setup_.outputFd, output_.data(), output_.size())) lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
+    if (!host::writeAll(setup_.outputFd, output_.data(), output_.size()))
+        lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
 }
 
 void TerminalFrontend::followStopAndContinue()

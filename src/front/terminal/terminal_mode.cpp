@@ -54,7 +54,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cc[VMIN] = 0;   // a read never waits
+    raw.c_cc[VMIN] = 0;  // a read never waits
     raw.c_cc[VTIME] = 0;
     // TCSANOW keeps what was typed before the program started.
     if (tcsetattr(inputFd_, TCSANOW, &raw) != 0) throw failed(std::strerror(errno));

@@ -30,8 +30,8 @@ void onConnectionExit(Display*, void*) {}
 
 int onRequestRefused(Display* display, XErrorEvent* error)
 {
-    const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
-                             (watchedWindow != 0 && error->resourceid == watchedWindow);
+    const bool aboutWindow =
+        error->error_code == BadWindow || error->error_code == BadDrawable || (watchedWindow != 0 && error->resourceid == watchedWindow);
     if (aboutWindow) {
         windowGone = true;
     } else if (!faultNoted.exchange(true)) {

@@ -84,9 +84,12 @@ long overlap(const Rect& a, const Rect& b, bool wide)
 std::filesystem::path keptWindowFile(const char* xdgConfigHome, const char* home)
 {
     std::filesystem::path folder;
-    if (xdgConfigHome && *xdgConfigHome) folder = xdgConfigHome;
-    else if (home && *home) folder = std::filesystem::path(home) / ".config";
-    else return {};
+    if (xdgConfigHome && *xdgConfigHome)
+        folder = xdgConfigHome;
+    else if (home && *home)
+        folder = std::filesystem::path(home) / ".config";
+    else
+        return {};
     return folder / "verluhe" / "window";
 }
 
@@ -131,7 +134,8 @@ ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad() || std::filesystem::is_directory(file, error)) {
-        return {std::nullopt, file.string() + ": cannot be read (" + std::strerror(errno ? errno : EIO) + "); the window opens as by default"};
+        return {std::nullopt,
+                file.string() + ": cannot be read (" + std::strerror(errno ? errno : EIO) + "); the window opens as by default"};
     }
     ParsedKeptWindow parsed = parseKeptWindow(text.str());
     if (!parsed.kept) parsed.problem = file.string() + ": " + parsed.problem + "; the window opens as by default";

@@ -31,8 +31,8 @@ struct Point {
 };
 
 struct KeptWindow {
-    std::optional<Size> size;        // the window's size when not fullscreen, in desktop units
-    std::optional<Point> position;   // its top-left corner on the desktop
+    std::optional<Size> size;       // the window's size when not fullscreen, in desktop units
+    std::optional<Point> position;  // its top-left corner on the desktop
     bool fullscreen = false;
     bool integerScale = false;
     bool squarePixels = false;

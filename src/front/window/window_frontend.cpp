@@ -13,12 +13,14 @@
 #include "front/window/window_keys.h"
 #include "host/closing_text.h"
 #include "pc/machine.h"
+#include "record/screenshot_key.h"
 
 namespace front::window {
 
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Verluhe 1995";
+constexpr const char* PAUSED_TITLE = "Verluhe 1995 (paused)";
 constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
 
 Size desktopSize()
@@ -57,7 +59,8 @@ void startVideo()
             drivers += std::string(drivers.empty() ? "" : ",") + driver;
             where += std::string(where.empty() ? " on " : " or ") + variable + "=" + display;
         }
-        if (drivers.empty()) throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        if (drivers.empty())
+            throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("cannot open a window" + where + ": " + SDL_GetError());
@@ -94,7 +97,8 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     settings_.noAspect = start_.squarePixels;
     windowed_ = {start_.size, start_.position, false, false};
     const Size size = start_.size;
-    const int x = start_.position ? start_.position->x : SDL_WINDOWPOS_CENTERED, y = start_.position ? start_.position->y : SDL_WINDOWPOS_CENTERED;
+    const int x = start_.position ? start_.position->x : SDL_WINDOWPOS_CENTERED,
+              y = start_.position ? start_.position->y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (start_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made for OpenGL where it can be, so that the renderer need not make it anew.
@@ -104,7 +108,8 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw failed("no renderer");
-    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
+    frame_.reset(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
     if (!frame_) throw failed("no frame texture");
     watchDisplay(window_.get());
     SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
@@ -147,7 +152,34 @@ void WindowFrontend::frameShown(pc::Pc& pc)
         takeEvents(pc);
     };
     guarded(step);
+    answerScreenshot(pc);
+    holdWhilePaused(pc);
     pacer_.waitForNextFrame(pc.keyboard.breakRequested);
+}
+
+void WindowFrontend::answerScreenshot(const pc::Pc& pc)
+{
+    if (!std::exchange(controls_.screenshotRequested, false) || pc.vga.mode != pc::MODE_GRAPHICS) return;
+    record::answerScreenshotKey(pc.vga, pc.frameNumber, settings_.screenshotScale);
+}
+
+// Pause holds the show here, between two frames, until the next key (which
+// the host swallows), a break or a signal; the title says so meanwhile.
+void WindowFrontend::holdWhilePaused(pc::Pc& pc)
+{
+    if (!host::holdsFrame(controls_)) return;
+    SDL_SetWindowTitle(window_.get(), PAUSED_TITLE);
+    auto step = [&] {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, WAIT_SLICE_MS)) handleEvent(pc, event);
+        takeEvents(pc);
+    };
+    do {
+        guarded(step);
+        answerScreenshot(pc);
+    } while (host::holdsFrame(controls_) && !pc::hostSignalNoted());
+    SDL_SetWindowTitle(window_.get(), WINDOW_TITLE);
+    pacer_.restart();  // no burst of frames to catch up
 }
 
 void WindowFrontend::pollInput(pc::Pc& pc)
@@ -208,8 +240,8 @@ void WindowFrontend::updateLayout()
     blended_.reset();
     if (look::needsPictureMaker(layout_, settings_.crt)) {
         maker_ = look::pictureMaker(layout_, settings_.crt);
-        blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         maker_.plan.texture.width, maker_.plan.texture.height));
+        blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
+                                         maker_.plan.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
     }
     textureStale_ = true;

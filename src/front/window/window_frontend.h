@@ -23,9 +23,9 @@
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/window/kept_window.h"
-#include "host/host_controls.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "host/host_controls.h"
 #include "look/picture_maker.h"
 #include "pc/frontend.h"
 
@@ -67,6 +67,8 @@ private:
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
+    void answerScreenshot(const pc::Pc& pc);
+    void holdWhilePaused(pc::Pc& pc);
     WindowEnd windowEnd() const;
     void keepWindow();
     void close();
@@ -81,12 +83,12 @@ private:
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};
-    look::PictureMaker maker_{};              // the picture blended here, or with the monitor's look
+    look::PictureMaker maker_{};         // the picture blended here, or with the monitor's look
     std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
     bool textureStale_ = true;           // screen_ is not yet in the texture drawn
     KeptWindow kept_{};                  // as it was kept when the window opened
     WindowStart start_{};
-    WindowEnd windowed_{};               // the window when last seen out of fullscreen
+    WindowEnd windowed_{};  // the window when last seen out of fullscreen
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black

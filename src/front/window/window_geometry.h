@@ -9,8 +9,8 @@ namespace front::window {
 
 using look::layoutPicture;
 using look::letterboxBars;
-using look::pictureShape;
 using look::PictureLayout;
+using look::pictureShape;
 using look::Rect;
 using look::Size;
 

@@ -15,6 +15,7 @@ struct ExtendedKey {
     pc::ExtendedCodes codes;
 };
 
+// clang-format off
 constexpr std::array<ExtendedKey, 31> EXTENDED_KEYS{{
     {SDLK_UP, pc::keys::UP},         {SDLK_DOWN, pc::keys::DOWN},           {SDLK_LEFT, pc::keys::LEFT},
     {SDLK_RIGHT, pc::keys::RIGHT},   {SDLK_HOME, pc::keys::HOME},           {SDLK_END, pc::keys::END},
@@ -29,6 +30,7 @@ constexpr std::array<ExtendedKey, 31> EXTENDED_KEYS{{
     {SDLK_KP_9, pc::keys::PAGE_UP},  {SDLK_KP_3, pc::keys::PAGE_DOWN},      {SDLK_KP_0, pc::keys::INSERT},
     {SDLK_KP_PERIOD, pc::keys::DELETE},
 }};
+// clang-format on
 
 bool onKeypad(SDL_Keycode key) { return key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD; }
 
@@ -61,6 +63,10 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
 
     if (key == SDLK_F11 || (returnKey && anyAlt)) return host::HostCommand::Fullscreen;
     if (ctrl && (key == SDLK_PAUSE || key == SDLK_c)) return host::HostCommand::Break;
+    if (key == SDLK_PAUSE) return host::HostCommand::Pause;
+    // The BIOS gave the program nothing for PrtSc; Ctrl+F5 is the PC
+    // emulators' screenshot key, for desktops that keep PrtSc to themselves.
+    if (key == SDLK_PRINTSCREEN || (ctrl && key == SDLK_F5)) return host::HostCommand::Screenshot;
 
     if (returnKey) return code(ctrl ? 10 : 13);
     if (key == SDLK_ESCAPE) return code(27);

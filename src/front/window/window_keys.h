@@ -19,8 +19,9 @@
 namespace front::window {
 
 // What a key press gives: nothing (no code, or its character comes as
-// text), a key for the PC, or a command for the host (Ctrl+C and
-// Ctrl+Break a break; F11 and Alt+Enter fullscreen, never the show's).
+// text), a key for the PC, or a command for the host, never the show's
+// (Ctrl+C and Ctrl+Break a break; F11 and Alt+Enter fullscreen; Pause;
+// PrtSc and Ctrl+F5 a screenshot).
 using KeyAction = std::optional<host::UserInput>;
 
 // What a key press (or its repeat while held) does.

@@ -14,8 +14,8 @@ void convertPalette(const pc::Palette& dac, ScreenPalette& colours)
     }
 }
 
-void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours,
-                  std::uint32_t* pixels, int pitchBytes)
+void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
+                  int pitchBytes)
 {
     const std::uint8_t* source = displayMemory.data();
     auto* row = reinterpret_cast<std::uint8_t*>(pixels);

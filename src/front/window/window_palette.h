@@ -16,7 +16,7 @@ using ScreenPalette = std::array<std::uint32_t, pc::PALETTE_ENTRIES>;
 void convertPalette(const pc::Palette& dac, ScreenPalette& colours);
 
 // Writes the 320 x 200 pixels of display memory into rows of pitchBytes.
-void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours,
-                  std::uint32_t* pixels, int pitchBytes);
+void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
+                  int pitchBytes);
 
 }  // namespace front::window

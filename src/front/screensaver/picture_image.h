@@ -1,0 +1,50 @@
+// The picture's pixels on their way to the X server: an XImage of the
+// picture's size, in memory shared with the server (MIT-SHM) where the
+// server has it and can reach it, in the client's memory otherwise.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "front/screensaver/visual_pixels.h"
+
+namespace front::screensaver {
+
+class PictureImage {
+public:
+    // Throws std::runtime_error with a one-line reason when the image cannot be had.
+    PictureImage(Display* display, Visual* visual, int depth, int width, int height);
+    ~PictureImage();
+    PictureImage(const PictureImage&) = delete;
+    PictureImage& operator=(const PictureImage&) = delete;
+
+    // Where to write the picture as 0xAARRGGBB pixels, rows of pitchPixels().
+    std::uint32_t* pixels();
+    int pitchPixels() const;
+
+    // Sends the picture to the drawable at (x, y) and waits until the
+    // server has it, so that the next frame may be written.
+    void put(Drawable drawable, GC gc, int x, int y);
+
+    bool shared() const { return shared_; }
+
+    // After the display was lost: frees what is this process's without a
+    // word to the server; the image is gone then.
+    void forgetServer();
+
+private:
+    bool attachShared(Visual* visual, int depth, int width, int height);
+
+    Display* display_;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo segment_{};
+    bool shared_ = false;
+    VisualMasks masks_;
+    bool direct_ = false;                 // the image's own pixels are 0xAARRGGBB
+    std::vector<std::uint32_t> staging_;  // the picture, when the visual packs it otherwise
+};
+
+}  // namespace front::screensaver

@@ -1,0 +1,191 @@
+#include "front/screensaver/screensaver_frontend.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "front/frontends.h"
+#include "front/screensaver/x_errors.h"
+#include "pc/machine.h"
+
+namespace front::screensaver {
+
+namespace {
+
+std::string nameOfWindow(unsigned long id)
+{
+    if (id == 0) return "the root window";
+    char text[32];
+    std::snprintf(text, sizeof text, "window 0x%lx", id);
+    return text;
+}
+
+std::string displayName()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? name : "";
+}
+
+}  // namespace
+
+ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
+    : settings_(settings), pacer_(settings.framesPerSecond), windowName_(nameOfWindow(settings.targetWindow))
+{
+    const std::string where = displayName();
+    if (where.empty()) throw std::runtime_error("cannot draw into " + windowName_ + ": no X display (DISPLAY is not set)");
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) throw std::runtime_error("cannot draw into " + windowName_ + ": cannot open the display DISPLAY=" + where);
+    keepXErrors(display_);
+
+    auto open = [&] {
+        window_ = settings.targetWindow != 0 ? settings.targetWindow : DefaultRootWindow(display_);
+        XWindowAttributes attributes{};
+        const bool found = XGetWindowAttributes(display_, window_, &attributes) != 0;
+        const std::string error = takeXError(display_);
+        if (!found || !error.empty()) {
+            fault_ = "cannot draw into " + windowName_ + ": there is no such window on DISPLAY=" + where;
+            return;
+        }
+        if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) {
+            fault_ = "cannot draw into " + windowName_ + ": its visual has no true colours";
+            return;
+        }
+        visual_ = attributes.visual;
+        depth_ = attributes.depth;
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        XSetForeground(display_, gc_, 0);  // black in every true-colour visual
+    };
+    try {
+        guarded(open);
+    } catch (...) {
+        close();
+        throw;
+    }
+    frame_.assign(pc::DISPLAY_BYTES, 0);
+}
+
+ScreensaverFrontend::~ScreensaverFrontend() { close(); }
+
+template <typename Action>
+void ScreensaverFrontend::guarded(Action& action)
+{
+    // A broken connection answers every request with nothing: whatever the
+    // step made of that, the display is what was lost.
+    if (!displayLost_) action();
+    if (displayLost_ || displayLost()) {
+        displayLost_ = true;
+        fault_.clear();
+        throw std::runtime_error("the display was lost");
+    }
+    if (!fault_.empty()) throw std::runtime_error(std::exchange(fault_, {}));
+}
+
+void ScreensaverFrontend::modeChanged(pc::Pc& pc)
+{
+    if (pc.vga.mode == pc::MODE_GRAPHICS) {
+        present(pc.vga);
+        return;
+    }
+    // Blacking the window when the show is over is a courtesy: a window the
+    // daemon has taken away by then is no failure.
+    try {
+        present(pc.vga);
+    } catch (const std::runtime_error&) {}
+}
+
+void ScreensaverFrontend::frameShown(pc::Pc& pc)
+{
+    present(pc.vga);
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
+}
+
+void ScreensaverFrontend::programEnded(pc::Pc& pc, int exitCode)
+{
+    close();
+    // A signal is how the daemon ends a screensaver: no news to anyone.
+    if (exitCode > 128 && exitCode < 255) pc.stopMessage.clear();
+}
+
+void ScreensaverFrontend::present(const pc::Vga& vga)
+{
+    auto step = [&] { draw(vga); };
+    guarded(step);
+}
+
+void ScreensaverFrontend::draw(const pc::Vga& vga)
+{
+    fitToWindow();
+    if (!fault_.empty()) return;
+    std::array<XRectangle, 4> bars{};
+    int barCount = 0;
+    const bool showingPicture = vga.mode == pc::MODE_GRAPHICS && image_;
+    const window::Rect whole{0, 0, output_.width, output_.height};
+    for (const window::Rect& bar : showingPicture ? window::letterboxBars(output_, layout_.picture) : std::vector<window::Rect>{whole}) {
+        bars[static_cast<std::size_t>(barCount++)] = {static_cast<short>(bar.x), static_cast<short>(bar.y),
+                                                      static_cast<unsigned short>(bar.width), static_cast<unsigned short>(bar.height)};
+    }
+    if (barCount > 0) XFillRectangles(display_, window_, gc_, bars.data(), barCount);
+    if (showingPicture) {
+        window::convertPalette(vga.dac, colours_);
+        window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
+        scalePicture(scale_, frame_.data(), widened_, image_->pixels(), image_->pitchPixels());
+        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
+    } else {
+        XSync(display_, False);
+    }
+    const std::string error = takeXError(display_);
+    if (!error.empty()) fault_ = windowName_ + " cannot be drawn into any more: " + error;
+}
+
+void ScreensaverFrontend::fitToWindow()
+{
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display_, window_, &root, &x, &y, &width, &height, &border, &depth)) {
+        takeXError(display_);
+        fault_ = windowName_ + " is gone";
+        return;
+    }
+    const window::Size output{static_cast<int>(width), static_cast<int>(height)};
+    if (output == output_ && image_) return;
+    output_ = output;
+    layout_ = window::layoutPicture(output, settings_.integerScale, settings_.noAspect);
+    scale_ = fullSizeBlend(layout_);
+    image_.reset();
+    try {
+        image_ = std::make_unique<PictureImage>(display_, visual_, depth_, layout_.picture.width, layout_.picture.height);
+    } catch (const std::runtime_error& fault) {
+        fault_ = std::string("cannot draw into ") + windowName_ + ": " + fault.what();
+    }
+}
+
+void ScreensaverFrontend::close()
+{
+    if (!display_) return;
+    if (displayLost_) {
+        // Nothing may talk to a lost display: the process ends soon and takes the connection along.
+        if (image_) image_->forgetServer();
+        image_.reset();
+        display_ = nullptr;
+        return;
+    }
+    image_.reset();
+    if (gc_) XFreeGC(display_, gc_);
+    gc_ = nullptr;
+    XCloseDisplay(display_);
+    display_ = nullptr;
+}
+
+}  // namespace front::screensaver
+
+namespace front {
+
+std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings)
+{
+    return std::make_unique<screensaver::ScreensaverFrontend>(settings);
+}
+
+}  // namespace front

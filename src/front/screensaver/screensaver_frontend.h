@@ -1,0 +1,71 @@
+// The screensaver front-end: the PC's screen drawn into an X window that
+// another program owns (a screensaver daemon's window, its preview box, or
+// the root window), with Xlib.
+// Implements: every presented frame at 4:3 (or square pixels), crisp by the
+// window's rule, centred and letterboxed in black, fitted afresh to the
+// window's size at every frame; MIT-SHM where the server has it, plain
+// XPutImage where not; the pace from the program's own clock; a lost display
+// or a vanished window as a one-line failure.
+// Not implemented, on purpose: it reads no keyboard or mouse (the daemon
+// ends it), never changes the window's attributes, shows no cursor and no
+// text, and prints nothing when a signal ends it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front/frontend_settings.h"
+#include "front/pacer.h"
+#include "front/screensaver/picture_image.h"
+#include "front/screensaver/picture_scaler.h"
+#include "front/window/window_geometry.h"
+#include "front/window/window_palette.h"
+#include "pc/frontend.h"
+
+namespace front::screensaver {
+
+class ScreensaverFrontend : public pc::Frontend {
+public:
+    // Opens the display and finds the window; throws std::runtime_error with a one-line reason.
+    explicit ScreensaverFrontend(const FrontendSettings& settings);
+    ~ScreensaverFrontend() override;
+
+    void modeChanged(pc::Pc& pc) override;
+    void frameShown(pc::Pc& pc) override;
+    void programEnded(pc::Pc& pc, int exitCode) override;
+
+    // For tests and benchmarks: show the display memory, without pace.
+    void present(const pc::Vga& vga);
+    bool sharedMemory() const { return image_ && image_->shared(); }
+
+private:
+    template <typename Action>
+    void guarded(Action& action);
+    void draw(const pc::Vga& vga);
+    void fitToWindow();
+    void close();
+
+    FrontendSettings settings_;
+    Pacer pacer_;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    std::string windowName_;  // for messages: "window 0x1a00004" or "the root window"
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    GC gc_ = nullptr;
+    window::Size output_{};
+    window::PictureLayout layout_{};
+    look::BlendPlan scale_;
+    std::unique_ptr<PictureImage> image_;
+    window::ScreenPalette colours_{};
+    std::vector<std::uint32_t> frame_;    // 320 x 200, 0xAARRGGBB
+    std::vector<std::uint32_t> widened_;  // the frame's rows at the picture's width
+    bool displayLost_ = false;
+    std::string fault_;  // a failure inside a step, thrown after it
+};
+
+}  // namespace front::screensaver

@@ -1,0 +1,584 @@
+// The screensaver front-end: its software scaling and visual pixels as pure
+// functions; the program drawing into a window the test owns on a private X
+// server (Xvfb), read back from the server; and the real screensaver daemon
+// starting and stopping it as it would on a desktop.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "child_process.h"
+#include "front/screensaver/picture_image.h"
+#include "front/screensaver/picture_scaler.h"
+#include "front/screensaver/visual_pixels.h"
+#include "front/screensaver/x_errors.h"
+#include "front/window/window_geometry.h"
+#include "show_run.h"
+#include "shown_picture.h"
+#include "window_x_server.h"
+
+using namespace front::screensaver;
+using front::window::layoutPicture;
+using front::window::Rect;
+using front::window::Size;
+using namespace std::chrono_literals;
+
+// --- scaling -----------------------------------------------------------------
+
+TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWidth)
+{
+    // A frame of stripes: column x, row y has a colour of its own.
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x)
+            frame[static_cast<std::size_t>(y) * 320 + x] = 0xFF000000u | (x % 2 ? 0xFF0000u : 0x0000FFu) | (y % 2 ? 0x00FF00u : 0u);
+    }
+    for (const Size output : {Size{640, 400}, Size{800, 600}, Size{1440, 1080}, Size{1000, 750}}) {
+        const front::window::PictureLayout layout = layoutPicture(output, false, true);
+        const look::BlendPlan scale = fullSizeBlend(layout);
+        ASSERT_EQ(scale.texture.width, layout.picture.width);
+        const int pitch = layout.picture.width + 3;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * layout.picture.height, 0x12345678u);
+        std::vector<std::uint32_t> widened;
+        scalePicture(scale, frame.data(), widened, out.data(), pitch);
+        long blended = 0;
+        for (int y = 0; y < layout.picture.height; ++y) {
+            for (int x = 0; x < layout.picture.width; ++x) {
+                const std::uint32_t pixel = out[static_cast<std::size_t>(y) * pitch + x];
+                ASSERT_EQ(pixel >> 24, 0xFFu) << "opaque";
+                blended += pixel != frame[static_cast<std::size_t>(scale.rows[y].first) * 320 + scale.columns[x].first];
+            }
+            EXPECT_EQ(out[static_cast<std::size_t>(y) * pitch + layout.picture.width], 0x12345678u) << "beyond the row";
+        }
+        // The middle of each frame pixel's place is that pixel, exactly.
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const int column = (2 * x + 1) * layout.picture.width / 640, row = (2 * y + 1) * layout.picture.height / 400;
+                ASSERT_EQ(out[static_cast<std::size_t>(row) * pitch + column], frame[static_cast<std::size_t>(y) * 320 + x])
+                    << output.width << "x" << output.height << " at " << x << "," << y;
+            }
+        }
+        // A blend only ever mixes two neighbouring pixels: nothing is blurred wider.
+        for (const auto* steps : {&scale.columns, &scale.rows}) {
+            for (const look::BlendTap& step : *steps)
+                EXPECT_TRUE(step.second == step.first || (step.second == step.first + 1 && step.weight > 0));
+        }
+        if (!layout.smoothStep) {
+            EXPECT_EQ(blended, 0) << output.width;
+        }
+    }
+}
+
+// --- visual pixels -----------------------------------------------------------
+
+TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
+{
+    const VisualMasks rgb{0xFF0000, 0x00FF00, 0x0000FF};
+    const VisualMasks bgr{0x0000FF, 0x00FF00, 0xFF0000};
+    const VisualMasks highColour{0xF800, 0x07E0, 0x001F};
+    const VisualMasks deepColour{0x3FF00000, 0x000FFC00, 0x000003FF};
+    EXPECT_TRUE(packsAsRgb(rgb));
+    EXPECT_FALSE(packsAsRgb(bgr));
+    EXPECT_FALSE(packsAsRgb(highColour));
+    // clang-format off
+    const struct {
+        std::uint32_t colour;
+        VisualMasks masks;
+        unsigned long expected;
+    } cases[] = {
+        {0xFF123456u, rgb, 0x123456},          {0xFF123456u, bgr, 0x563412},
+        {0xFFFFFFFFu, highColour, 0xFFFF},     {0xFF808080u, highColour, (16ul << 11) | (32ul << 5) | 16ul},
+        {0xFF000096u, highColour, 150ul >> 3}, {0xFFFF0000u, deepColour, 0x3FC00000},
+        {0xFF000001u, deepColour, 0x4},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(visualPixel(c.colour, c.masks), c.expected) << std::hex << c.colour;
+}
+
+// --- the image on a real X server ----------------------------------------------
+
+TEST(ScreensaverImage, ThePictureReachesTheServerInEveryTrueColourDepth)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    const struct {
+        const char* screen;
+        bool shared;
+    } cases[] = {{"320x240x24", true}, {"320x240x16", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        XServer server(c.screen);
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        Display* display = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(display, nullptr);
+        keepXErrors(display);
+        const int screen = DefaultScreen(display);
+        Visual* visual = DefaultVisual(display, screen);
+        const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 8, 2, 0, 0, 0);
+        XMapWindow(display, window);
+        GC gc = XCreateGC(display, window, 0, nullptr);
+        const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000096u, 0xFFFC5400u,
+                                         0xFF123456u, 0xFF00FF00u, 0xFF808080u, 0xFF0000FFu};
+        {
+            PictureImage image(display, visual, DefaultDepth(display, screen), 8, 2);
+            EXPECT_EQ(image.shared(), c.shared);
+            for (int row = 0; row < 2; ++row) {
+                for (int x = 0; x < 8; ++x) image.pixels()[row * image.pitchPixels() + x] = colours[(x + row) % 8];
+            }
+            image.put(window, gc, 0, 0);
+        }
+        EXPECT_EQ(takeXError(display), "");
+        const VisualMasks masks{visual->red_mask, visual->green_mask, visual->blue_mask};
+        XImage* shown = XGetImage(display, window, 0, 0, 8, 2, AllPlanes, ZPixmap);
+        ASSERT_NE(shown, nullptr);
+        for (int row = 0; row < 2; ++row) {
+            for (int x = 0; x < 8; ++x) EXPECT_EQ(XGetPixel(shown, x, row), visualPixel(colours[(x + row) % 8], masks)) << x << "," << row;
+        }
+        XDestroyImage(shown);
+        XFreeGC(display, gc);
+        XCloseDisplay(display);
+    }
+}
+
+// --- the program in a window on a private X server -----------------------------
+
+namespace {
+
+const std::string binary = VERLUHE_BINARY;
+
+std::vector<std::string> readLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readWholeFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The frame log of the show without any key, frames 1 to frames.
+std::vector<std::string> unkeyedLog(long frames)
+{
+    RunSetup setup = hashed(bounded(frames));
+    return runShow(setup).logLines();
+}
+
+std::set<std::string> hashesOf(const std::vector<std::string>& logLines)
+{
+    std::set<std::string> hashes;
+    for (const std::string& line : logLines) hashes.insert(line.substr(line.rfind(' ') + 1));
+    return hashes;
+}
+
+std::string hexId(Window window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
+    return text;
+}
+
+// The test's own connection, to make, resize and destroy the window that
+// the program is given, as a screensaver daemon would.
+class WindowOwner {
+public:
+    explicit WindowOwner(const std::string& display) : connection_(XOpenDisplay(display.c_str())) {}
+    ~WindowOwner()
+    {
+        if (connection_) XCloseDisplay(connection_);
+    }
+    WindowOwner(const WindowOwner&) = delete;
+    WindowOwner& operator=(const WindowOwner&) = delete;
+
+    // A mapped window with a white background, so that bars left unpainted show.
+    Window make(int width, int height)
+    {
+        const int screen = DefaultScreen(connection_);
+        const Window window =
+            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, BlackPixel(connection_, screen), WhitePixel(connection_, screen));
+        XMapWindow(connection_, window);
+        XSync(connection_, False);
+        return window;
+    }
+    void resize(Window window, int width, int height)
+    {
+        XResizeWindow(connection_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(connection_, False);
+    }
+    void destroy(Window window)
+    {
+        XDestroyWindow(connection_, window);
+        XSync(connection_, False);
+    }
+    Window root() const { return DefaultRootWindow(connection_); }
+
+private:
+    Display* connection_;
+};
+
+// Waits until the window shows, at the place the window's rule gives its
+// size, a picture that is one of the logged frames, with black bars around it.
+::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged)
+{
+    const Rect place = layoutPicture(size, false, false).picture;
+    std::string last = "nothing read";
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        const XServer::Picture shot = server.picture(window);
+        if (shot.width != size.width || shot.height != size.height) {
+            last = "a window of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+            continue;
+        }
+        long barPixels = 0, black = 0;
+        for (const Rect& bar : front::window::letterboxBars(size, place)) {
+            for (int y = bar.y; y < bar.y + bar.height; y += 3) {
+                for (int x = bar.x; x < bar.x + bar.width; x += 3) {
+                    ++barPixels;
+                    black += shot.at(x, y) == 0;
+                }
+            }
+        }
+        const std::string hash = hashOfShownPicture(shot, place);
+        if (black == barPixels && logged.count(hash)) return ::testing::AssertionSuccess();
+        last = std::to_string(barPixels - black) + " bar pixels not black, picture " + (hash.empty() ? "not exact" : "not a logged frame");
+    }
+    return ::testing::AssertionFailure() << "at " << size.width << "x" << size.height << ": " << last;
+}
+
+class ScreensaverShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        server = std::make_unique<XServer>();
+        ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
+        owner = std::make_unique<WindowOwner>(server->display());
+        dir = freshTempDir("screensaver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        frameLog = dir / "frames.log";
+    }
+    void TearDown() override
+    {
+        owner.reset();
+        server.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    std::unique_ptr<Child> start(std::vector<std::string> args, std::vector<std::string> environment = {})
+    {
+        args.insert(args.begin(), {binary, "--frame-log", frameLog.string()});
+        environment.push_back(server->environment());
+        return std::make_unique<Child>(args, environment);
+    }
+
+    std::unique_ptr<XServer> server;
+    std::unique_ptr<WindowOwner> owner;
+    std::filesystem::path dir;
+    std::filesystem::path frameLog;
+};
+
+}  // namespace
+
+TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize)
+{
+    const std::set<std::string> logged = hashesOf(unkeyedLog(2000));
+    // The window named three ways: the option in decimal and in hex, and the daemon's variable.
+    for (const std::string how : {"decimal", "hex", "variable"}) {
+        SCOPED_TRACE(how);
+        const Window window = owner->make(700, 500);
+        // Slow enough that a frame stays on the screen while it is read back.
+        std::vector<std::string> args = {"--fps", "20"};
+        std::vector<std::string> environment;
+        if (how == "decimal") args.insert(args.end(), {"--window-id", std::to_string(window)});
+        if (how == "hex") args.insert(args.end(), {"--window-id", hexId(window)});
+        if (how == "variable") {
+            args.push_back("--root");
+            environment.push_back("XSCREENSAVER_WINDOW=" + hexId(window));
+        }
+        auto child = start(args, environment);
+        EXPECT_TRUE(showsALoggedFrame(*server, window, {700, 500}, logged));
+        owner->resize(window, 1000, 600);
+        EXPECT_TRUE(showsALoggedFrame(*server, window, {1000, 600}, logged));
+        owner->resize(window, 240, 180);  // as small as a settings dialog's preview
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(server->size(window), std::make_pair(240, 180));
+
+        // SIGTERM, as the daemon stops it: gone at once, without a word.
+        const auto signalled = std::chrono::steady_clock::now();
+        child->signal(SIGTERM);
+        const ChildResult result = waitAtMost(*child, 10s);
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
+        EXPECT_EQ(result.exitCode, 128 + SIGTERM);
+        EXPECT_EQ(programErrors(result.err), "");
+        EXPECT_EQ(result.out, "");
+        const std::vector<std::string> frames = readLines(frameLog);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+        owner->destroy(window);
+    }
+}
+
+TEST_F(ScreensaverShow, TheRootWindowWithoutTheVariableAndALostDisplay)
+{
+    auto child = start({"--root", "--fps", "20"});
+    const Window root = owner->root();
+    EXPECT_TRUE(showsALoggedFrame(*server, root, {1280, 1024}, hashesOf(unkeyedLog(2000))));
+    owner.reset();
+    server->stop();
+    const ChildResult result = waitAtMost(*child, 30s);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(programErrors(result.err), "verluhe: the display was lost\n");
+    const std::vector<std::string> frames = readLines(frameLog);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+}
+
+TEST_F(ScreensaverShow, AWindowThatGoesAwayEndsTheRunWithOneLine)
+{
+    const Window window = owner->make(400, 300);
+    auto child = start({"--window-id", hexId(window)});
+    std::this_thread::sleep_for(1s);
+    owner->destroy(window);
+    const ChildResult result = waitAtMost(*child, 30s);
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string err = programErrors(result.err);
+    EXPECT_EQ(err.rfind("verluhe: window " + hexId(window), 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::vector<std::string> frames = readLines(frameLog);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+}
+
+TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"--window-id", "0x7ffffff"}, {}, 1, "verluhe: cannot draw into window 0x7ffffff: there is no such window"},
+        {{"--root"}, {"DISPLAY="}, 1, "verluhe: cannot draw into the root window: no X display"},
+        {{"--root"}, {"DISPLAY=:65000"}, 1, "verluhe: cannot draw into the root window: cannot open the display DISPLAY=:65000"},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=window"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW 'window' is not a window id"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), binary);
+        // A case's own DISPLAY stands instead of the server's.
+        std::vector<std::string> environment = c.environment;
+        const bool ownDisplay =
+            std::any_of(environment.begin(), environment.end(), [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; });
+        if (!ownDisplay) environment.push_back(server->environment());
+        const ChildResult result = runChild(args, environment);
+        const std::string err = programErrors(result.err);
+        EXPECT_EQ(result.exitCode, c.exitCode) << err;
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(frameLog)) << "nothing is written by a run that does not start";
+}
+
+// --- the files a desktop reads -------------------------------------------------
+
+TEST(ScreensaverFiles, TheSettingsDialogAsksOnlyForWhatTheProgramTakes)
+{
+    // Every setting of the dialog, at its default, as the dialog would pass it.
+    const std::string settings = readWholeFile(std::string(VERLUHE_SOURCE_DIR) + "/packaging/screensaver/verluhe.xml");
+    ASSERT_FALSE(settings.empty());
+    EXPECT_NE(settings.find("<command arg=\"--root\"/>"), std::string::npos);
+    std::vector<std::string> args = {binary, "--headless", "--max-frames", "1"};
+    // The value of attribute `name` in the element text, or "".
+    const auto attribute = [](const std::string& element, const std::string& name) {
+        const std::size_t at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + name.size() + 3;
+        return element.substr(from, element.find('"', from) - from);
+    };
+    long numbers = 0, flags = 0;
+    for (std::size_t at = settings.find('<'); at != std::string::npos; at = settings.find('<', at + 1)) {
+        const std::string element = settings.substr(at, settings.find('>', at) - at);
+        std::string set = attribute(element, "arg-set"), arg = attribute(element, "arg");
+        if (element.rfind("<number", 0) == 0 && arg.find('%') != std::string::npos) {
+            ++numbers;
+            arg.replace(arg.find('%'), 1, attribute(element, "default"));
+            std::istringstream words(arg);
+            for (std::string word; words >> word;) args.push_back(word);
+        }
+        if (!set.empty()) {
+            ++flags;
+            args.push_back(set);
+        }
+    }
+    EXPECT_EQ(numbers, 2) << "the pace and the flicker time";
+    EXPECT_EQ(flags, 2);
+    const ChildResult result = runChild(args);
+    EXPECT_EQ(result.exitCode, 3) << programErrors(result.err);
+
+    const std::string entry = readWholeFile(std::string(VERLUHE_SOURCE_DIR) + "/packaging/screensaver/verluhe.desktop");
+    EXPECT_NE(entry.find("\nExec=/usr/libexec/xscreensaver/verluhe --root\n"), std::string::npos) << entry;
+}
+
+// --- the real screensaver daemon ---------------------------------------------
+
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+// The pids of this build's program running as the daemon's user (other
+// tests run it too, as themselves).
+std::vector<pid_t> programProcesses()
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        struct stat owner {};
+        if (name.find_first_not_of("0123456789") != std::string::npos || stat(entry.path().c_str(), &owner) != 0) continue;
+        const std::string commandLine = readWholeFile(entry.path() / "cmdline");
+        if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0) found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
+// Shared-memory segments that the process made and that are still there.
+long sharedSegmentsOf(pid_t pid)
+{
+    std::istringstream table(readWholeFile("/proc/sysvipc/shm"));
+    std::string line;
+    std::getline(table, line);  // the heading
+    long count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        fields >> key >> id >> perms >> size >> creator;
+        count += creator == pid;
+    }
+    return count;
+}
+
+// The daemon as an unprivileged user (it refuses to start screensavers as
+// root), in a process group of its own that is ended by its id.
+class Daemon {
+public:
+    Daemon(const XServer& server, const std::filesystem::path& home) : server_(server), home_(home)
+    {
+        std::vector<std::string> args = {"xscreensaver", "-no-splash", "-verbose"};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (home / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> command = asUser(args);
+        std::vector<char*> argv;
+        for (std::string& a : command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~Daemon()
+    {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        for (int attempt = 0; attempt < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++attempt) std::this_thread::sleep_for(20ms);
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    Daemon(const Daemon&) = delete;
+    Daemon& operator=(const Daemon&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // xscreensaver-command as the same user; true when it succeeded.
+    bool command(const std::string& what) const
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {  // the daemon takes a moment to come up
+            if (runChild(asUser({"xscreensaver-command", what})).exitCode == 0) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    std::string log() const { return readWholeFile(home_ / "daemon.log"); }
+
+private:
+    std::vector<std::string> asUser(const std::vector<std::string>& command) const
+    {
+        std::vector<std::string> line = {"/usr/bin/setpriv",       "--reuid=nobody",      "--regid=nogroup",
+                                         "--clear-groups",         "/usr/bin/env",        "-i",
+                                         "HOME=" + home_.string(), server_.environment(), "PATH=/usr/bin:/bin"};
+        // The sanitizer build's settings reach the program through the daemon.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) line.push_back(std::string(name) + "=" + value);
+        }
+        line.insert(line.end(), command.begin(), command.end());
+        return line;
+    }
+
+    const XServer& server_;
+    std::filesystem::path home_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
+{
+    if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver") || !toolInstalled("setpriv")) {
+        GTEST_SKIP() << "Xvfb, xscreensaver or setpriv is not installed";
+    }
+    ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const auto home = freshTempDir("screensaver-daemon");
+    {
+        std::ofstream settings(home / ".xscreensaver");
+        settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                 << "programs: \"Verluhe\" " << binary << " --root \\n\n";
+    }
+    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(chown((home / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
+
+    const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
+    {
+        Daemon daemon(server, home);
+        ASSERT_TRUE(daemon.started());
+        ASSERT_TRUE(daemon.command("-activate")) << daemon.log();
+
+        // The screen shows the show: 1280 x 960 at 4:3, black bars above and below.
+        WindowOwner owner(server.display());
+        EXPECT_TRUE(showsALoggedFrame(server, owner.root(), {1280, 1024}, logged)) << daemon.log();
+        const XServer::Picture shot = server.picture(owner.root());
+        ASSERT_EQ(shot.height, 1024);
+        const auto blueOfRow = [&](int y) {
+            long blue = 0;
+            for (int x = 0; x < shot.width; x += 8) blue += shot.at(x, y) & 0xFF;
+            return blue;
+        };
+        EXPECT_LT(blueOfRow(300), blueOfRow(600)) << "the backdrop's ramp grows bluer downwards";
+        EXPECT_LT(blueOfRow(600), blueOfRow(990));
+        EXPECT_EQ(blueOfRow(10) + blueOfRow(1010), 0) << "the letterbox bars";
+
+        const std::vector<pid_t> running = programProcesses();
+        ASSERT_EQ(running.size(), 1u) << daemon.log();
+        ASSERT_TRUE(daemon.command("-deactivate"));
+        const auto deactivated = std::chrono::steady_clock::now();
+        while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 5s) std::this_thread::sleep_for(20ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - deactivated, 1s) << "the program outlived the screensaver";
+        EXPECT_EQ(sharedSegmentsOf(running[0]), 0) << "a shared-memory segment was left behind";
+        const std::string log = daemon.log();
+        EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
+        EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
+    }
+    EXPECT_TRUE(programProcesses().empty());
+    std::filesystem::remove_all(home);
+}
