@@ -82,7 +82,8 @@ describe('the monitor\'s look', () => {
   test('loaded only when asked; at 2 x the canvas takes the device pixels; Play again keeps the look', async () => {
     const context = await browser.newContext({ viewport: { width: 640, height: 480 }, deviceScaleFactor: 2 });
     server.resetBytes();
-    const { page, errors } = await openPage(context, `${server.url}?press=10&fps=0`);
+    // At the VGA's pace, so that the look, loaded when asked, is there while the run still plays.
+    const { page, errors } = await openPage(context, `${server.url}?press=10`);
     await runEnded(page);
     const lookFiles = () => server.filesServed().filter((file) => /\/look\.(js|wasm)$/.test(file)).length;
     assert.equal(lookFiles(), 0, 'the look is not part of the first load');
@@ -90,6 +91,7 @@ describe('the monitor\'s look', () => {
     await page.click('#play-again');
     await page.waitForFunction(() => window.verluhe.runs === 2 && window.verluhe.framesDrawn >= 1);
     assert.equal(await page.evaluate(() => window.verluhe.crt), true);
+    await page.waitForFunction(() => document.getElementById('picture').height === 960, null, { timeout: 5000 }).catch(() => {});
     assert.deepEqual(await canvasSize(page), [320, 960]);
     assert.equal(lookFiles(), 2);
     await runEnded(page, 2);
