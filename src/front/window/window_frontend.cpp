@@ -22,6 +22,9 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Verluhe 1995";
 constexpr const char* PAUSED_TITLE = "Verluhe 1995 (paused)";
 constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
+// The textures' pixels, 0xAABBGGRR from swapRedAndBlue; with no alpha the
+// picture is copied, never blended over what is below.
+constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_XBGR8888;
 
 Size desktopSize()
 {
@@ -108,8 +111,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw failed("no renderer");
-    frame_.reset(
-        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
+    frame_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
     if (!frame_) throw failed("no frame texture");
     watchDisplay(window_.get());
     SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
@@ -209,6 +211,7 @@ void WindowFrontend::present(const pc::Vga& vga)
 {
     if (vga.mode == pc::MODE_GRAPHICS) {
         convertPalette(vga.dac, colours_);
+        swapRedAndBlue(colours_);
         screen_.resize(pc::DISPLAY_BYTES);
         convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
         textureStale_ = true;
@@ -240,7 +243,7 @@ void WindowFrontend::updateLayout()
     blended_.reset();
     if (look::needsPictureMaker(layout_, settings_.crt)) {
         maker_ = look::pictureMaker(layout_, settings_.crt);
-        blended_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
+        blended_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
                                          maker_.plan.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
     }

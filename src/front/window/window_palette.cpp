@@ -14,6 +14,11 @@ void convertPalette(const pc::Palette& dac, ScreenPalette& colours)
     }
 }
 
+void swapRedAndBlue(ScreenPalette& colours)
+{
+    for (std::uint32_t& colour : colours) colour = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFFu) | (colour & 0xFFu) << 16;
+}
+
 void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
                   int pitchBytes)
 {

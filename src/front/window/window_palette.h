@@ -15,6 +15,11 @@ using ScreenPalette = std::array<std::uint32_t, pc::PALETTE_ENTRIES>;
 
 void convertPalette(const pc::Palette& dac, ScreenPalette& colours);
 
+// The colours with red and blue changed places, 0xAABBGGRR: the window's
+// textures take that order (SDL's XBGR8888), which a software GL copies as it
+// is where it converts 0xAARRGGBB pixel by pixel.
+void swapRedAndBlue(ScreenPalette& colours);
+
 // Writes the 320 x 200 pixels of display memory into rows of pitchBytes.
 void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
                   int pitchBytes);
