@@ -265,6 +265,12 @@ TEST(WindowPalette, SixBitIntensitiesSpanTheFullEightBitRange)
     EXPECT_EQ(colours[1], 0xFFFFFFFFu);
     EXPECT_EQ(colours[2], 0xFF000096u);  // 150, not 37 << 2 = 148
     EXPECT_EQ(colours[3], 0xFF0482FBu);
+
+    // The textures' order: red and blue change places, green and alpha stay.
+    swapRedAndBlue(colours);
+    EXPECT_EQ(colours[1], 0xFFFFFFFFu);
+    EXPECT_EQ(colours[2], 0xFF960000u);
+    EXPECT_EQ(colours[3], 0xFFFB8204u);
 }
 
 TEST(WindowPalette, FrameIsConvertedRowByRowIntoAPitchedTexture)
