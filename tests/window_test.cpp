@@ -814,6 +814,42 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
     }
 }
 
+namespace {
+
+// The pictures the screenshot keys have kept in the folder, by name.
+std::vector<std::string> picturesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool waitForPictures(const std::filesystem::path& folder, std::size_t count)
+{
+    for (int attempt = 0; attempt < 200 && picturesIn(folder).size() < count; ++attempt) std::this_thread::sleep_for(50ms);
+    return picturesIn(folder).size() == count;
+}
+
+// The frame-log hash of a 4:3 screenshot: each screen pixel read back from its block.
+std::string hashOfScreenshot(const std::filesystem::path& file)
+{
+    const DecodedPng png = decodePng(file.string());
+    if (!png.valid || !png.indexed || png.width != 640 || png.height != 480) return {};
+    std::vector<std::uint8_t> screen;
+    for (int y = 0; y < 200; ++y) {
+        int row = 0;
+        while (record::sourceRow(row, png.height) < y) ++row;
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* pixel = &png.rgb[(static_cast<std::size_t>(row) * png.width + 2 * x) * 3];
+            screen.insert(screen.end(), pixel, pixel + 3);
+        }
+    }
+    return hashOfEightBit(screen.data());
+}
+
+}  // namespace
+
 // --- the whole program in a native Wayland window ----------------------------
 
 namespace {
@@ -822,11 +858,15 @@ class WaylandShow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"sway", "swaymsg", "grim", "wtype"}) {
+        for (const char* tool : {"cage", "grim", "wtype"}) {
             if (!toolInstalled(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it for the tests)";
         }
+        if (std::string(VERLUHE_DESKTOP_SHIM).empty())
+            GTEST_SKIP() << "the desktop shim was not built: libwlroots-dev is not installed (scripts/setup installs it for the tests)";
         dir = freshTempDir("wayland-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         frameLog = dir / "frames.log";
+        pictures = dir / "pictures";
+        std::filesystem::create_directories(pictures);
     }
     void TearDown() override
     {
@@ -837,7 +877,7 @@ protected:
     void startCompositor(int scale)
     {
         compositor = std::make_unique<WaylandCompositor>(scale);
-        ASSERT_TRUE(compositor->running()) << "sway did not start: " << compositor->log();
+        ASSERT_TRUE(compositor->running()) << "cage did not start: " << compositor->log();
     }
 
     // The program with only the Wayland display: no X display to fall back on.
@@ -846,6 +886,7 @@ protected:
         args.insert(args.begin(), {binary, "--window", "--frame-log", frameLog.string()});
         std::vector<std::string> environment = compositor->environment();
         environment.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        environment.push_back("XDG_PICTURES_DIR=" + pictures.string());
         return std::make_unique<Child>(args, environment);
     }
 
@@ -868,6 +909,7 @@ protected:
     std::unique_ptr<WaylandCompositor> compositor;
     std::filesystem::path dir;
     std::filesystem::path frameLog;
+    std::filesystem::path pictures;
 };
 
 }  // namespace
@@ -879,7 +921,7 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
     std::this_thread::sleep_for(500ms);
 
-    // The window fills the output, 640 x 360 at scale 2: 1280 x 720 real
+    // Cage shows the window over the whole output, 640 x 360 at scale 2: 1280 x 720 real
     // pixels, the 960 x 720 picture in their middle, crisp in real pixels.
     const Rect place{160, 0, 960, 720};
     std::vector<std::string> shownHashes;
@@ -899,12 +941,23 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     }
 
     // The virtual keyboard waits a second before it types, for the window to
-    // take it as the seat's keyboard first.
-    ASSERT_TRUE(compositor->tool({"/usr/bin/wtype", "-s", "1000", " "}));
+    // take it as the seat's keyboard first. The keys come with wtype's own
+    // keymap: PrtSc keeps the picture (under another keymap its key code is
+    // another key), then space ends the formation.
+    ASSERT_TRUE(compositor->tool({"/usr/bin/wtype", "-s", "1000", "-k", "Print", "-s", "300", " "}));
     const ChildResult result = waitAtMost(*child, 120s);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
-    expectAKeyEndedAFormation(readLines(frameLog), shownHashes);
+    const std::vector<std::string> logged = readLines(frameLog);
+    expectAKeyEndedAFormation(logged, shownHashes);
+
+    const std::vector<std::string> kept = picturesIn(pictures);
+    ASSERT_EQ(kept.size(), 1u) << "PrtSc kept no picture";
+    const std::string frame = kept[0].substr(8, kept[0].size() - 12);  // verluhe-N.png
+    EXPECT_EQ(programErrors(result.err), "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n");
+    const long n = std::stol(frame);
+    ASSERT_LE(n, static_cast<long>(logged.size()));
+    EXPECT_EQ(hashOfScreenshot(pictures / kept[0]), hashesOf(logged)[static_cast<std::size_t>(n - 1)]);
 }
 
 TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
@@ -913,7 +966,7 @@ TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
     auto child = start({});
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
     std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(compositor->tool({"/usr/bin/swaymsg", "kill"}));
+    compositor->closeWindow();
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 255) << result.err;
     EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
@@ -1071,42 +1124,6 @@ TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
     EXPECT_EQ(err.rfind("verluhe: cannot open a window", 0), 0u) << err;
     EXPECT_TRUE(result.out.empty());
 }
-
-namespace {
-
-// The pictures the screenshot keys have kept in the folder, by name.
-std::vector<std::string> picturesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool waitForPictures(const std::filesystem::path& folder, std::size_t count)
-{
-    for (int attempt = 0; attempt < 200 && picturesIn(folder).size() < count; ++attempt) std::this_thread::sleep_for(50ms);
-    return picturesIn(folder).size() == count;
-}
-
-// The frame-log hash of a 4:3 screenshot: each screen pixel read back from its block.
-std::string hashOfScreenshot(const std::filesystem::path& file)
-{
-    const DecodedPng png = decodePng(file.string());
-    if (!png.valid || !png.indexed || png.width != 640 || png.height != 480) return {};
-    std::vector<std::uint8_t> screen;
-    for (int y = 0; y < 200; ++y) {
-        int row = 0;
-        while (record::sourceRow(row, png.height) < y) ++row;
-        for (int x = 0; x < 320; ++x) {
-            const std::uint8_t* pixel = &png.rgb[(static_cast<std::size_t>(row) * png.width + 2 * x) * 3];
-            screen.insert(screen.end(), pixel, pixel + 3);
-        }
-    }
-    return hashOfEightBit(screen.data());
-}
-
-}  // namespace
 
 TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKeepThePicture)
 {

@@ -1,10 +1,13 @@
-// A private Wayland compositor for the window's end-to-end tests: sway on
-// its headless backend with the software renderer, run as an unprivileged
-// user (nobody, when the tests run as root) with a runtime folder of its
-// own, one output of 1280 x 720 real pixels at a given scale, and no
-// borders. Clients reach it through environment(); wtype types into the
-// focused window, grim takes the output's picture, swaymsg closes a window
-// as the user would.
+// A private Wayland compositor for the window's end-to-end tests: Debian's
+// cage on its headless backend with the software renderer, run as an
+// unprivileged user (nobody, when the tests run as root) with a runtime
+// folder of its own, one output of 1280 x 720 real pixels at a given scale,
+// and no title bars (-d: the compositor's decorations, and cage draws none).
+// The desktop shim (tests/wayland/desktop_shim.c), loaded into cage, gives
+// it what a desktop compositor has: a virtual keyboard for wtype to type
+// into the focused window, the output's scale, the titles of the windows it
+// shows, and closing a window as the user would. grim takes the output's
+// picture. Cage runs the idle client as its application and ends with it.
 #pragma once
 
 #include <pwd.h>
@@ -26,27 +29,34 @@ extern char** environ;
 
 class WaylandCompositor {
 public:
-    explicit WaylandCompositor(int scale) : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime")
+    explicit WaylandCompositor(int scale)
+        : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime"), windows_(dir_ / "windows")
     {
         std::filesystem::create_directories(runtime_);
         std::filesystem::create_directories(dir_ / "home");
-        std::ofstream(dir_ / "sway.conf") << "output HEADLESS-1 resolution 1280x720 scale " << scale << "\n"
-                                          << "default_border none\nxwayland disable\n";
-        std::vector<std::string> args = {"/usr/bin/sway", "-c", (dir_ / "sway.conf").string()};
+        // The shim is loaded into cage alone: setpriv would load it too, and
+        // the shim takes it out of the environment of all that cage starts.
+        std::vector<std::string> args = {"/usr/bin/env",     std::string("LD_PRELOAD=") + VERLUHE_DESKTOP_SHIM, "/usr/bin/cage", "-d", "--",
+                                         VERLUHE_IDLE_CLIENT};
         if (geteuid() == 0) {
             // Not as root: the compositor and its folders belong to nobody.
             const passwd* nobody = getpwnam("nobody");
             if (!nobody) return;
-            for (const auto& path : {dir_, runtime_, dir_ / "home", dir_ / "sway.conf"}) {
+            for (const auto& path : {dir_, runtime_, dir_ / "home"}) {
                 if (chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
             }
             args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
                                        "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
         }
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-        std::vector<std::string> environment = {
-            "PATH=/usr/bin:/bin",  "HOME=" + (dir_ / "home").string(), "XDG_RUNTIME_DIR=" + runtime_.string(), "WLR_BACKENDS=headless",
-            "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+        std::vector<std::string> environment = {"PATH=/usr/bin:/bin",
+                                                "HOME=" + (dir_ / "home").string(),
+                                                "XDG_RUNTIME_DIR=" + runtime_.string(),
+                                                "WLR_BACKENDS=headless",
+                                                "WLR_RENDERER=pixman",
+                                                "WLR_LIBINPUT_NO_DEVICES=1",
+                                                "DESKTOP_SHIM_SCALE=" + std::to_string(scale),
+                                                "DESKTOP_SHIM_WINDOWS=" + windows_.string()};
         std::vector<char*> argv, envp;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -57,17 +67,22 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        // A process group of its own: cage and the client it runs end together.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
 
-        // It is up once its sockets are there, the Wayland one and its own.
-        for (int attempt = 0; pid_ > 0 && attempt < 400 && (socket_.empty() || swaySocket_.empty()); ++attempt) {
+        // It is up once its socket is there.
+        for (int attempt = 0; pid_ > 0 && attempt < 400 && socket_.empty(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::error_code error;
             for (const auto& entry : std::filesystem::directory_iterator(runtime_, error)) {
                 const std::string name = entry.path().filename().string();
                 if (entry.is_socket() && name.rfind("wayland-", 0) == 0) socket_ = entry.path().string();
-                if (entry.is_socket() && name.rfind("sway-ipc.", 0) == 0) swaySocket_ = entry.path().string();
             }
         }
     }
@@ -78,11 +93,12 @@ public:
         std::filesystem::remove_all(dir_);
     }
 
-    // Ends the compositor at once, as a desktop that goes away during a run.
+    // Ends the compositor and its client at once, as a desktop that goes
+    // away during a run.
     void stop()
     {
         if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
@@ -90,14 +106,11 @@ public:
     WaylandCompositor(const WaylandCompositor&) = delete;
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
 
-    bool running() const { return !socket_.empty() && !swaySocket_.empty(); }
+    bool running() const { return !socket_.empty(); }
     std::string log() const { return readWholeFile(dir_ / "compositor.log"); }
 
     // For a client: this compositor, and no X display to fall back on.
-    std::vector<std::string> environment() const
-    {
-        return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_.string(), "SWAYSOCK=" + swaySocket_};
-    }
+    std::vector<std::string> environment() const { return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_.string()}; }
 
     // A tool talking to the compositor; true when it succeeded.
     bool tool(std::vector<std::string> args) const { return runChild(args, environment()).exitCode == 0; }
@@ -107,11 +120,19 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            const ChildResult tree = runChild({"/usr/bin/swaymsg", "-r", "-t", "get_tree"}, environment());
-            if (tree.out.find("\"" + title + "\"") != std::string::npos) return true;
+            std::ifstream list(windows_);
+            for (std::string shown; std::getline(list, shown);) {
+                if (shown == title) return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // Closes the window shown last, as the user closes it.
+    void closeWindow() const
+    {
+        if (pid_ > 0) kill(pid_, SIGUSR1);
     }
 
 private:
@@ -123,7 +144,7 @@ private:
 
     std::filesystem::path dir_;
     std::filesystem::path runtime_;
+    std::filesystem::path windows_;
     std::string socket_;
-    std::string swaySocket_;
     pid_t pid_ = -1;
 };
