@@ -874,9 +874,9 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 
-    void startCompositor(int scale)
+    void startCompositor(int scale, TitleBars titleBars = TitleBars::Compositor)
     {
-        compositor = std::make_unique<WaylandCompositor>(scale);
+        compositor = std::make_unique<WaylandCompositor>(scale, titleBars);
         ASSERT_TRUE(compositor->running()) << "cage did not start: " << compositor->log();
     }
 
@@ -918,7 +918,7 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
 {
     startCompositor(2);
     auto child = start({"--fps", "20"});
-    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
     std::this_thread::sleep_for(500ms);
 
     // Cage shows the window over the whole output, 640 x 360 at scale 2: 1280 x 720 real
@@ -962,26 +962,31 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
 
 TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
 {
-    startCompositor(1);
-    auto child = start({});
-    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
-    std::this_thread::sleep_for(500ms);
-    compositor->closeWindow();
-    const ChildResult result = waitAtMost(*child, 60s);
-    EXPECT_EQ(result.exitCode, 255) << result.err;
-    EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
-    expectScriptedInputGivesTheLog(readLines(frameLog), [](long after) {
-        RunSetup setup;
-        setup.keyScript.breaks.insert(after);
-        return setup;
-    });
+    // Also where the compositor leaves the title bar to the window: libdecor
+    // draws it, and the window is shown all the same.
+    for (const TitleBars titleBars : {TitleBars::Compositor, TitleBars::Window}) {
+        SCOPED_TRACE(titleBars == TitleBars::Compositor ? "the compositor's title bar" : "the window's own title bar");
+        startCompositor(1, titleBars);
+        auto child = start({});
+        ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
+        std::this_thread::sleep_for(500ms);
+        compositor->closeWindow();
+        const ChildResult result = waitAtMost(*child, 60s);
+        EXPECT_EQ(result.exitCode, 255) << result.err;
+        EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
+        expectScriptedInputGivesTheLog(readLines(frameLog), [](long after) {
+            RunSetup setup;
+            setup.keyScript.breaks.insert(after);
+            return setup;
+        });
+    }
 }
 
 TEST_F(WaylandShow, LostCompositorEndsWithOneLineAndACompleteFrameLog)
 {
     startCompositor(1);
     auto child = start({});
-    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << child->wait().err;
+    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
     std::this_thread::sleep_for(500ms);
     compositor->stop();
     const ChildResult result = waitAtMost(*child, 30s);

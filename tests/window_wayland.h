@@ -1,8 +1,10 @@
 // A private Wayland compositor for the window's end-to-end tests: Debian's
 // cage on its headless backend with the software renderer, run as an
 // unprivileged user (nobody, when the tests run as root) with a runtime
-// folder of its own, one output of 1280 x 720 real pixels at a given scale,
-// and no title bars (-d: the compositor's decorations, and cage draws none).
+// folder of its own, one output of 1280 x 720 real pixels at a given scale.
+// Cage draws no title bars; it tells the window that the compositor has
+// them (-d), or, as a desktop that leaves them to its programs does, that
+// the window draws its own.
 // The desktop shim (tests/wayland/desktop_shim.c), loaded into cage, gives
 // it what a desktop compositor has: a virtual keyboard for wtype to type
 // into the focused window, the output's scale, the titles of the windows it
@@ -27,17 +29,20 @@
 
 extern char** environ;
 
+enum class TitleBars { Compositor, Window };
+
 class WaylandCompositor {
 public:
-    explicit WaylandCompositor(int scale)
+    explicit WaylandCompositor(int scale, TitleBars titleBars = TitleBars::Compositor)
         : dir_(freshTempDir("wayland-" + std::to_string(counter()++))), runtime_(dir_ / "runtime"), windows_(dir_ / "windows")
     {
         std::filesystem::create_directories(runtime_);
         std::filesystem::create_directories(dir_ / "home");
         // The shim is loaded into cage alone: setpriv would load it too, and
         // the shim takes it out of the environment of all that cage starts.
-        std::vector<std::string> args = {"/usr/bin/env",     std::string("LD_PRELOAD=") + VERLUHE_DESKTOP_SHIM, "/usr/bin/cage", "-d", "--",
-                                         VERLUHE_IDLE_CLIENT};
+        std::vector<std::string> args = {"/usr/bin/env", std::string("LD_PRELOAD=") + VERLUHE_DESKTOP_SHIM, "/usr/bin/cage"};
+        if (titleBars == TitleBars::Compositor) args.push_back("-d");
+        args.insert(args.end(), {"--", VERLUHE_IDLE_CLIENT});
         if (geteuid() == 0) {
             // Not as root: the compositor and its folders belong to nobody.
             const passwd* nobody = getpwnam("nobody");

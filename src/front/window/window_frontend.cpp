@@ -66,6 +66,11 @@ void startVideo()
             throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // libdecor from the start: it asks the compositor for its title bar and
+    // draws its own where there is none. SDL 2.26 left to itself turns to
+    // libdecor only when the compositor answers, and a window that gets that
+    // answer while it is first shown is never shown at all.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("cannot open a window" + where + ": " + SDL_GetError());
 }
 
