@@ -15,6 +15,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,12 +73,17 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        // A process group of its own: cage and the client it runs end together.
+        // A process group of its own: cage and the client it runs end
+        // together, and the client comes back to this process to be reaped.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+            prctl(PR_SET_CHILD_SUBREAPER, 0);
+        }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
 
@@ -104,7 +110,8 @@ public:
     {
         if (pid_ <= 0) return;
         kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        while (waitpid(-pid_, nullptr, 0) > 0) {}
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
         pid_ = -1;
     }
 
