@@ -876,6 +876,7 @@ protected:
 
     void startCompositor(int scale, TitleBars titleBars = TitleBars::Compositor)
     {
+        compositor.reset();  // one at a time: each one reaps its own client
         compositor = std::make_unique<WaylandCompositor>(scale, titleBars);
         ASSERT_TRUE(compositor->running()) << "cage did not start: " << compositor->log();
     }

@@ -74,7 +74,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         // A process group of its own: cage and the client it runs end
-        // together, and the client comes back to this process to be reaped.
+        // together, and the client comes back to this process to be reaped
+        // (so one compositor at a time: stop() ends that).
         prctl(PR_SET_CHILD_SUBREAPER, 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
