@@ -1,6 +1,6 @@
 // What a desktop compositor has and the kiosk compositor of the window's
 // tests lacks, added to it from outside: loaded into cage with LD_PRELOAD,
-// it wraps the two wlroots calls cage makes to set itself up and adds
+// it stands in front of some of the wlroots calls cage makes and adds
 //   - a virtual keyboard manager, each virtual keyboard handed to cage as
 //     a new keyboard, so that a tool such as wtype types into the focused
 //     window with its own keymap;
@@ -11,9 +11,9 @@
 //     it changes;
 //   - SIGUSR1 closing the window shown last, as a user closes a window
 //     (the compositor asks the client to close its toplevel);
-// and it keeps cage from starting an X server for X clients: the window
-// under test finds only the Wayland display, as with sway's "xwayland
-// disable".
+//   - each frame drawn by the compositor, as for a window on a desktop;
+// and it keeps cage from starting an X server for X clients, so that the
+// window under test finds only the Wayland display.
 // It takes LD_PRELOAD out of the environment at once, so that nothing cage
 // starts loads it too.
 #define _GNU_SOURCE
