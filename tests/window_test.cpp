@@ -922,8 +922,9 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
     std::this_thread::sleep_for(500ms);
 
-    // Cage shows the window over the whole output, 640 x 360 at scale 2: 1280 x 720 real
-    // pixels, the 960 x 720 picture in their middle, crisp in real pixels.
+    // Cage shows the window over the whole output, 640 x 360 at scale 2:
+    // 1280 x 720 real pixels, the 960 x 720 picture in their middle, crisp
+    // in real pixels.
     const Rect place{160, 0, 960, 720};
     std::vector<std::string> shownHashes;
     for (int shot = 0; shot < 4; ++shot) {
