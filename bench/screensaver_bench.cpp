@@ -51,7 +51,8 @@ double cpuSeconds()
 }
 
 // One presented frame into a window of the size, made here as a daemon
-// would make it; the counter gives this process's CPU share at 70 frames a second.
+// would make it, plain or with the monitor's look (--crt); the counter
+// gives this process's CPU share at 70 frames a second.
 void presentedFrame(benchmark::State& state)
 {
     const char* name = std::getenv("DISPLAY");
@@ -68,6 +69,7 @@ void presentedFrame(benchmark::State& state)
     {
         front::FrontendSettings settings;
         settings.targetWindow = window;
+        settings.crt = state.range(1) != 0;
         front::screensaver::ScreensaverFrontend frontend(settings);
         pc::Vga vga = showLikeFrame();
         const double cpuBefore = cpuSeconds();
@@ -78,12 +80,13 @@ void presentedFrame(benchmark::State& state)
         const double cpuPerFrame = (cpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
         state.counters["cpu_at_70fps_%"] = cpuPerFrame * 70.086 * 100;
         state.SetLabel(std::string(frontend.sharedMemory() ? "MIT-SHM " : "XPutImage ") + std::to_string(size.width) + "x" +
-                       std::to_string(size.height));
+                       std::to_string(size.height) + (settings.crt ? ", --crt" : ""));
     }
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
-BENCHMARK(presentedFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Arguments: size (see SIZES), look (0 plain, 1 --crt).
+BENCHMARK(presentedFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

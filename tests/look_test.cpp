@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "look/crt_look.h"
@@ -158,6 +159,32 @@ TEST(RowBlend, BlendsEachChannelAndCopiesRowsThatNeedNoBlend)
     EXPECT_EQ(at(7, 10), blendPixel(frame[2 * 320 + 7], frame[3 * 320 + 7], 64));
     EXPECT_EQ(at(7, 719), frame[199 * 320 + 7]);
     EXPECT_EQ(at(320, 5), 0x12345678u);
+}
+
+// Every row of pictures of random opaque pixels, at widths that fill no
+// whole vector of pixels, is blendPixel's blend of its tap's rows.
+TEST(RowBlend, EveryBlendedRowIsThePixelBlendOfItsTap)
+{
+    std::mt19937 random(1995);
+    for (const Size output : {Size{1920, 1080}, Size{1366, 768}, Size{1003, 751}}) {
+        const BlendPlan plan = planBlend(layoutPicture(output, false, false));
+        const std::size_t width = static_cast<std::size_t>(plan.texture.width);
+        std::vector<std::uint32_t> source(width * 200);
+        for (auto& pixel : source) pixel = 0xFF000000u | (random() & 0xFFFFFFu);
+        std::vector<std::uint32_t> texture(width * plan.rows.size());
+        blendRows(plan, source.data(), texture.data(), static_cast<int>(width * 4));
+        long wrong = 0, blended = 0;
+        for (std::size_t y = 0; y < plan.rows.size(); ++y) {
+            const BlendTap& tap = plan.rows[y];
+            blended += tap.weight != 0;
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t expected = blendPixel(source[tap.first * width + x], source[tap.second * width + x], tap.weight);
+                wrong += texture[y * width + x] != expected;
+            }
+        }
+        EXPECT_GT(blended, 0) << output.width << "x" << output.height;
+        EXPECT_EQ(wrong, 0) << output.width << "x" << output.height;
+    }
 }
 
 // --- the monitor's look --------------------------------------------------------

@@ -322,6 +322,52 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
     }
 }
 
+// Each screen row of a 960 x 720 picture is 3.6 lines: with the monitor's
+// look the line at a row's centre is a bright band, the line across the
+// border of two rows a dark gap; the plain picture has no such gaps.
+TEST_F(ScreensaverShow, TheMonitorsLookDrawsEachRowAsABandWithADarkGap)
+{
+    struct Case {
+        bool crt;
+        double lowest, highest;  // what the bands' light may be against the gaps'
+    };
+    for (const Case c : {Case{false, 0.85, 1.15}, Case{true, 1.5, 1e9}}) {
+        SCOPED_TRACE(c.crt ? "--crt" : "plain");
+        const Window window = owner->make(960, 720);
+        std::vector<std::string> args = {"--fps", "20", "--window-id", std::to_string(window)};
+        if (c.crt) args.push_back("--crt");
+        auto child = start(args);
+        double bands = 0, gaps = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline && bands == 0;) {
+            std::this_thread::sleep_for(200ms);
+            const XServer::Picture shot = server->picture(window);
+            if (shot.width != 960 || shot.height != 720) continue;
+            const auto light = [&](int line) {
+                double sum = 0;
+                for (int x = 0; x < 960; ++x) {
+                    const std::uint32_t pixel = shot.at(x, line);
+                    sum += (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF);
+                }
+                return sum;
+            };
+            for (int row = 0; row < 199; ++row) {
+                bands += light((2 * row + 1) * 720 / 400);
+                gaps += light((row + 1) * 720 / 200);
+            }
+        }
+        ASSERT_GT(bands, 0) << "the picture stayed black";
+        EXPECT_GE(bands / gaps, c.lowest);
+        EXPECT_LE(bands / gaps, c.highest);
+        child->signal(SIGTERM);
+        const ChildResult result = waitAtMost(*child, 10s);
+        EXPECT_EQ(result.exitCode, 128 + SIGTERM) << programErrors(result.err);
+        const std::vector<std::string> frames = readLines(frameLog);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size()))) << "the look never touches the frames";
+        owner->destroy(window);
+    }
+}
+
 TEST_F(ScreensaverShow, TheRootWindowWithoutTheVariableAndALostDisplay)
 {
     auto child = start({"--root", "--fps", "20"});
@@ -416,7 +462,7 @@ TEST(ScreensaverFiles, TheSettingsDialogAsksOnlyForWhatTheProgramTakes)
         }
     }
     EXPECT_EQ(numbers, 2) << "the pace and the flicker time";
-    EXPECT_EQ(flags, 2);
+    EXPECT_EQ(flags, 3) << "whole multiples, square pixels and the monitor's look";
     const ChildResult result = runChild(args);
     EXPECT_EQ(result.exitCode, 3) << programErrors(result.err);
 

@@ -54,6 +54,25 @@ void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, s
     }
 }
 
+namespace {
+
+// A line of opaque pixels blended from two, blendPixel's result byte by
+// byte: each channel (opaque alpha too) in 16 bits, a loop the compiler
+// turns into vector code, where the three channels packed in one word are
+// not.
+void blendLine(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, std::uint32_t* __restrict line,
+               std::size_t width, int weight)
+{
+    const auto* a = reinterpret_cast<const std::uint8_t*>(first);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(second);
+    auto* out = reinterpret_cast<std::uint8_t*>(line);
+    const std::uint16_t w = static_cast<std::uint16_t>(weight), v = static_cast<std::uint16_t>(256 - weight);
+    for (std::size_t i = 0; i < width * 4; ++i)
+        out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * v + b[i] * w + 128) >> 8);
+}
+
+}  // namespace
+
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes)
 {
     const std::size_t width = static_cast<std::size_t>(plan.texture.width);
@@ -65,7 +84,7 @@ void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t
             std::memcpy(line, first, width * sizeof(std::uint32_t));
         } else {
             const std::uint32_t* second = source + static_cast<std::size_t>(tap.second) * width;
-            for (std::size_t x = 0; x < width; ++x) line[x] = blendPixel(first[x], second[x], tap.weight);
+            blendLine(first, second, line, width, tap.weight);
         }
         out += pitchBytes;
     }

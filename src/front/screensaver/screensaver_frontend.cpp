@@ -130,7 +130,11 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     if (showingPicture) {
         window::convertPalette(vga.dac, colours_);
         window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
-        scalePicture(scale_, frame_.data(), widened_, image_->pixels(), image_->pitchPixels());
+        if (settings_.crt) {
+            drawCrtPicture(crt_, frame_.data(), crtWork_, image_->pixels(), image_->pitchPixels(), layout_.picture.width);
+        } else {
+            scalePicture(scale_, frame_.data(), widened_, image_->pixels(), image_->pitchPixels());
+        }
         image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
     } else {
         XSync(display_, False);
@@ -154,6 +158,7 @@ void ScreensaverFrontend::fitToWindow()
     output_ = output;
     layout_ = window::layoutPicture(output, settings_.integerScale, settings_.noAspect);
     scale_ = fullSizeBlend(layout_);
+    if (settings_.crt) crt_ = look::pictureMaker(layout_, true);
     image_.reset();
     try {
         image_ = std::make_unique<PictureImage>(display_, visual_, depth_, layout_.picture.width, layout_.picture.height);

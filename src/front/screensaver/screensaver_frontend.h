@@ -60,10 +60,12 @@ private:
     window::Size output_{};
     window::PictureLayout layout_{};
     look::BlendPlan scale_;
+    look::PictureMaker crt_;  // --crt: the monitor's look, as the window makes it
     std::unique_ptr<PictureImage> image_;
     window::ScreenPalette colours_{};
     std::vector<std::uint32_t> frame_;    // 320 x 200, 0xAARRGGBB
     std::vector<std::uint32_t> widened_;  // the frame's rows at the picture's width
+    std::vector<std::uint32_t> crtWork_;  // --crt: the look before its columns are repeated
     bool displayLost_ = false;
     std::string fault_;  // a failure inside a step, thrown after it
 };

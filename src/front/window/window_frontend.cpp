@@ -280,18 +280,14 @@ void WindowFrontend::draw()
     updateLayout();
     if (showingPicture_ && textureStale_) fillTexture();
     SDL_Texture* shown = blended_ ? blended_.get() : frame_.get();
+    // The whole window cleared, then the picture over it: a clear costs a
+    // software GL next to nothing, where painting the bars as rectangles
+    // costs as much as drawing their pixels.
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     if (showingPicture_) {
-        // Only the bars are painted black: the picture covers the rest, and
-        // each pixel less to fill counts where the graphics are software.
-        for (const Rect& bar : letterboxBars(output_, layout_.picture)) {
-            const SDL_Rect area{bar.x, bar.y, bar.width, bar.height};
-            SDL_RenderFillRect(renderer, &area);
-        }
         const SDL_Rect picture{layout_.picture.x, layout_.picture.y, layout_.picture.width, layout_.picture.height};
         SDL_RenderCopy(renderer, shown, nullptr, &picture);
-    } else {
-        SDL_RenderClear(renderer);
     }
     SDL_RenderPresent(renderer);
 }
