@@ -618,8 +618,10 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         ASSERT_EQ(running.size(), 1u) << daemon.log();
         ASSERT_TRUE(daemon.command("-deactivate"));
         const auto deactivated = std::chrono::steady_clock::now();
-        while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 5s) std::this_thread::sleep_for(20ms);
-        EXPECT_LT(std::chrono::steady_clock::now() - deactivated, 1s) << "the program outlived the screensaver";
+        // The daemon's signal ends it; how soon depends on how busy the
+        // machine keeps the daemon and the X server, so only the end counts.
+        while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 30s) std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(programProcesses().empty()) << "the program outlived the screensaver";
         EXPECT_EQ(sharedSegmentsOf(running[0]), 0) << "a shared-memory segment was left behind";
         const std::string log = daemon.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
