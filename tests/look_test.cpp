@@ -195,8 +195,8 @@ namespace {
 std::vector<std::uint32_t> crtPicture(const std::vector<std::uint32_t>& frame, int lines)
 {
     const CrtPlan plan = planCrt(lines);
-    std::vector<std::uint32_t> glow;
-    blurForGlow(frame.data(), 320, glow);
+    std::vector<std::uint32_t> glow, across;
+    blurForGlow(frame.data(), 320, glow, across);
     std::vector<std::uint32_t> picture(320 * static_cast<std::size_t>(lines));
     drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
     return picture;

@@ -125,10 +125,10 @@ CrtPlan planCrt(int lines)
     return plan;
 }
 
-void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow)
+void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across)
 {
     const std::size_t w = static_cast<std::size_t>(width);
-    std::vector<std::uint32_t> across(w * pc::SCREEN_HEIGHT);
+    across.resize(w * pc::SCREEN_HEIGHT);
     for (std::size_t y = 0; y < pc::SCREEN_HEIGHT; ++y) {
         const std::uint32_t* row = rows + y * w;
         for (std::size_t x = 0; x < w; ++x) across[y * w + x] = blurred(row[x == 0 ? 0 : x - 1], row[x], row[std::min(x + 1, w - 1)]);

@@ -53,8 +53,8 @@ CrtPlan planCrt(int lines);
 double beamLight(int v, double from, double to);
 
 // The glow of the 200 rows of `rows` (width pixels each): blurred [1 2 1] / 4
-// across and down.
-void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow);
+// across and down; `across` holds the first blur, kept between frames.
+void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across);
 
 // The 200 rows of `rows` and their glow (width pixels each) drawn as the
 // monitor shows them into the texture's lines, pitchBytes apart.

@@ -22,7 +22,7 @@ void makePicture(PictureMaker& maker, const std::uint32_t* screen, std::uint32_t
     if (maker.crt) {
         // The monitor's look at 320 wide, its lines then widened: far fewer
         // pixels to light than in the widened picture.
-        blurForGlow(screen, pc::SCREEN_WIDTH, maker.glow);
+        blurForGlow(screen, pc::SCREEN_WIDTH, maker.glow, maker.across);
         const int lines = static_cast<int>(maker.crtPlan.lines.size());
         if (!widened) {
             drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, texture, pitchBytes);

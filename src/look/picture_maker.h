@@ -19,6 +19,7 @@ struct PictureMaker {
     CrtPlan crtPlan;
     std::vector<std::uint32_t> wide;      // the frame's rows with their columns blended
     std::vector<std::uint32_t> glow;      // --crt: the frame's glow
+    std::vector<std::uint32_t> across;    // --crt: the glow blurred across only
     std::vector<std::uint32_t> crtLines;  // --crt: the picture's lines at 320 wide, before widening
 };
 

@@ -157,8 +157,11 @@ void ScreensaverFrontend::fitToWindow()
     if (output == output_ && image_) return;
     output_ = output;
     layout_ = window::layoutPicture(output, settings_.integerScale, settings_.noAspect);
-    scale_ = fullSizeBlend(layout_);
-    if (settings_.crt) crt_ = look::pictureMaker(layout_, true);
+    if (settings_.crt) {
+        crt_ = look::pictureMaker(layout_, true);
+    } else {
+        scale_ = fullSizeBlend(layout_);
+    }
     image_.reset();
     try {
         image_ = std::make_unique<PictureImage>(display_, visual_, depth_, layout_.picture.width, layout_.picture.height);
