@@ -6,11 +6,13 @@
 #include "app/heap_setting.h"
 #include "app/options.h"
 #include "app/run_plan.h"
-#include "app/signals.h"
 #include "host/run.h"
+#include "os/console.h"
+#include "os/signals.h"
 
 int main(int argc, char** argv)
 {
+    os::prepareStandardStreams();
     auto parsed = app::parseOptions(argc, argv);
     if (const auto* early = std::get_if<app::EarlyExit>(&parsed)) return early->exitCode;
     const app::Options& options = std::get<app::Options>(parsed);
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
     }
 
     // Before anything starts, so that no signal finds a terminal taken and no one to give it back.
-    app::installSignalHandlers();
+    os::installSignalHandlers();
     host::Run run(app::planRun(options, *heapCapacity));
     return run.play();
 }

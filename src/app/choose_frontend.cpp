@@ -2,21 +2,14 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "front/frontends.h"
+#include "os/desktop.h"
 
 namespace app {
 
 namespace {
-
-bool graphicalDisplayAvailable()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
 
 front::FrontendSettings pacedSettings(const Options& options, bool headless)
 {
@@ -39,7 +32,7 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     }
     // The terminal draws on standard output: not where the frame log goes.
     const bool terminalFree = isatty(STDOUT_FILENO) && options.frameLog != "-";
-    if (graphicalDisplayAvailable()) {
+    if (os::graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);
         } catch (const std::runtime_error&) {

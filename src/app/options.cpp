@@ -13,6 +13,7 @@
 
 #include "app/output_names.h"
 #include "front/window/kept_window.h"
+#include "os/special_folders.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
 
@@ -179,7 +180,8 @@ Options convert(const RawOptions& raw)
         settings.targetWindow = *id;
     }
     settings.crt = raw.crt;
-    settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
+    const os::UserFolders folders = os::userFolders();
+    settings.keptWindowFile = front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()).string();
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.record);

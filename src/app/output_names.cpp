@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <limits>
 #include <vector>
 
 #include "record/record_target.h"
@@ -48,7 +49,8 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
     long frame = 0;
     for (const char digit : number) {
         if (digit == ' ' || (digit == '0' && frame == 0)) continue;
-        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > 100000000000L) return false;
+        // No frame number is that long (and a long is 32 bits on Windows).
+        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > std::numeric_limits<long>::max() / 10 - 9) return false;
         frame = frame * 10 + (digit - '0');
     }
     return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;

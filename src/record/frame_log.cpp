@@ -1,27 +1,22 @@
 #include "record/frame_log.h"
 
-#include <openssl/evp.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "os/file_names.h"
+#include "os/sha256.h"
 #include "pc/machine.h"
 
 namespace record {
 
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest, &length, EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 failed");
-    }
     static const char hex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(hex[digest[i] >> 4]);
-        text.push_back(hex[digest[i] & 15]);
+    for (const std::uint8_t byte : os::sha256(bytes, size)) {
+        text.push_back(hex[byte >> 4]);
+        text.push_back(hex[byte & 15]);
     }
     return text;
 }
@@ -49,7 +44,7 @@ FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_uniq
         path_ = "(standard output)";
         return;
     }
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = os::openForWriting(path);
     if (!file_) throw writeError(path);
     ownsFile_ = true;
 }

@@ -1,7 +1,5 @@
 #include "record/screenshot_key.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "os/file_names.h"
+#include "os/special_folders.h"
 #include "record/png_writer.h"
 
 namespace record {
@@ -28,7 +28,7 @@ std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* hom
     if (isFolder(xdgPicturesDir)) return xdgPicturesDir;
     if (home && *home) {
         const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
-        if (isFolder(pictures.c_str())) return pictures;
+        if (isFolder(pictures.string().c_str())) return pictures;
     }
     return ".";
 }
@@ -37,7 +37,8 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
 {
     // Written under a name of its own first, then linked to the first free
     // name: a link never replaces a file, and no one sees half a picture.
-    const std::filesystem::path unfinished = folder / (".verluhe-" + std::to_string(getpid()) + "-" + std::to_string(frame) + ".png");
+    const std::filesystem::path unfinished =
+        folder / (".verluhe-" + std::to_string(os::processNumber()) + "-" + std::to_string(frame) + ".png");
     try {
         writePng(unfinished.string(), vga, scale);
     } catch (const std::runtime_error& fault) {
@@ -49,14 +50,14 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
     const std::string stem = "verluhe-" + std::to_string(frame);
     for (int attempt = 1;; ++attempt) {
         const std::filesystem::path name = folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png");
-        if (link(unfinished.c_str(), name.c_str()) == 0) {
-            unlink(unfinished.c_str());
+        const int error = os::linkAsNew(unfinished.string(), name.string());
+        if (error == 0) {
+            os::removeFile(unfinished.string());
             return name;
         }
-        if (errno != EEXIST) {
-            const int reason = errno;
-            unlink(unfinished.c_str());
-            throw std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + std::strerror(reason));
+        if (error != EEXIST) {
+            os::removeFile(unfinished.string());
+            throw std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + std::strerror(error));
         }
     }
 }
@@ -64,9 +65,10 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
 void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
 {
     try {
+        const os::UserFolders folders = os::userFolders();
         const std::filesystem::path kept =
-            keepScreenshot(vga, frame, scale, picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")));
-        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.c_str());
+            keepScreenshot(vga, frame, scale, picturesFolder(folders.pictures.c_str(), folders.home.c_str()));
+        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.string().c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", fault.what());
     }

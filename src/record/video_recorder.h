@@ -9,13 +9,12 @@
 // run, or when it has taken nothing for ten seconds.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "os/child_with_pipe.h"
 #include "pc/frontend.h"
 #include "record/output_file.h"
 #include "record/record_target.h"
@@ -45,17 +44,15 @@ private:
     [[noreturn]] void failed(const std::string& reason);
     std::string ffmpegMessage() const;
     bool sendFrame();
-    int endFfmpeg();
+    void endFfmpeg();
 
     std::string path_;
     FileBeingWritten output_;  // ffmpeg writes the video under its temporary name
     // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
     enum class Stuck { No, WhileSignalled, Stalled };
     Stuck stuck_ = Stuck::No;
-    bool hurried_ = false;  // a signal came while ffmpeg was finishing, and it was ended
-    pid_t ffmpeg_ = -1;
-    int pipe_ = -1;                  // ffmpeg's standard input
-    std::FILE* messages_ = nullptr;  // ffmpeg's standard error
+    bool hurried_ = false;      // a signal came while ffmpeg was finishing, and it was ended
+    os::ChildWithPipe ffmpeg_;  // fed the frames on its standard input
     std::vector<unsigned char> frame_;
 };
 

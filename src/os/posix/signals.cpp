@@ -1,10 +1,10 @@
-#include "app/signals.h"
+#include "os/signals.h"
 
 #include <csignal>
 
 #include "pc/machine.h"
 
-namespace app {
+namespace os {
 
 namespace {
 
@@ -27,4 +27,4 @@ void installSignalHandlers()
     sigaction(SIGPIPE, &action, nullptr);
 }
 
-}  // namespace app
+}  // namespace os

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 
-namespace host {
+namespace os {
 
 // Writes all the bytes, going on after an interruption and waiting while a
 // non-blocking output is full. False when the output fails (errno tells why).
 bool writeAll(int fd, const void* bytes, std::size_t size) noexcept;
 
-}  // namespace host
+}  // namespace os

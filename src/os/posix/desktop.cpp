@@ -1,0 +1,14 @@
+#include "os/desktop.h"
+
+#include <cstdlib>
+
+namespace os {
+
+bool graphicalDisplayAvailable()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace os
