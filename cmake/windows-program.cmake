@@ -38,7 +38,9 @@ verluhe_room(verluhe_app FOLDERS app
   LINKS verluhe_show verluhe_host verluhe_front verluhe_window verluhe_windows_fronts verluhe_record verluhe_os CLI11::CLI11)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
 
-add_executable(verluhe src/main.cpp)
+# A window program (no console window flashes up when it is started from
+# Explorer); started from a console, it writes there (src/os/windows/console.cpp).
+add_executable(verluhe WIN32 src/main.cpp)
 target_link_libraries(verluhe PRIVATE verluhe_app)
 
 if(VERLUHE_TESTS)
