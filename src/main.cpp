@@ -1,31 +1,5 @@
 // verluhe: reads the command line, then plays one run of the program on a
 // fresh PC and returns its exit code.
-#include <cstdio>
-#include <cstdlib>
+#include "app/program.h"
 
-#include "app/heap_setting.h"
-#include "app/options.h"
-#include "app/run_plan.h"
-#include "host/run.h"
-#include "os/console.h"
-#include "os/signals.h"
-
-int main(int argc, char** argv)
-{
-    os::prepareStandardStreams();
-    auto parsed = app::parseOptions(argc, argv);
-    if (const auto* early = std::get_if<app::EarlyExit>(&parsed)) return early->exitCode;
-    const app::Options& options = std::get<app::Options>(parsed);
-
-    const char* heapSetting = std::getenv("VERLUHE_HEAP_BYTES");
-    const auto heapCapacity = app::heapCapacitySetting(heapSetting);
-    if (!heapCapacity) {
-        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", heapSetting);
-        return 2;
-    }
-
-    // Before anything starts, so that no signal finds a terminal taken and no one to give it back.
-    os::installSignalHandlers();
-    host::Run run(app::planRun(options, *heapCapacity));
-    return run.play();
-}
+int main(int argc, char** argv) { return app::runProgram(argc, argv); }

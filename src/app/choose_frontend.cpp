@@ -27,7 +27,7 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     case FrontendChoice::Headless: return front::makeHeadlessFrontend(pacedSettings(options, true));
     case FrontendChoice::Window: return front::makeWindowFrontend(paced, controls);
     case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced, controls);
-    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
+    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced, controls);
     case FrontendChoice::Automatic: break;
     }
     // The terminal draws on standard output: not where the frame log goes.
