@@ -17,6 +17,7 @@
 
 #include "child_process.h"
 #include "front/screensaver/picture_image.h"
+#include "front/screensaver/picture_place.h"
 #include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/visual_pixels.h"
 #include "front/screensaver/x_errors.h"
@@ -30,6 +31,11 @@ using front::window::layoutPicture;
 using front::window::Rect;
 using front::window::Size;
 using namespace std::chrono_literals;
+
+namespace look {
+// A place as x,y wxh in a failure's message.
+void PrintTo(const Rect& rect, std::ostream* out) { *out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height; }
+}  // namespace look
 
 // --- scaling -----------------------------------------------------------------
 
@@ -75,6 +81,48 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWi
             EXPECT_EQ(blended, 0) << output.width;
         }
     }
+}
+
+// --- the picture's place ----------------------------------------------------
+
+TEST(ScreensaverPlace, ThePictureIsNoLargerThanTheWindowsScreenAndCentredInTheWindow)
+{
+    const struct {
+        Size window, screen;
+        bool wholeMultiples;
+        Rect picture;
+    } cases[] = {
+        // A window within its screen: the window's own rule.
+        {{700, 500}, {1280, 1024}, false, layoutPicture({700, 500}, false, false).picture},
+        {{1280, 1024}, {1280, 1024}, false, {0, 32, 1280, 960}},
+        {{1280, 1024}, {0, 0}, false, {0, 32, 1280, 960}},
+        // Larger than the screen: the picture as on the screen, in the window's middle.
+        {{32767, 32767}, {1280, 1024}, false, {15743, 15903, 1280, 960}},
+        {{32767, 32767}, {1000, 800}, true, {15883 + 20, 15983 + 40, 960, 720}},
+        {{65535, 600}, {1920, 1080}, false, {31807 + 560, 0, 800, 600}},
+        {{400, 30000}, {1920, 1080}, false, {0, 14460 + 390, 400, 300}},
+        {{32767, 32767}, {0, 0}, false, layoutPicture({32767, 32767}, false, false).picture},
+    };
+    for (const auto& c : cases) {
+        const front::window::PictureLayout placed = placePicture(c.window, c.screen, c.wholeMultiples, false);
+        EXPECT_EQ(placed.picture, c.picture) << c.window.width << "x" << c.window.height << " on " << c.screen.width << "x"
+                                             << c.screen.height;
+        EXPECT_LE(placed.picture.x + placed.picture.width, c.window.width);
+        EXPECT_LE(placed.picture.y + placed.picture.height, c.window.height);
+    }
+}
+
+TEST(ScreensaverPlace, ABarIsDrawnAsFarAsXCoordinatesReach)
+{
+    const struct {
+        Rect bar;
+        std::optional<Rect> drawn;
+    } cases[] = {
+        {{0, 0, 32767, 100}, Rect{0, 0, 32767, 100}}, {{0, 0, 65535, 65535}, Rect{0, 0, 65535, 65535}},
+        {{0, 0, 70000, 10}, Rect{0, 0, 65535, 10}},   {{32767, 5, 10, 10}, Rect{32767, 5, 10, 10}},
+        {{32768, 5, 10, 10}, std::nullopt},           {{5, 40000, 10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drawablePart(c.bar), c.drawn) << c.bar.x << "," << c.bar.y;
 }
 
 // --- visual pixels -----------------------------------------------------------
@@ -195,11 +243,11 @@ public:
     WindowOwner& operator=(const WindowOwner&) = delete;
 
     // A mapped window with a white background, so that bars left unpainted show.
-    Window make(int width, int height)
+    Window make(int width, int height, int x = 0, int y = 0)
     {
         const int screen = DefaultScreen(connection_);
         const Window window =
-            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), 0, 0, static_cast<unsigned>(width),
+            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), x, y, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 0, BlackPixel(connection_, screen), WhitePixel(connection_, screen));
         XMapWindow(connection_, window);
         XSync(connection_, False);
@@ -221,6 +269,18 @@ private:
     Display* connection_;
 };
 
+// The letterbox bars' pixels that are not black, of every third row and column.
+long unblackBarPixels(const XServer::Picture& shot, Size size, const Rect& place)
+{
+    long unblack = 0;
+    for (const Rect& bar : front::window::letterboxBars(size, place)) {
+        for (int y = bar.y; y < bar.y + bar.height; y += 3) {
+            for (int x = bar.x; x < bar.x + bar.width; x += 3) unblack += shot.at(x, y) != 0;
+        }
+    }
+    return unblack;
+}
+
 // Waits until the window shows, at the place the window's rule gives its
 // size, a picture that is one of the logged frames, with black bars around it.
 ::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged)
@@ -234,20 +294,63 @@ private:
             last = "a window of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
             continue;
         }
-        long barPixels = 0, black = 0;
-        for (const Rect& bar : front::window::letterboxBars(size, place)) {
-            for (int y = bar.y; y < bar.y + bar.height; y += 3) {
-                for (int x = bar.x; x < bar.x + bar.width; x += 3) {
-                    ++barPixels;
-                    black += shot.at(x, y) == 0;
-                }
-            }
-        }
+        const long unblack = unblackBarPixels(shot, size, place);
         const std::string hash = hashOfShownPicture(shot, place);
-        if (black == barPixels && logged.count(hash)) return ::testing::AssertionSuccess();
-        last = std::to_string(barPixels - black) + " bar pixels not black, picture " + (hash.empty() ? "not exact" : "not a logged frame");
+        if (unblack == 0 && logged.count(hash)) return ::testing::AssertionSuccess();
+        last = std::to_string(unblack) + " bar pixels not black, picture " + (hash.empty() ? "not exact" : "not a logged frame");
     }
     return ::testing::AssertionFailure() << "at " << size.width << "x" << size.height << ": " << last;
+}
+
+// Waits until a window too small to read a frame back exactly shows black
+// bars where the window's rule puts them at its size, and a picture between
+// them: not the window's white background, which a resize shows until the
+// program draws again.
+::testing::AssertionResult showsAPictureInItsPlace(XServer& server, Window window, Size size)
+{
+    const Rect place = layoutPicture(size, false, false).picture;
+    std::string last = "nothing read";
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        const XServer::Picture shot = server.picture(window);
+        if (shot.width != size.width || shot.height != size.height) {
+            last = "a window of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+            continue;
+        }
+        long pixels = 0, white = 0;
+        for (int y = place.y; y < place.y + place.height; ++y) {
+            for (int x = place.x; x < place.x + place.width; ++x, ++pixels) white += shot.at(x, y) == 0xFFFFFF;
+        }
+        const long unblack = unblackBarPixels(shot, size, place);
+        if (unblack == 0 && white * 20 < pixels) return ::testing::AssertionSuccess();
+        last = std::to_string(unblack) + " bar pixels not black, " + std::to_string(white) + " of the picture's " + std::to_string(pixels) +
+               " pixels white";
+    }
+    return ::testing::AssertionFailure() << "at " << size.width << "x" << size.height << ": " << last;
+}
+
+// Shared-memory segments that the process made and that are still there,
+// and their bytes.
+struct SharedSegments {
+    long count = 0;
+    long bytes = 0;
+};
+
+SharedSegments sharedSegmentsOf(pid_t pid)
+{
+    std::istringstream table(readWholeFile("/proc/sysvipc/shm"));
+    std::string line;
+    std::getline(table, line);  // the heading
+    SharedSegments found;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        fields >> key >> id >> perms >> size >> creator;
+        if (creator != pid) continue;
+        ++found.count;
+        found.bytes += size;
+    }
+    return found;
 }
 
 class ScreensaverShow : public ::testing::Test {
@@ -286,9 +389,13 @@ protected:
 TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize)
 {
     const std::set<std::string> logged = hashesOf(unkeyedLog(2000));
-    // The window named three ways: the option in decimal and in hex, and the daemon's variable.
-    for (const std::string how : {"decimal", "hex", "variable"}) {
+    // The window named four ways: the option in decimal and in hex, the
+    // daemon's variable, and the option and the variable at once, as a
+    // settings dialog's preview names it, where the option wins.
+    for (const std::string how : {"decimal", "hex", "variable", "both"}) {
         SCOPED_TRACE(how);
+        // Another window, beside the one given, that the variable names in the last case.
+        const Window other = owner->make(100, 100, 1100, 700);
         const Window window = owner->make(700, 500);
         // Slow enough that a frame stays on the screen while it is read back.
         std::vector<std::string> args = {"--fps", "20"};
@@ -299,13 +406,20 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
             args.push_back("--root");
             environment.push_back("XSCREENSAVER_WINDOW=" + hexId(window));
         }
+        if (how == "both") {
+            args.insert(args.end(), {"--root", "--window-id", hexId(window)});
+            environment.push_back("XSCREENSAVER_WINDOW=" + hexId(other));
+        }
         auto child = start(args, environment);
         EXPECT_TRUE(showsALoggedFrame(*server, window, {700, 500}, logged));
         owner->resize(window, 1000, 600);
         EXPECT_TRUE(showsALoggedFrame(*server, window, {1000, 600}, logged));
-        owner->resize(window, 240, 180);  // as small as a settings dialog's preview
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(server->size(window), std::make_pair(240, 180));
+        owner->resize(window, 240, 160);  // as small as a settings dialog's preview
+        EXPECT_TRUE(showsAPictureInItsPlace(*server, window, {240, 160}));
+        EXPECT_EQ(server->size(window), std::make_pair(240, 160)) << "the window keeps the size its owner gave it";
+        const XServer::Picture untouched = server->picture(other);
+        EXPECT_EQ(std::count(untouched.pixels.begin(), untouched.pixels.end(), 0xFFFFFFu), 100 * 100)
+            << "the other window is not drawn into";
 
         // SIGTERM, as the daemon stops it: gone at once, without a word.
         const auto signalled = std::chrono::steady_clock::now();
@@ -319,6 +433,7 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
         owner->destroy(window);
+        owner->destroy(other);
     }
 }
 
@@ -385,15 +500,35 @@ TEST_F(ScreensaverShow, TheRootWindowWithoutTheVariableAndALostDisplay)
 
 TEST_F(ScreensaverShow, AWindowThatGoesAwayEndsTheRunWithOneLine)
 {
-    const Window window = owner->make(400, 300);
-    auto child = start({"--window-id", hexId(window)});
-    std::this_thread::sleep_for(1s);
+    const Window window = owner->make(640, 480);
+    auto child = start({"--fps", "20", "--window-id", hexId(window)});
+    EXPECT_TRUE(showsALoggedFrame(*server, window, {640, 480}, hashesOf(unkeyedLog(2000))));
     owner->destroy(window);
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1);
     const std::string err = programErrors(result.err);
     EXPECT_EQ(err.rfind("verluhe: window " + hexId(window), 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::vector<std::string> frames = readLines(frameLog);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+}
+
+// A window may be far larger than its screen: the picture is made no larger
+// than the screen, in the window's middle, and the rest is letterbox.
+TEST_F(ScreensaverShow, AWindowLargerThanItsScreenGetsAPictureOfTheScreensSize)
+{
+    // The largest window there is, placed so that its middle fills the 1280 x 1024 screen.
+    const Window window = owner->make(32767, 32767, -(32767 - 1280) / 2, -(32767 - 1024) / 2);
+    auto child = start({"--fps", "20", "--window-id", hexId(window)});
+    EXPECT_TRUE(showsALoggedFrame(*server, owner->root(), {1280, 1024}, hashesOf(unkeyedLog(2000))));
+    // The picture's image, shared with the server, is what its size took.
+    const SharedSegments image = sharedSegmentsOf(child->pid());
+    EXPECT_EQ(image.count, 1);
+    EXPECT_LE(image.bytes, 1280L * 1024 * 4);
+    child->signal(SIGTERM);
+    const ChildResult result = waitAtMost(*child, 10s);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM) << programErrors(result.err);
     const std::vector<std::string> frames = readLines(frameLog);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
@@ -410,7 +545,8 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
         {{"--window-id", "0x7ffffff"}, {}, 1, "verluhe: cannot draw into window 0x7ffffff: there is no such window"},
         {{"--root"}, {"DISPLAY="}, 1, "verluhe: cannot draw into the root window: no X display"},
         {{"--root"}, {"DISPLAY=:65000"}, 1, "verluhe: cannot draw into the root window: cannot open the display DISPLAY=:65000"},
-        {{"--root"}, {"XSCREENSAVER_WINDOW=window"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW 'window' is not a window id"},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=window"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW 'window' is not an X window id"},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=0x100000001"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW '0x100000001' is not an X window id"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -489,22 +625,6 @@ std::vector<pid_t> programProcesses()
         if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0) found.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return found;
-}
-
-// Shared-memory segments that the process made and that are still there.
-long sharedSegmentsOf(pid_t pid)
-{
-    std::istringstream table(readWholeFile("/proc/sysvipc/shm"));
-    std::string line;
-    std::getline(table, line);  // the heading
-    long count = 0;
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
-        fields >> key >> id >> perms >> size >> creator;
-        count += creator == pid;
-    }
-    return count;
 }
 
 // The daemon as an unprivileged user (it refuses to start screensavers as
@@ -622,7 +742,7 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         // machine keeps the daemon and the X server, so only the end counts.
         while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 30s) std::this_thread::sleep_for(20ms);
         EXPECT_TRUE(programProcesses().empty()) << "the program outlived the screensaver";
-        EXPECT_EQ(sharedSegmentsOf(running[0]), 0) << "a shared-memory segment was left behind";
+        EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
         const std::string log = daemon.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
         EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
