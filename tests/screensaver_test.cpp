@@ -283,9 +283,10 @@ long unblackBarPixels(const XServer::Picture& shot, Size size, const Rect& place
 
 // Waits until the window shows, at the place the window's rule gives its
 // size, a picture that is one of the logged frames, with black bars around it.
-::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged)
+::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged,
+                                             bool wholeMultiples = false, bool squarePixels = false)
 {
-    const Rect place = layoutPicture(size, false, false).picture;
+    const Rect place = layoutPicture(size, wholeMultiples, squarePixels).picture;
     std::string last = "nothing read";
     for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(100ms);
@@ -627,13 +628,51 @@ std::vector<pid_t> programProcesses()
     return found;
 }
 
-// The daemon as an unprivileged user (it refuses to start screensavers as
-// root), in a process group of its own that is ended by its id.
-class Daemon {
-public:
-    Daemon(const XServer& server, const std::filesystem::path& home) : server_(server), home_(home)
+// The commands of the program that run: each one's arguments.
+std::vector<std::string> commandLineOf(pid_t pid)
+{
+    std::vector<std::string> args;
+    std::istringstream text(readWholeFile("/proc/" + std::to_string(pid) + "/cmdline"));
+    for (std::string arg; std::getline(text, arg, '\0');) args.push_back(arg);
+    return args;
+}
+
+// Waits until as many of the program's processes as asked run as the daemon's user.
+std::vector<pid_t> awaitProgramProcesses(std::size_t count, std::chrono::seconds timeout)
+{
+    std::vector<pid_t> running = programProcesses();
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
+         running.size() != count && std::chrono::steady_clock::now() < deadline; running = programProcesses()) {
+        std::this_thread::sleep_for(20ms);
+    }
+    return running;
+}
+
+// A home of its own for the daemon's user, whose settings pick the program as
+// the only screensaver, started with --root as its settings file says, and
+// the options given.
+std::filesystem::path screensaverHome(const std::string& name, const std::string& options = "")
+{
+    const auto home = freshTempDir(name);
     {
-        std::vector<std::string> args = {"xscreensaver", "-no-splash", "-verbose"};
+        std::ofstream settings(home / ".xscreensaver");
+        settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                 << "programs: \"Verluhe\" " << binary << " --root" << options << " \\n\n";
+    }
+    EXPECT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
+    EXPECT_EQ(chown((home / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
+    return home;
+}
+
+// A program of the screensaver's (the daemon, its settings dialog) as an
+// unprivileged user (the daemon refuses to start screensavers as root) with
+// that home, in a process group of its own that is ended by its id; its
+// output goes to a log in the home.
+class UserProgram {
+public:
+    UserProgram(const XServer& server, const std::filesystem::path& home, const std::vector<std::string>& command, const std::string& log)
+        : server_(server), home_(home), log_(home / log)
+    {
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -641,40 +680,36 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (home / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> command = asUser(args);
+        std::vector<std::string> line = asUser(command);
         std::vector<char*> argv;
-        for (std::string& a : command) argv.push_back(a.data());
+        for (std::string& a : line) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
     }
-    ~Daemon()
+    ~UserProgram()
     {
         if (pid_ <= 0) return;
         kill(-pid_, SIGTERM);
-        for (int attempt = 0; attempt < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++attempt) std::this_thread::sleep_for(20ms);
+        for (const auto deadline = std::chrono::steady_clock::now() + 2s;
+             waitpid(pid_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(20ms);
+        }
         kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    Daemon(const Daemon&) = delete;
-    Daemon& operator=(const Daemon&) = delete;
+    UserProgram(const UserProgram&) = delete;
+    UserProgram& operator=(const UserProgram&) = delete;
 
     bool started() const { return pid_ > 0; }
 
-    // xscreensaver-command as the same user; true when it succeeded.
-    bool command(const std::string& what) const
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {  // the daemon takes a moment to come up
-            if (runChild(asUser({"xscreensaver-command", what})).exitCode == 0) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
+    // Another command as the same user, to its end.
+    ChildResult run(const std::vector<std::string>& command) const { return runChild(asUser(command)); }
 
-    std::string log() const { return readWholeFile(home_ / "daemon.log"); }
+    std::string log() const { return readWholeFile(log_); }
 
 private:
     std::vector<std::string> asUser(const std::vector<std::string>& command) const
@@ -692,7 +727,26 @@ private:
 
     const XServer& server_;
     std::filesystem::path home_;
+    std::filesystem::path log_;
     pid_t pid_ = -1;
+};
+
+// The daemon, with its output in daemon.log.
+struct Daemon : UserProgram {
+    Daemon(const XServer& server, const std::filesystem::path& home)
+        : UserProgram(server, home, {"xscreensaver", "-no-splash", "-verbose"}, "daemon.log")
+    {}
+
+    // xscreensaver-command as the same user; true once it succeeded (the
+    // daemon takes a moment to come up).
+    bool command(const std::string& what) const
+    {
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+            if (run({"xscreensaver-command", what}).exitCode == 0) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -705,14 +759,7 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
     ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    const auto home = freshTempDir("screensaver-daemon");
-    {
-        std::ofstream settings(home / ".xscreensaver");
-        settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-                 << "programs: \"Verluhe\" " << binary << " --root \\n\n";
-    }
-    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
-    ASSERT_EQ(chown((home / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
+    const auto home = screensaverHome("screensaver-daemon");
 
     const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
     {
@@ -737,15 +784,60 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         const std::vector<pid_t> running = programProcesses();
         ASSERT_EQ(running.size(), 1u) << daemon.log();
         ASSERT_TRUE(daemon.command("-deactivate"));
-        const auto deactivated = std::chrono::steady_clock::now();
         // The daemon's signal ends it; how soon depends on how busy the
         // machine keeps the daemon and the X server, so only the end counts.
-        while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 30s) std::this_thread::sleep_for(20ms);
-        EXPECT_TRUE(programProcesses().empty()) << "the program outlived the screensaver";
+        EXPECT_TRUE(awaitProgramProcesses(0, 30s).empty()) << "the program outlived the screensaver";
         EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
         const std::string log = daemon.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
         EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
+    }
+    EXPECT_TRUE(programProcesses().empty());
+    std::filesystem::remove_all(home);
+}
+
+// xscreensaver-settings previews the chosen screensaver in a pane of its
+// dialog: it starts the screensaver's command line (here with --root) with
+// --window-id and the pane's id added, and $XSCREENSAVER_WINDOW set too.
+TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
+{
+    if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver-settings") || !toolInstalled("setpriv")) {
+        GTEST_SKIP() << "Xvfb, xscreensaver-settings or setpriv is not installed";
+    }
+    ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    // Whole multiples of square pixels: a pane of any size then shows each frame exactly.
+    const auto home = screensaverHome("screensaver-settings", " --integer-scale --no-aspect");
+    const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
+    {
+        // The daemon runs, as on a desktop: without it the dialog opens a warning over the pane.
+        Daemon daemon(server, home);
+        ASSERT_TRUE(daemon.started());
+        ASSERT_TRUE(daemon.command("-version")) << daemon.log();
+        UserProgram settings(server, home, {"xscreensaver-settings"}, "settings.log");
+        ASSERT_TRUE(settings.started());
+        const auto dialog = server.findWindow("XScreenSaver: Verluhe Settings");
+        const auto pane = server.findWindow("XScreenSaver Settings Preview");
+        ASSERT_TRUE(dialog && pane) << settings.log();
+
+        const std::vector<pid_t> running = awaitProgramProcesses(1, 20s);
+        ASSERT_EQ(running.size(), 1u) << settings.log();
+        const std::vector<std::string> args = commandLineOf(running[0]);
+        ASSERT_EQ(args.size(), 6u);
+        EXPECT_EQ(args[1], "--root");
+        EXPECT_EQ(args[4], "--window-id");
+        EXPECT_EQ(std::stoul(args[5], nullptr, 16), *pane) << args[5];
+
+        const auto [width, height] = server.size(*pane);
+        EXPECT_TRUE(showsALoggedFrame(server, *pane, {width, height}, logged, true, true)) << settings.log();
+
+        // Closing the dialog ends its preview, with nothing left behind.
+        server.askToClose(*dialog);
+        EXPECT_TRUE(awaitProgramProcesses(0, 30s).empty()) << "the preview outlived the dialog";
+        EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
+        const std::string log = settings.log();
+        EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
     }
     EXPECT_TRUE(programProcesses().empty());
     std::filesystem::remove_all(home);
