@@ -613,9 +613,9 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-// The pids of this build's program running as the daemon's user (other
-// tests run it too, as themselves).
-std::vector<pid_t> programProcesses()
+// The pids of this build's program running as the daemon's user on this
+// X server (other tests run it too, as themselves or on servers of their own).
+std::vector<pid_t> programProcesses(const XServer& server)
 {
     std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -623,7 +623,13 @@ std::vector<pid_t> programProcesses()
         struct stat owner {};
         if (name.find_first_not_of("0123456789") != std::string::npos || stat(entry.path().c_str(), &owner) != 0) continue;
         const std::string commandLine = readWholeFile(entry.path() / "cmdline");
-        if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0) found.push_back(static_cast<pid_t>(std::stol(name)));
+        // The daemon names the display with its screen (":1.0").
+        const std::string environment = '\0' + readWholeFile(entry.path() / "environ");
+        const bool onServer = environment.find('\0' + server.environment() + '\0') != std::string::npos ||
+                              environment.find('\0' + server.environment() + '.') != std::string::npos;
+        if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0 && onServer) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
     }
     return found;
 }
@@ -638,11 +644,11 @@ std::vector<std::string> commandLineOf(pid_t pid)
 }
 
 // Waits until as many of the program's processes as asked run as the daemon's user.
-std::vector<pid_t> awaitProgramProcesses(std::size_t count, std::chrono::seconds timeout)
+std::vector<pid_t> awaitProgramProcesses(const XServer& server, std::size_t count, std::chrono::seconds timeout)
 {
-    std::vector<pid_t> running = programProcesses();
+    std::vector<pid_t> running = programProcesses(server);
     for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         running.size() != count && std::chrono::steady_clock::now() < deadline; running = programProcesses()) {
+         running.size() != count && std::chrono::steady_clock::now() < deadline; running = programProcesses(server)) {
         std::this_thread::sleep_for(20ms);
     }
     return running;
@@ -756,7 +762,6 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
     if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver") || !toolInstalled("setpriv")) {
         GTEST_SKIP() << "Xvfb, xscreensaver or setpriv is not installed";
     }
-    ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     const auto home = screensaverHome("screensaver-daemon");
@@ -781,18 +786,18 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         EXPECT_LT(blueOfRow(600), blueOfRow(990));
         EXPECT_EQ(blueOfRow(10) + blueOfRow(1010), 0) << "the letterbox bars";
 
-        const std::vector<pid_t> running = programProcesses();
+        const std::vector<pid_t> running = programProcesses(server);
         ASSERT_EQ(running.size(), 1u) << daemon.log();
         ASSERT_TRUE(daemon.command("-deactivate"));
         // The daemon's signal ends it; how soon depends on how busy the
         // machine keeps the daemon and the X server, so only the end counts.
-        EXPECT_TRUE(awaitProgramProcesses(0, 30s).empty()) << "the program outlived the screensaver";
+        EXPECT_TRUE(awaitProgramProcesses(server, 0, 30s).empty()) << "the program outlived the screensaver";
         EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
         const std::string log = daemon.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
         EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
     }
-    EXPECT_TRUE(programProcesses().empty());
+    EXPECT_TRUE(programProcesses(server).empty());
     std::filesystem::remove_all(home);
 }
 
@@ -804,7 +809,6 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
     if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver-settings") || !toolInstalled("setpriv")) {
         GTEST_SKIP() << "Xvfb, xscreensaver-settings or setpriv is not installed";
     }
-    ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     // Whole multiples of square pixels: a pane of any size then shows each frame exactly.
@@ -821,7 +825,7 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
         const auto pane = server.findWindow("XScreenSaver Settings Preview");
         ASSERT_TRUE(dialog && pane) << settings.log();
 
-        const std::vector<pid_t> running = awaitProgramProcesses(1, 20s);
+        const std::vector<pid_t> running = awaitProgramProcesses(server, 1, 20s);
         ASSERT_EQ(running.size(), 1u) << settings.log();
         const std::vector<std::string> args = commandLineOf(running[0]);
         ASSERT_EQ(args.size(), 6u);
@@ -834,11 +838,11 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
 
         // Closing the dialog ends its preview, with nothing left behind.
         server.askToClose(*dialog);
-        EXPECT_TRUE(awaitProgramProcesses(0, 30s).empty()) << "the preview outlived the dialog";
+        EXPECT_TRUE(awaitProgramProcesses(server, 0, 30s).empty()) << "the preview outlived the dialog";
         EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
         const std::string log = settings.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
     }
-    EXPECT_TRUE(programProcesses().empty());
+    EXPECT_TRUE(programProcesses(server).empty());
     std::filesystem::remove_all(home);
 }
