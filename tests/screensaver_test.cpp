@@ -656,19 +656,28 @@ std::vector<pid_t> awaitProgramProcesses(const XServer& server, std::size_t coun
 
 // A home of its own for the daemon's user, whose settings pick the program as
 // the only screensaver, started with --root as its settings file says, and
-// the options given.
-std::filesystem::path screensaverHome(const std::string& name, const std::string& options = "")
-{
-    const auto home = freshTempDir(name);
+// the options given; removed with everything in it however the test ends.
+class ScreensaverHome {
+public:
+    ScreensaverHome(const std::string& name, const std::string& options = "") : path_(freshTempDir(name))
     {
-        std::ofstream settings(home / ".xscreensaver");
-        settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-                 << "programs: \"Verluhe\" " << binary << " --root" << options << " \\n\n";
+        {
+            std::ofstream settings(path_ / ".xscreensaver");
+            settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                     << "programs: \"Verluhe\" " << binary << " --root" << options << " \\n\n";
+        }
+        EXPECT_EQ(chown(path_.c_str(), NOBODY, NOBODY), 0);
+        EXPECT_EQ(chown((path_ / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
     }
-    EXPECT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
-    EXPECT_EQ(chown((home / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
-    return home;
-}
+    ~ScreensaverHome() { std::filesystem::remove_all(path_); }
+    ScreensaverHome(const ScreensaverHome&) = delete;
+    ScreensaverHome& operator=(const ScreensaverHome&) = delete;
+
+    operator const std::filesystem::path&() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // A program of the screensaver's (the daemon, its settings dialog) as an
 // unprivileged user (the daemon refuses to start screensavers as root) with
@@ -764,7 +773,7 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
     }
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    const auto home = screensaverHome("screensaver-daemon");
+    const ScreensaverHome home("screensaver-daemon");
 
     const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
     {
@@ -798,7 +807,6 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
     }
     EXPECT_TRUE(programProcesses(server).empty());
-    std::filesystem::remove_all(home);
 }
 
 // xscreensaver-settings previews the chosen screensaver in a pane of its
@@ -812,7 +820,7 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     // Whole multiples of square pixels: a pane of any size then shows each frame exactly.
-    const auto home = screensaverHome("screensaver-settings", " --integer-scale --no-aspect");
+    const ScreensaverHome home("screensaver-settings", " --integer-scale --no-aspect");
     const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
     {
         // The daemon runs, as on a desktop: without it the dialog opens a warning over the pane.
@@ -844,5 +852,4 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
     }
     EXPECT_TRUE(programProcesses(server).empty());
-    std::filesystem::remove_all(home);
 }
