@@ -634,7 +634,7 @@ std::vector<pid_t> programProcesses(const XServer& server)
     return found;
 }
 
-// The commands of the program that run: each one's arguments.
+// The arguments a process was started with, its program first.
 std::vector<std::string> commandLineOf(pid_t pid)
 {
     std::vector<std::string> args;
@@ -836,7 +836,7 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
         const std::vector<pid_t> running = awaitProgramProcesses(server, 1, 20s);
         ASSERT_EQ(running.size(), 1u) << settings.log();
         const std::vector<std::string> args = commandLineOf(running[0]);
-        ASSERT_EQ(args.size(), 6u);
+        ASSERT_EQ(args.size(), 6u) << readWholeFile("/proc/" + std::to_string(running[0]) + "/cmdline");
         EXPECT_EQ(args[1], "--root");
         EXPECT_EQ(args[4], "--window-id");
         EXPECT_EQ(std::stoul(args[5], nullptr, 16), *pane) << args[5];
