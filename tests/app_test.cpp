@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/heap_setting.h"
+#include "app/window_id.h"
 #include "child_process.h"
 #include "pc/heap.h"
 #include "record_decode.h"
@@ -150,8 +151,10 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--window-id", "0"}, "--window-id"},
         {{"--window-id", "0x"}, "--window-id"},
         {{"--window-id", "-5"}, "--window-id"},
+        {{"--window-id", "0x100000001"}, "--window-id"},
+        {{"--root", "--window-id", "4294967297"}, "--window-id"},
         {{"--root", "--window"}, "--"},
-        {{"--root", "--window-id", "5"}, "--"},
+        {{"--window-id", "5", "--headless"}, "--"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -180,6 +183,61 @@ TEST(CommandLine, RangesAreSaidInWords)
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, c.message);
     }
+}
+
+// X resource ids have 29 bits and are never 0: a wider number would reach
+// the server cut to its low bits, and name another window.
+TEST(CommandLine, AWindowIdIsAnXIdOrRefused)
+{
+    const struct {
+        const char* text;
+        std::optional<unsigned long> id;
+    } cases[] = {
+        {"5", 5},
+        {"0x1a00004", 0x1a00004},
+        {"0X1A00004", 0x1a00004},
+        {"536870911", 0x1fffffff},
+        {"0x1fffffff", 0x1fffffff},
+        {"536870912", std::nullopt},
+        {"0x20000000", std::nullopt},
+        {"0x100000001", std::nullopt},
+        {"4294967297", std::nullopt},
+        {"0xffffffffffffffffff", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {" 5", std::nullopt},
+        {"+5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"0x-5", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::parseWindowId(c.text), c.id) << "'" << c.text << "'";
+}
+
+TEST(CommandLine, ABadWindowIdIsShownInOneLineHoweverItIsWritten)
+{
+    const struct {
+        const char* text;
+        const char* quoted;
+    } cases[] = {
+        {"0x100000001", "'0x100000001'"},
+        {"0x1\x1b[31mred\n", "'0x1\\x1b[31mred\\x0a'"},
+        {"0x1\x1b[31m\x7f\xc3\xa9", "'0x1\\x1b[31m\\x7f\\xc3\\xa9'"},
+        {"123456789012345678901234567890", "'123456789012345678901234...'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::quotedWindowId(c.text), c.quoted) << c.text;
+    // The daemon's variable is checked as the option is, and named in the message.
+    const ChildResult result = verluhe({"--root"}, {"XSCREENSAVER_WINDOW=0x100000001\x1b[2J"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              "verluhe: --root: XSCREENSAVER_WINDOW '0x100000001\\x1b[2J' is not an X window id: give a number from 1 to 0x1fffffff, in "
+              "decimal or as 0x and hex\n");
+    // A window given as an option wins over the variable, which is not read then.
+    const ChildResult both = verluhe({"--root", "--window-id", "0x1fffffff"}, {"XSCREENSAVER_WINDOW=junk", "DISPLAY="});
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_EQ(both.err, "verluhe: cannot draw into window 0x1fffffff: no X display (DISPLAY is not set)\n");
 }
 
 TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)

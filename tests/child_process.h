@@ -85,6 +85,7 @@ public:
     }
 
     void signal(int signalNumber) const { kill(pid_, signalNumber); }
+    pid_t pid() const { return pid_; }
 
     ChildResult wait()
     {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/window_id.h"
 #include "front/window/kept_window.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
@@ -49,11 +50,13 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
     auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
     auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
-    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")->type_name("ID");
+    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...); wins over --root")
+                         ->type_name("ID");
+    // --root and --window-id go together: a settings dialog's preview adds
+    // --window-id to the screensaver's command line, which has --root.
     window->excludes(terminal, headless, root, windowId);
     terminal->excludes(headless, root, windowId);
     headless->excludes(root, windowId);
-    root->excludes(windowId);
     cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
     cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")->type_name("N[:KEY]");
@@ -94,18 +97,6 @@ std::optional<double> parseSeconds(const std::string& text)
     const double seconds = std::strtod(text.c_str(), &end);
     if (*end != '\0' || errno == ERANGE || !std::isfinite(seconds) || !(seconds > 0)) return std::nullopt;
     return seconds;
-}
-
-// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
-std::optional<unsigned long> parseWindowId(const std::string& text)
-{
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    unsigned long id = 0;
-    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
-    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
-    return id;
 }
 
 // A file name given as an option's value must name something.
@@ -166,16 +157,18 @@ Options convert(const RawOptions& raw)
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
+    const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
     if (raw.windowId) {
         const auto id = parseWindowId(*raw.windowId);
-        if (!id) throw UsageError{"--window-id: '" + *raw.windowId + "' is not a window id (decimal or 0x...)"};
+        if (!id) throw UsageError{"--window-id: " + quotedWindowId(*raw.windowId) + idRule};
         settings.targetWindow = *id;
     }
-    // The screensaver daemon names the window it made for us in the environment.
+    // The screensaver daemon names the window it made for us in the
+    // environment; a window given on the command line wins over it.
     const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    if (raw.root && given && *given) {
+    if (raw.root && !raw.windowId && given && *given) {
         const auto id = parseWindowId(given);
-        if (!id) throw UsageError{std::string("--root: XSCREENSAVER_WINDOW '") + given + "' is not a window id"};
+        if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(given) + idRule};
         settings.targetWindow = *id;
     }
     settings.crt = raw.crt;
