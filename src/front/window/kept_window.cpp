@@ -194,8 +194,9 @@ std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow&
     // A link the user made to a file of their own leads to the file replaced.
     const std::string target = os::followUserName(file.string());
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return failed(std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EINVAL));
+    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return failed(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    }
     // Written beside it and put in its place whole, so that a reader never finds half a file.
     const std::string text = formatKeptWindow(kept);
     os::NewFile written;
