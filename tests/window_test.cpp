@@ -715,6 +715,18 @@ TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadlessInEveryLook)
     }
 }
 
+TEST_F(WindowShow, WithTheFrameLogOnStandardOutputTheClosingLinesGoToStandardError)
+{
+    const ChildResult headless = runChild({binary, "--headless", "--press", "477", "--frame-log", "-"});
+    ASSERT_EQ(headless.exitCode, 0);
+    Child child({binary, "--window", "--fps", "0", "--press", "477", "--frame-log", "-"},
+                {server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    const ChildResult result = waitAtMost(child, 120s);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, headless.out) << "standard output holds the log alone";
+    EXPECT_NE(result.err.find(closingLine), std::string::npos) << result.err;
+}
+
 TEST_F(WindowShow, DefaultPaceIsSeventyFramesASecond)
 {
     const auto started = std::chrono::steady_clock::now();
