@@ -926,10 +926,14 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
 namespace {
 
 // The pictures the screenshot keys have kept in the folder, by name.
+// The pictures a user finds in the folder; not one still being written under its hidden temporary name.
 std::vector<std::string> picturesIn(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.front() != '.') names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -1286,6 +1290,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     const std::string loggedHash = logged[static_cast<std::size_t>(n - 1)].substr(logged[static_cast<std::size_t>(n - 1)].rfind(' ') + 1);
     EXPECT_EQ(loggedHash, held);
     for (const std::string& name : kept) EXPECT_EQ(hashOfScreenshot(pictures / name), loggedHash) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures), {}), 2) << "a temporary file left beside the pictures";
     EXPECT_EQ(programErrors(result.err), "verluhe: frame " + frame + " kept as " + (pictures / kept[1]).string() + "\n" +
                                              "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
                                              "verluhe: stopped after 600 frames\n");
