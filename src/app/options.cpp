@@ -198,7 +198,15 @@ Options convert(const RawOptions& raw)
         }
         record.screenshots.emplace_back(*frame, text.substr(colon + 1));
     }
+    // How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
+    if (const char* stall = std::getenv("VERLUHE_FFMPEG_STALL_SECONDS"); stall && *stall) {
+        const auto seconds = parseSeconds(stall);
+        if (!seconds)
+            throw UsageError{std::string("VERLUHE_FFMPEG_STALL_SECONDS: '") + stall + "' is not a time: give a number of seconds above 0"};
+        record.stallSeconds = *seconds;
+    }
     if (const auto shared = sharedOutput(options)) throw UsageError{*shared};
+    settings.standardOutputTaken = standardOutputTaken(options);
     return options;
 }
 
