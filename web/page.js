@@ -217,9 +217,10 @@ function refusal(name, value) {
 }
 
 // A line for the visitor: news (a link copied) or what went wrong, the run going on.
-function note(message, { error = false } = {}) {
+function note(message, { error = false, selectable = false } = {}) {
   status.textContent = message;
   status.classList.toggle('note', !error);
+  status.classList.toggle('selectable', selectable);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -343,7 +344,7 @@ async function copyLink() {
     await navigator.clipboard.writeText(link);
     note('A link that plays this run is on the clipboard.');
   } catch {
-    note(link);  // no clipboard here: the link to copy by hand
+    note(link, { selectable: true });  // no clipboard here: the link to copy by hand
   }
 }
 
@@ -358,7 +359,7 @@ async function run(program) {
   state.busyMs = 0;
   state.paused = false;
   status.textContent = '';
-  status.classList.remove('note');
+  status.classList.remove('note', 'selectable');
   playAgain.hidden = true;
   for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
@@ -424,7 +425,10 @@ function connect(program) {
       key: event.key, code: event.code, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
       altGraph: event.getModifierState('AltGraph'),
     });
-    if (!action) return;
+    if (!action || action.effect === 'focus') return;  // Tab: the browser moves the focus
+    // A focused control takes Enter and Space as its own press.
+    const onControl = event.target instanceof HTMLButtonElement;
+    if (onControl && !event.ctrlKey && !event.altKey && (event.key === 'Enter' || event.key === ' ')) return;
     if (action.effect === 'fullscreen') {
       event.preventDefault();
       toggleFullscreen();
@@ -468,8 +472,10 @@ function connect(program) {
     toggleFullscreen();
   });
 
+  // A button clicked with the pointer gives the focus back, so that the next
+  // space goes to the show; one pressed from the keyboard keeps it.
   const button = (id, action) => document.getElementById(id).addEventListener('click', (event) => {
-    event.currentTarget.blur();  // so that space goes to the show, not to the button
+    if (event.detail > 0) event.currentTarget.blur();
     action();
   });
   button('fullscreen', toggleFullscreen);

@@ -173,7 +173,7 @@ test('a run played with real keys at random moments gives a link that plays the 
   const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&log=1&pretype=65`);
   const keys = [
     (p) => p.keyboard.press('Enter'), (p) => p.keyboard.press('ArrowUp'), (p) => p.keyboard.press('x'),
-    (p) => p.click('#picture'), (p) => p.keyboard.press('F1'), (p) => p.keyboard.press('Shift+Tab'),
+    (p) => p.click('#picture'), (p) => p.keyboard.press('F1'), (p) => p.keyboard.press('Shift+F1'),
   ];
   // A key sends every later formation on at once, so the run ends soon after
   // the first: the first comes after a while, the others close together.
