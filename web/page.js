@@ -402,10 +402,18 @@ const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, scre
 // (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
-  const command = (name) => program._verluhe_command(HOST_COMMAND[name]);
+  // A fault of the program as it takes a key or a command ends in one line.
+  const guarded = (call) => {
+    try {
+      call();
+    } catch (error) {
+      fail(`the program failed: ${faultText(error)}`);
+    }
+  };
+  const command = (name) => guarded(() => program._verluhe_command(HOST_COMMAND[name]));
   const pressKey = (key) => {
     fadeHint();
-    program._verluhe_key(key.character, key.scanCode);
+    guarded(() => program._verluhe_key(key.character, key.scanCode));
   };
   const pressBreak = () => command('break');
   // Pause and resume as asked, whatever the program has yet to take of it.

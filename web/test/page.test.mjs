@@ -253,6 +253,7 @@ describe('whatever the program throws ends in one shortened line, never a page l
     { name: 'a fault while reading a setting', query: 'press=477', where: 'setting', thrown: 'error' },
     { name: 'a fault while the run plays', query: 'press=477', where: 'run', thrown: 'error' },
     { name: 'a C++ exception while the run plays', query: 'press=477', where: 'run', thrown: 'pointer' },
+    { name: 'a fault while the program takes a key', query: 'max-frames=100000', where: 'key', thrown: 'error' },
   ];
   for (const { name, query, where, thrown } of cases) {
     test(name, async () => {
@@ -266,13 +267,18 @@ describe('whatever the program throws ends in one shortened line, never a page l
           configurable: true,
           get: () => factory && ((options) => factory(options).then((program) => {
             if (at === 'setting') program._verluhe_script = () => { throw fault(); };
+            else if (at === 'key') program._verluhe_key = () => { throw fault(); };
             else program.ccall = () => Promise.reject(fault());
             return program;
           })),
           set: (made) => { factory = made; },
         });
       }, { where, thrown, words: longWords });
-      await page.goto(`${server.url}?${query}&fps=0`);
+      await page.goto(`${server.url}?${query}&fps=${where === 'key' ? 60 : 0}`);
+      if (where === 'key') {
+        await page.waitForFunction(() => window.verluhe?.framesDrawn >= 5);
+        await page.keyboard.press('x');
+      }
       await page.waitForFunction(() => window.verluhe?.phase === 'failed');
       const line = await page.textContent('#status');
       if (thrown === 'pointer') {
