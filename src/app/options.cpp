@@ -3,10 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "front/window/kept_window.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
+#include "settings/run_settings.h"
 
 namespace app {
 
@@ -76,29 +73,6 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
-// A pace of 0 (unpaced) or of at least the slowest one; finite.
-std::optional<double> parsePace(const std::string& text)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double pace = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(pace)) return std::nullopt;
-    if (pace != 0 && !(pace >= host::SLOWEST_PACE)) return std::nullopt;
-    return pace;
-}
-
-// A time in seconds above 0; finite.
-std::optional<double> parseSeconds(const std::string& text)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(seconds) || !(seconds > 0)) return std::nullopt;
-    return seconds;
-}
-
 // A file name given as an option's value must name something.
 std::string fileName(const char* option, const std::optional<std::string>& given)
 {
@@ -113,44 +87,30 @@ Options convert(const RawOptions& raw)
     if (raw.terminal) options.frontend = FrontendChoice::Terminal;
     if (raw.headless) options.frontend = FrontendChoice::Headless;
     if (raw.root || raw.windowId) options.frontend = FrontendChoice::Screensaver;
-    if (raw.fps) {
-        options.framesPerSecond = parsePace(*raw.fps);
-        if (!options.framesPerSecond) {
-            throw UsageError{"--fps: '" + *raw.fps +
-                             "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
+    // The run's own settings, by the rules the page's address follows too.
+    settings::RunSettings run;
+    const auto take = [&run](const char* option, settings::RunSetting setting, const std::string& value) {
+        if (const auto expected = settings::takeRunSetting(run, setting, value)) {
+            throw UsageError{std::string(option) + ": '" + value + "' " + std::string(*expected)};
         }
-    }
+    };
+    if (raw.fps) take("--fps", settings::RunSetting::Fps, *raw.fps);
+    if (!raw.pretype.empty()) take("--pretype", settings::RunSetting::Pretype, raw.pretype);
+    for (const std::string& text : raw.presses) take("--press", settings::RunSetting::Press, text);
+    for (const std::string& text : raw.breaks) take("--break", settings::RunSetting::Break, text);
+    if (raw.maxFrames) take("--max-frames", settings::RunSetting::MaxFrames, *raw.maxFrames);
+    if (raw.flicker) take("--flicker", settings::RunSetting::Flicker, *raw.flicker);
+    options.framesPerSecond = run.framesPerSecond;
+    options.keyScript = run.keyScript;
+    options.maxFrames = run.maxFrames;
+    options.flickerSeconds = run.flickerSeconds;
 
-    if (!raw.pretype.empty()) {
-        const auto keys = pc::parseKeyList(raw.pretype);
-        if (!keys) throw UsageError{"--pretype: '" + raw.pretype + "' is not a list of keys"};
-        options.keyScript.pretyped = *keys;
-    }
-    for (const std::string& text : raw.presses) {
-        const auto press = pc::parsePress(text);
-        if (!press) throw UsageError{"--press: '" + text + "' is not N[:KEY]"};
-        options.keyScript.presses.emplace(press->first, press->second);
-    }
-    for (const std::string& text : raw.breaks) {
-        const auto frame = pc::parseFrameNumber(text);
-        if (!frame) throw UsageError{"--break: '" + text + "' is not a frame number"};
-        options.keyScript.breaks.insert(*frame);
-    }
     options.frameLog = fileName("--frame-log", raw.frameLog);
     if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
     }
-    if (raw.maxFrames) {
-        const auto bound = pc::parseFrameNumber(*raw.maxFrames);
-        if (!bound) throw UsageError{"--max-frames: '" + *raw.maxFrames + "' is not a frame number: give a whole number from 1 up"};
-        options.maxFrames = *bound;
-    }
     // A screensaver plays on until the daemon ends it.
     options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
-    if (raw.flicker) {
-        options.flickerSeconds = parseSeconds(*raw.flicker);
-        if (!options.flickerSeconds) throw UsageError{"--flicker: '" + *raw.flicker + "' is not a time: give a number of seconds above 0"};
-    }
 
     front::FrontendSettings& settings = options.frontendSettings;
     settings.scale = raw.scale;
@@ -200,7 +160,7 @@ Options convert(const RawOptions& raw)
     }
     // How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
     if (const char* stall = std::getenv("VERLUHE_FFMPEG_STALL_SECONDS"); stall && *stall) {
-        const auto seconds = parseSeconds(stall);
+        const auto seconds = settings::parseSeconds(stall);
         if (!seconds)
             throw UsageError{std::string("VERLUHE_FFMPEG_STALL_SECONDS: '") + stall + "' is not a time: give a number of seconds above 0"};
         record.stallSeconds = *seconds;
