@@ -1,11 +1,10 @@
 #include "app/output_names.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <limits>
 #include <vector>
 
+#include "os/file_names.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -21,12 +20,11 @@ struct Output {
 // (links and other spellings agree), a new one by its folder's and its own name.
 std::string fileIdentity(const std::string& name)
 {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    if (const auto identity = os::identityOf(name)) return identity->id;
     const std::size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (::stat(folder.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + own;
+    if (const auto identity = os::identityOf(folder)) return identity->id + "/" + own;
     return name;
 }
 
@@ -56,7 +54,32 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
     return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;
 }
 
+// Whether a name leads to the file standard output writes to; a regular
+// file only when `regularToo` (a recording replaces a regular file by a new
+// one rather than writing into it).
+bool isStandardOutput(const std::string& name, const os::FileIdentity& out, bool regularToo)
+{
+    if (name.empty()) return false;
+    const auto identity = os::identityOf(name);
+    return identity && identity->id == out.id && (regularToo || !identity->regular);
+}
+
 }  // namespace
+
+bool standardOutputTaken(const Options& options)
+{
+    if (options.frameLog == "-") return true;
+    const auto standardOutput = os::identityOfStandardOutput();
+    if (!standardOutput) return false;
+    const os::FileIdentity& out = *standardOutput;
+    if (isStandardOutput(options.frameLog, out, true)) return true;
+    const record::RecordSettings& record = options.recordSettings;
+    if (record.recordFile.find('%') == std::string::npos && isStandardOutput(record.recordFile, out, false)) return true;
+    for (const auto& [frame, file] : record.screenshots) {
+        if (isStandardOutput(file, out, false)) return true;
+    }
+    return false;
+}
 
 std::optional<std::string> sharedOutput(const Options& options)
 {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "host/pace.h"
-#include "os/file_names.h"
+#include "os/replace_file.h"
 #include "os/special_folders.h"
 
 namespace app {
@@ -123,22 +123,13 @@ std::string writeSaverSettings(const std::filesystem::path& file, const SaverSet
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return failed + error.message();
-    // Written beside it and renamed over it, so that a reader never finds half a file.
-    const std::string written = file.string() + ".new-" + std::to_string(os::processNumber());
-    if (const int created = os::createExclusively(written); created != 0) return failed + std::strerror(created);
-    std::FILE* out = os::openForWriting(written);
+    // Written beside it and put in its place whole, so that a reader never finds half a file.
     const std::string text = formatSaverSettings(settings);
-    bool complete = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out) complete = std::fclose(out) == 0 && complete;
-    if (!complete) {
-        os::removeFile(written);
-        return failed + "it cannot be written";
-    }
-    if (const int replaced = os::replaceWith(written, file.string()); replaced != 0) {
-        os::removeFile(written);
-        return failed + std::strerror(replaced);
-    }
-    return {};
+    os::NewFile written;
+    int problem = written.create(file.string());
+    if (problem == 0) problem = written.write(text.data(), text.size());
+    if (problem == 0) problem = written.replace(file.string());
+    return problem == 0 ? std::string() : failed + std::strerror(problem);
 }
 
 std::vector<std::string> saverOptions(const SaverSettings& settings)

@@ -1,12 +1,14 @@
 #include "record/frame_log.h"
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 
 #include "os/file_names.h"
 #include "os/sha256.h"
+#include "os/write_all.h"
 #include "pc/machine.h"
+#include "record/output_file.h"
 
 namespace record {
 
@@ -21,15 +23,6 @@ std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
     return text;
 }
 
-namespace {
-
-std::runtime_error writeError(const std::string& path)
-{
-    return std::runtime_error("cannot write frame log " + path + ": " + std::strerror(errno));
-}
-
-}  // namespace
-
 std::string pictureHash(const pc::Vga& vga)
 {
     auto image = std::make_unique<host::RgbImage>();
@@ -40,38 +33,48 @@ std::string pictureHash(const pc::Vga& vga)
 FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<host::RgbImage>())
 {
     if (path == "-") {
-        file_ = stdout;
+        descriptor_ = fileno(stdout);
         path_ = "(standard output)";
         return;
     }
-    file_ = os::openForWriting(path);
-    if (!file_) throw writeError(path);
+    descriptor_ = os::openToWrite(path);
+    if (descriptor_ < 0) throw writeError("frame log", path_, errno);
     ownsFile_ = true;
 }
 
 FrameLog::~FrameLog()
 {
-    if (ownsFile_ && file_) std::fclose(file_);
+    if (ownsFile_ && descriptor_ >= 0) os::closeDescriptor(descriptor_);
 }
 
 void FrameLog::frameShown(const pc::Pc& pc)
 {
+    if (descriptor_ < 0) return;
     host::visibleImage(pc.vga, *image_);
-    const std::string hash = sha256Hex(image_->data(), image_->size());
-    if (std::fprintf(file_, "%ld %d %s\n", pc.frameNumber, pc.formation, hash.c_str()) < 0) throw writeError(path_);
+    const std::string line =
+        std::to_string(pc.frameNumber) + " " + std::to_string(pc.formation) + " " + sha256Hex(image_->data(), image_->size()) + "\n";
+    // Written line by line, each as a whole: a log that an output cut short
+    // ends after its last whole line, never in half of one.
+    std::size_t written = 0;
+    if (os::writeAll(descriptor_, line.data(), line.size(), written)) return;
+    const int error = errno;
+    if (written > 0) os::dropLastBytes(descriptor_, written);
+    stop();
+    throw writeError("frame log", path_, error);
+}
+
+void FrameLog::stop() noexcept
+{
+    if (ownsFile_ && descriptor_ >= 0) os::closeDescriptor(descriptor_);
+    descriptor_ = -1;
 }
 
 void FrameLog::finish()
 {
-    if (!file_) return;
-    const bool flushed = std::fflush(file_) == 0;
-    if (ownsFile_) {
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!flushed || !closed) throw writeError(path_);
-    } else if (!flushed) {
-        throw writeError(path_);
-    }
+    if (descriptor_ < 0 || !ownsFile_) return;
+    const int error = os::closeDescriptor(descriptor_);
+    descriptor_ = -1;
+    if (error != 0) throw writeError("frame log", path_, error);
 }
 
 }  // namespace record

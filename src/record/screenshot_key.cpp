@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
-#include "os/file_names.h"
 #include "os/special_folders.h"
 #include "record/png_writer.h"
 
@@ -33,32 +33,24 @@ std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* hom
     return ".";
 }
 
-std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder)
+std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder, os::NoReplace how)
 {
-    // Written under a name of its own first, then linked to the first free
-    // name: a link never replaces a file, and no one sees half a picture.
-    const std::filesystem::path unfinished =
-        folder / (".verluhe-" + std::to_string(os::processNumber()) + "-" + std::to_string(frame) + ".png");
-    try {
-        writePng(unfinished.string(), vga, scale);
-    } catch (const std::runtime_error& fault) {
-        std::error_code ignored;
-        std::filesystem::remove(unfinished, ignored);
-        const std::string reason = fault.what();  // "cannot write PNG NAME: REASON"
-        throw std::runtime_error("cannot write a screenshot in " + folder.string() + reason.substr(reason.rfind(": ")));
-    }
+    const auto failed = [&](const std::string& reason) {
+        return std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + reason);
+    };
     const std::string stem = "verluhe-" + std::to_string(frame);
+    const auto name = [&](int attempt) { return folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png"); };
+    // Written under a name of its own first, then given the first free
+    // name: no file is replaced, and no one sees half a picture.
+    const std::vector<std::uint8_t> bytes = pngBytes(vga, scale);
+    os::NewFile picture;
+    int error = picture.create(name(1).string());
+    if (error == 0) error = picture.write(bytes.data(), bytes.size());
+    if (error != 0) throw failed(std::strerror(error));
     for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path name = folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png");
-        const int error = os::linkAsNew(unfinished.string(), name.string());
-        if (error == 0) {
-            os::removeFile(unfinished.string());
-            return name;
-        }
-        if (error != EEXIST) {
-            os::removeFile(unfinished.string());
-            throw std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + std::strerror(error));
-        }
+        error = picture.placeAsNew(name(attempt).string(), how);
+        if (error == 0) return name(attempt);
+        if (error != EEXIST) throw failed(std::strerror(error));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "os/windows/errors.h"
 #include "os/windows/wide_text.h"
 
 namespace os {
@@ -34,20 +35,6 @@ std::wstring quoted(const std::wstring& argument)
     text.append(backslashes * 2, L'\\');
     text.push_back(L'"');
     return text;
-}
-
-int errnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED: return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA: return EPIPE;
-    default: return EIO;
-    }
 }
 
 }  // namespace
