@@ -85,6 +85,8 @@ verluhe_resources(verluhe_scr verluhe.scr "Verluhe 1995 screensaver")
 # The dialog's resource script reads the control ids from the sources.
 set_property(SOURCE packaging/windows/screensaver.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/src)
 
+add_subdirectory(packaging/windows)  # the zip and the installer
+
 if(VERLUHE_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)
