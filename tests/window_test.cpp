@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -744,21 +745,37 @@ TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
     EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
 }
 
-TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)
+TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnceEvenWhilePaused)
 {
+    // The window is opened after the program's handlers are in place: a
+    // signal from then on is the program's to act on, paused or not.
     const struct {
         int signalNumber;
+        bool paused;
         int exitCode;
+        int endingSignal;
         const char* out;
-    } cases[] = {{SIGINT, 255, "^C"}, {SIGTERM, 128 + SIGTERM, ""}};
+    } cases[] = {
+        {SIGINT, false, 255, 0, "^C"},
+        {SIGTERM, false, 128 + SIGTERM, SIGTERM, ""},
+        {SIGINT, true, 255, 0, "^C"},
+        {SIGTERM, true, 128 + SIGTERM, SIGTERM, ""},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.paused ? ", paused" : ""));
         auto child = start({});
-        ASSERT_NE(windowOf(), 0u);
-        std::this_thread::sleep_for(300ms);
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        if (c.paused) {
+            ASSERT_TRUE(pressKeys(*server, window, "Pause"));
+            ASSERT_TRUE(server->findWindow(title + " (paused)", 10s).has_value()) << "the title does not say paused";
+        }
         child->signal(c.signalNumber);
-        const ChildResult result = waitAtMost(*child, 60s);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+        const TimedResult ended = timedWait(*child, 60s);
+        EXPECT_LT(ended.seconds, 10) << "the signal waited for a key";
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << ended.result.err;
+        EXPECT_EQ(ended.result.signal, c.endingSignal);
+        EXPECT_NE(ended.result.out.find(c.out), std::string::npos) << ended.result.out;
         EXPECT_FALSE(server->findWindow(title, 1s).has_value()) << "the window stays open";
     }
 }
