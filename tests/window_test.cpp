@@ -449,6 +449,23 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
     return xdotool(server, {"windowfocus", "--sync", id}) && xdotool(server, {"key", "--delay", "30", keys});
 }
 
+// Whether anything but black is drawn: the show has presented frames.
+bool drawsSomething(const XServer::Picture& picture)
+{
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
+}
+
+bool showsThePicture(XServer& server, Window window)
+{
+    return pollUntil([&] { return drawsSomething(server.picture(window)); }, 30s);
+}
+
+// Whether the window comes to this size (a window manager takes its time).
+bool hasSize(XServer& server, Window window, std::pair<int, int> size)
+{
+    return pollUntil([&] { return server.size(window) == size; }, 10s);
+}
+
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)
 {
     std::vector<std::string> hashes;
@@ -538,7 +555,7 @@ TEST_F(WindowShow, ShowsTheExactPictureLetterboxedAndAKeyEndsAFormationAndTheSho
 
     // Wider than 4:3: the 640 x 480 picture in the middle, black bars beside it.
     ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "480"}));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(pollUntil([&] { return server->picture(window).width == 800; }, 10s)) << "the window was not resized";
     const Rect place{80, 0, 640, 480};
     std::vector<std::string> shownHashes;
     for (int shot = 0; shot < 4; ++shot) {
@@ -579,7 +596,7 @@ TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
     auto child = start({});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsThePicture(*server, window));
     server->askToClose(window);
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -593,7 +610,7 @@ TEST_F(WindowShow, CtrlCRaisesTheBreakRequest)
     auto child = start({});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(showsThePicture(*server, window));
     ASSERT_TRUE(pressKeys(*server, window, "ctrl+c"));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -642,11 +659,9 @@ TEST_F(WindowShow, F11AndAltEnterToggleFullscreenAndNeverReachTheShow)
     ASSERT_NE(window, 0u);
     EXPECT_EQ(server->size(window), std::make_pair(320, 240));
     ASSERT_TRUE(pressKeys(*server, window, "F11"));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     ASSERT_TRUE(pressKeys(*server, window, "alt+Return"));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(server->size(window), std::make_pair(320, 240));
+    EXPECT_TRUE(hasSize(*server, window, {320, 240}));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_EQ(readLines(frameLog), unkeyedLog(300)) << "a key reached the show";
@@ -659,8 +674,7 @@ TEST_F(WindowShow, FullscreenFromTheStart)
     auto child = start({"--fullscreen", "--max-frames", "200"});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
 }
@@ -675,7 +689,8 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         EXPECT_EQ(server->size(window), std::make_pair(960, 720));
         ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "500"}));
         ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "130", "90"}));
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(pollUntil(
+            [&] { return server->size(window) == std::make_pair(800, 500) && server->position(window) == std::make_pair(130, 90); }, 10s));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
@@ -689,8 +704,7 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         auto child = start(args);
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(server->size(window), size);
+        EXPECT_TRUE(hasSize(*server, window, size));
         EXPECT_EQ(server->position(window), std::make_pair(130, 90));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
@@ -730,7 +744,7 @@ TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(pressKeys(*server, window, "F11"));
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(hasSize(*server, window, {1280, 1024}));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
@@ -740,8 +754,7 @@ TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
     auto child = start({"--max-frames", "100"});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
 }
 
@@ -784,8 +797,9 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLogAndRecording)
 {
     const std::filesystem::path gif = dir / "show.gif";
     auto child = start({"--record", gif.string()});
-    ASSERT_NE(windowOf(), 0u);
-    std::this_thread::sleep_for(500ms);
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(showsThePicture(*server, window));
     server->stop();
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -817,7 +831,7 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
         auto child = start({"--record", gif.string()});
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(showsThePicture(*server, window));
         ASSERT_TRUE(xdotool(*server, {c.how, std::to_string(window)})) << c.how;
         const ChildResult result = waitAtMost(*child, 60s);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.how << result.err;
@@ -908,6 +922,21 @@ protected:
         return std::make_unique<Child>(args, environment);
     }
 
+    // Polls until the output shows the show going on: two pictures unlike
+    // each other, neither of them black.
+    bool showsTheShowMoving()
+    {
+        std::vector<std::uint32_t> first;
+        return pollUntil(
+            [&] {
+                const XServer::Picture now = screenshot();
+                if (!drawsSomething(now)) return false;
+                if (first.empty()) first = now.pixels;
+                return now.pixels != first;
+            },
+            30s);
+    }
+
     // The output's picture, in real pixels.
     XServer::Picture screenshot()
     {
@@ -937,7 +966,7 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     startCompositor(2);
     auto child = start({"--fps", "20"});
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
 
     // Cage shows the window over the whole output, 640 x 360 at scale 2:
     // 1280 x 720 real pixels, the 960 x 720 picture in their middle, crisp
@@ -988,7 +1017,7 @@ TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
         startCompositor(1, titleBars);
         auto child = start({});
         ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
         compositor->closeWindow();
         const ChildResult result = waitAtMost(*child, 60s);
         EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -1006,7 +1035,7 @@ TEST_F(WaylandShow, LostCompositorEndsWithOneLineAndACompleteFrameLog)
     startCompositor(1);
     auto child = start({});
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
     compositor->stop();
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -1158,7 +1187,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
                 {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(showsThePicture(*server, window));
 
     // Pause: the title says so, and the show holds its frame.
     ASSERT_TRUE(pressKeys(*server, window, "Pause"));
@@ -1166,7 +1195,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     const std::string held = hashOfShownPicture(server->picture(window), {0, 0, 640, 480});
     ASSERT_TRUE(xdotool(*server, {"key", "Print"}));
     ASSERT_TRUE(waitForPictures(pictures, 1));
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1s);  // long enough for frames to come, were they not held
     EXPECT_EQ(hashOfShownPicture(server->picture(window), {0, 0, 640, 480}), held) << "a frame was drawn while paused";
     // The second key keeps the same frame a second later: no frame came meanwhile, and nothing is overwritten.
     ASSERT_TRUE(xdotool(*server, {"key", "ctrl+F5"}));
