@@ -397,18 +397,25 @@ TEST(Loop, EveryRoundIsAFreshShowAndFrameNumbersCountOn)
 TEST(Loop, KeysCountOverTheWholeRunAndAKeyEndsTheFlickerFirst)
 {
     // The pretyped keys (three codes: the show throws two away, the third
-    // ends its first formation) act in the first round only; the key after
-    // frame 477 ends the first flicker before the host does.
-    RunSetup alone = pressedAfter(477);
-    alone.keyScript.pretyped = {pc::characterKey(' '), pc::extendedKey(72)};
-    const ShowRun first = runShow(hashed(alone));
+    // ends its first formation, and so the show) act in the first round only.
+    RunSetup pretyped;
+    pretyped.keyScript.pretyped = {pc::characterKey(' '), pc::extendedKey(72)};
+    const ShowRun first = runShow(hashed(pretyped));
+    ASSERT_EQ(first.exitCode, 0);
     const long firstLength = static_cast<long>(first.frames.size());
-    RunSetup setup = alone;
-    setup.maxFrames = firstLength + 537;
+    ASSERT_LT(firstLength, 100);
+
+    // A key after the second round's frame 477 ends its flicker before the
+    // host does; the third round is unkeyed.
+    RunSetup setup = pretyped;
+    setup.keyScript.presses.emplace(firstLength + 477, pc::characterKey(' '));
+    setup.maxFrames = firstLength + 507 + 537;
     const ShowRun keyed = runShow(hashed(looped(setup, 70)));
-    const ShowRun run = runShow(hashed(looped(bounded(537), 70)));
+    const ShowRun second = runShow(hashed(pressedAfter(477)));
+    const ShowRun unkeyed = runShow(hashed(looped(bounded(537), 70)));
     EXPECT_EQ(roundOf(keyed, 1, firstLength), roundOf(first, 1, firstLength));
-    EXPECT_EQ(roundOf(keyed, firstLength + 1, firstLength + 537), roundOf(run, 1, 537)) << "the second round is unkeyed";
+    EXPECT_EQ(roundOf(keyed, firstLength + 1, firstLength + 507), roundOf(second, 1, 507)) << "the second round";
+    EXPECT_EQ(roundOf(keyed, firstLength + 508, firstLength + 507 + 537), roundOf(unkeyed, 1, 537)) << "the third round is unkeyed";
 }
 
 TEST(Loop, ABreakAQuitOrAFailureEndsIt)
