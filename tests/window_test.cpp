@@ -555,7 +555,17 @@ TEST_F(WindowShow, ShowsTheExactPictureLetterboxedAndAKeyEndsAFormationAndTheSho
 
     // Wider than 4:3: the 640 x 480 picture in the middle, black bars beside it.
     ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "480"}));
-    ASSERT_TRUE(pollUntil([&] { return server->picture(window).width == 800; }, 10s)) << "the window was not resized";
+    // Polled until the program has drawn at the new size: the ramp's bottom row inside, black at both edges.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const XServer::Picture picture = server->picture(window);
+            if (picture.width != 800 || picture.height != 480) return false;
+            for (const int x : {0, 79, 720, 799})
+                if (picture.at(x, 478) != 0) return false;
+            return picture.at(81, 478) == 0x000096 && picture.at(718, 478) == 0x000096;
+        },
+        10s))
+        << "the picture was not drawn afresh at the window's new size";
     const Rect place{80, 0, 640, 480};
     std::vector<std::string> shownHashes;
     for (int shot = 0; shot < 4; ++shot) {
