@@ -801,6 +801,29 @@ TEST(TerminalShow, AHungUpTerminalEndsTheRunAndKeepsItsFrameLog)
     }
 }
 
+TEST(TerminalShow, CtrlZStopsTheWholeJobSoThatAShellSeesItStopEvenThroughAScript)
+{
+    REQUIRE_TMUX();
+    // An interactive shell with job control runs the program through a
+    // script, which waits for it without looking for stops: only a stop of
+    // the whole job (as the terminal's own Ctrl+Z) lets the shell see it,
+    // note it and bring it back with fg.
+    const std::string job = "sh -c " + shellQuoted(command({"--terminal", "--fps", "70"}));
+    TmuxPane pane({160, 60, "bash --norc --noprofile -ic " + shellQuoted(job + "; echo $? > stopped; fg %1 >/dev/null"), true});
+    const PictureFit whole{0, 0, 160, 60};
+    ASSERT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+    pane.sendKeys("-H 1a");
+    ASSERT_TRUE(pane.waitForFile("stopped", std::chrono::seconds(30))) << "the shell never saw the job stop";
+    EXPECT_EQ(readWholeFile(pane.file("stopped")), std::to_string(128 + SIGTSTP) + "\n");
+    // Brought back by fg: taken again and drawn afresh; a key ends the show as ever.
+    pane.tmux("clear-history");
+    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+    pane.sendKeys("Space");
+    ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+    expectTerminalGivenBack(pane, "after a stop of the job");
+    EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
+}
+
 TEST(TerminalShow, AStopGivesTheTerminalBackAndAContinueTakesItAgainAndRedraws)
 {
     REQUIRE_TMUX();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,10 +140,15 @@ void TerminalFrontend::takeInput(pc::Pc& pc)
         if (const pc::Key* key = std::get_if<pc::Key>(&event)) host::deliver(pc, controls_, *key);
         if (const host::HostCommand* command = std::get_if<host::HostCommand>(&event)) host::deliver(pc, controls_, *command);
         if (const SignalKey* signalKey = std::get_if<SignalKey>(&event)) {
-            // As the terminal would have done: a stop is taken here and now
-            // (the keys after it count once the program is continued), a quit
-            // is noted and ends the run at its next frame.
-            std::raise(signalKey->signalNumber);
+            // As the terminal would have done. A stop goes to its foreground
+            // process group (this program, and a script that runs it, so that
+            // the shell sees the job stop) and is taken here and now: the keys
+            // after it count once the program is continued. A quit is this
+            // program's own: it ends the run at the next frame, and whoever
+            // started it sees it end by the signal.
+            const pid_t foreground = tcgetpgrp(setup_.inputFd);
+            const bool toGroup = signalKey->signalNumber == SIGTSTP && foreground > 0;
+            if (!toGroup || ::kill(-foreground, signalKey->signalNumber) != 0) std::raise(signalKey->signalNumber);
             followStopAndContinue();
         }
     }
