@@ -28,8 +28,14 @@ int runProgram(int argc, char** argv)
 
     // Before anything starts, so that no signal finds a terminal taken and no one to give it back.
     os::installSignalHandlers();
-    host::Run run(planRun(options, *heapCapacity));
-    return run.play();
+    int exitCode = 0, endingSignal = 0;
+    {
+        host::Run run(planRun(options, *heapCapacity));
+        exitCode = run.play();
+        endingSignal = run.pc().endingSignal;
+    }  // the run taken down: the screen, the terminal and every file as they should be left
+    if (endingSignal) os::endBySignal(endingSignal);
+    return exitCode;
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "pc/machine.h"
 
 namespace os {
@@ -42,5 +44,7 @@ void installSignalHandlers()
     SetConsoleCtrlHandler(nullptr, FALSE);
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
+
+void endBySignal(int) { std::fflush(nullptr); }
 
 }  // namespace os
