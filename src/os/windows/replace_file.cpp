@@ -60,8 +60,9 @@ int writeWhole(int descriptor, const void* bytes, std::size_t size)
 // Creates `name` only when no file has it: a descriptor, or -1 with the errno in `error`.
 int createNew(const std::string& name, int& error)
 {
-    HANDLE file = CreateFileW(wideText(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for writing too: a child (ffmpeg) writes the file by its name.
+    HANDLE file = CreateFileW(wideText(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = errnoOf(GetLastError());
         return -1;
