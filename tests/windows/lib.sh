@@ -11,7 +11,7 @@ use_session() {
   [[ -f $session/env ]] || { echo "no Wine session in $session: run the windows_session_start test first" >&2; exit 1; }
   # shellcheck source=/dev/null
   . "$session/env"
-  export DISPLAY WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export DISPLAY HOME WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
 # Runs a Windows program under Wine, ended after $1 seconds; its exit code.
