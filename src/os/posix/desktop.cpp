@@ -11,4 +11,6 @@ bool graphicalDisplayAvailable()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+unsigned long largestWindowId() { return 0x1FFFFFFF; }
+
 }  // namespace os

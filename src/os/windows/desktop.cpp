@@ -13,4 +13,6 @@ bool graphicalDisplayAvailable()
     return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
+unsigned long largestWindowId() { return 0xFFFFFFFF; }
+
 }  // namespace os
