@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <numbers>
 
 #include "display_fixture.h"
 #include "projection/particle_colours.h"
 #include "projection/stamps.h"
+#include "projection/trig_degrees.h"
 
 TEST(TrigTables, ValuesAndSymmetries)
 {
@@ -30,6 +34,20 @@ TEST(TrigTables, ValuesAndSymmetries)
         if (i > 0) {
             EXPECT_NEAR(s[static_cast<std::size_t>(i)], -s[static_cast<std::size_t>(360 - i)], 1e-15) << i;
         }
+    }
+}
+
+// The kept tables are what the C library gives for (i * pi) / 180, bit for
+// bit, here on Linux: so the frames are those of that definition, while a
+// system whose library rounds otherwise (mingw-w64) uses the same values.
+TEST(TrigTables, KeptValuesAreTheLibrarysSineAndCosineOfTheWholeDegrees)
+{
+    for (int i = 0; i < DEGREES; ++i) {
+        volatile double radians = (static_cast<double>(i) * std::numbers::pi) / 180;  // computed at run time, by the library
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(SIN_DEGREES[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(std::sin(radians)))
+            << "sin " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(COS_DEGREES[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(std::cos(radians)))
+            << "cos " << i;
     }
 }
 
