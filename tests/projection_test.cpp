@@ -9,9 +9,9 @@
 #include <numbers>
 
 #include "display_fixture.h"
+#include "projection/kept/kept_degrees.h"
 #include "projection/particle_colours.h"
 #include "projection/stamps.h"
-#include "projection/trig_degrees.h"
 
 TEST(TrigTables, ValuesAndSymmetries)
 {
@@ -37,16 +37,17 @@ TEST(TrigTables, ValuesAndSymmetries)
     }
 }
 
-// The kept tables are what the C library gives for (i * pi) / 180, bit for
-// bit, here on Linux: so the frames are those of that definition, while a
-// system whose library rounds otherwise (mingw-w64) uses the same values.
+// The values the Windows build keeps are what the C library gives here for
+// (i * pi) / 180, bit for bit: so its frames are those of every other build.
 TEST(TrigTables, KeptValuesAreTheLibrarysSineAndCosineOfTheWholeDegrees)
 {
-    for (int i = 0; i < DEGREES; ++i) {
+    for (int i = 0; i < 360; ++i) {
         volatile double radians = (static_cast<double>(i) * std::numbers::pi) / 180;  // computed at run time, by the library
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(SIN_DEGREES[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(std::sin(radians)))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_SIN_DEGREES[static_cast<std::size_t>(i)]),
+                  std::bit_cast<std::uint64_t>(std::sin(radians)))
             << "sin " << i;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(COS_DEGREES[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(std::cos(radians)))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_COS_DEGREES[static_cast<std::size_t>(i)]),
+                  std::bit_cast<std::uint64_t>(std::cos(radians)))
             << "cos " << i;
     }
 }

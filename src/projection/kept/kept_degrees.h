@@ -1,7 +1,15 @@
-#include "projection/trig_degrees.h"
+// The sine and cosine of every whole degree as glibc's libm gives them: the
+// double of std::sin((i * pi) / 180) and std::cos((i * pi) / 180), pi the
+// double nearest π, multiplied first and divided second. The last bits can
+// decide whether a stamp lands one pixel further, and mingw-w64's library
+// differs in five entries: the Windows build takes these values instead
+// (tests/projection_test.cpp checks that they are still the library's).
+#pragma once
+
+#include <array>
 
 // clang-format off
-const std::array<double, DEGREES> SIN_DEGREES = {
+constexpr std::array<double, 360> KEPT_SIN_DEGREES = {
     0x0p+0, 0x1.1df0b2b89dd1ep-6, 0x1.1de58c9f7dc27p-5, 0x1.acbc748efc90dp-5,
     0x1.1db8f6d6a5128p-4, 0x1.64fd6b8c28102p-4, 0x1.ac2609b3c576bp-4, 0x1.f32d44c4f62d3p-4,
     0x1.1d06c968d9e19p-3, 0x1.4060b67a85375p-3, 0x1.63a1a7e0b7389p-3, 0x1.86c6ddd76624fp-3,
@@ -94,7 +102,7 @@ const std::array<double, DEGREES> SIN_DEGREES = {
     -0x1.1db8f6d6a5101p-4, -0x1.acbc748efc95bp-5, -0x1.1de58c9f7dc12p-5, -0x1.1df0b2b89de2cp-6,
 };
 
-const std::array<double, DEGREES> COS_DEGREES = {
+constexpr std::array<double, 360> KEPT_COS_DEGREES = {
     0x1p+0, 0x1.ffec097f5af8ap-1, 0x1.ffb0278bf0567p-1, 0x1.ff4c5ed12e61dp-1,
     0x1.fec0b7170fff6p-1, 0x1.fe0d3b41815a2p-1, 0x1.fd31f94f867c6p-1, 0x1.fc2f025a23e8bp-1,
     0x1.fb046a930947ap-1, 0x1.f9b24942fe45cp-1, 0x1.f838b8c811c17p-1, 0x1.f697d6938b6c2p-1,
