@@ -3,7 +3,9 @@
 // and a 4K screen), and a whole presented frame (palette, scaling, the image
 // through shared memory, the bars) into a window of those sizes on a real X
 // server. The second needs a display: run it under Xvfb, for instance
-//   xvfb-run -s "-screen 0 3840x2160x24" bench/screensaver_bench
+//   xvfb-run -s "-screen 0 3840x2160x24 -noreset" bench/screensaver_bench
+// (-noreset: a server that resets when its last client leaves refuses the
+// next case's connection while it does).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,7 +23,9 @@
 
 namespace {
 
-const front::window::Size SIZES[] = {{240, 180}, {1280, 1024}, {1920, 1080}, {3840, 2160}};
+// The last is the largest X window, larger than any screen: its picture is
+// the screen's size (presented frames only; the scaling alone has no screen).
+const front::window::Size SIZES[] = {{240, 180}, {1280, 1024}, {1920, 1080}, {3840, 2160}, {32767, 32767}};
 
 void scaling(benchmark::State& state)
 {
@@ -79,6 +83,9 @@ void presentedFrame(benchmark::State& state)
         }
         const double cpuPerFrame = (cpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
         state.counters["cpu_at_70fps_%"] = cpuPerFrame * 70.086 * 100;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_memory_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // of the process, so far
         state.SetLabel(std::string(frontend.sharedMemory() ? "MIT-SHM " : "XPutImage ") + std::to_string(size.width) + "x" +
                        std::to_string(size.height) + (settings.crt ? ", --crt" : ""));
     }
@@ -86,7 +93,7 @@ void presentedFrame(benchmark::State& state)
     XCloseDisplay(display);
 }
 // Arguments: size (see SIZES), look (0 plain, 1 --crt).
-BENCHMARK(presentedFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(presentedFrame)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

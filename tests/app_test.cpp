@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/heap_setting.h"
+#include "app/window_id.h"
 #include "child_process.h"
 #include "pc/heap.h"
 #include "record_decode.h"
@@ -150,8 +151,10 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--window-id", "0"}, "--window-id"},
         {{"--window-id", "0x"}, "--window-id"},
         {{"--window-id", "-5"}, "--window-id"},
+        {{"--window-id", "0x100000001"}, "--window-id"},
+        {{"--root", "--window-id", "4294967297"}, "--window-id"},
         {{"--root", "--window"}, "--"},
-        {{"--root", "--window-id", "5"}, "--"},
+        {{"--window-id", "5", "--headless"}, "--"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -182,6 +185,61 @@ TEST(CommandLine, RangesAreSaidInWords)
     }
 }
 
+// X resource ids have 29 bits and are never 0: a wider number would reach
+// the server cut to its low bits, and name another window.
+TEST(CommandLine, AWindowIdIsAnXIdOrRefused)
+{
+    const struct {
+        const char* text;
+        std::optional<unsigned long> id;
+    } cases[] = {
+        {"5", 5},
+        {"0x1a00004", 0x1a00004},
+        {"0X1A00004", 0x1a00004},
+        {"536870911", 0x1fffffff},
+        {"0x1fffffff", 0x1fffffff},
+        {"536870912", std::nullopt},
+        {"0x20000000", std::nullopt},
+        {"0x100000001", std::nullopt},
+        {"4294967297", std::nullopt},
+        {"0xffffffffffffffffff", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {" 5", std::nullopt},
+        {"+5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"0x-5", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::parseWindowId(c.text), c.id) << "'" << c.text << "'";
+}
+
+TEST(CommandLine, ABadWindowIdIsShownInOneLineHoweverItIsWritten)
+{
+    const struct {
+        const char* text;
+        const char* quoted;
+    } cases[] = {
+        {"0x100000001", "'0x100000001'"},
+        {"0x1\x1b[31mred\n", "'0x1\\x1b[31mred\\x0a'"},
+        {"0x1\x1b[31m\x7f\xc3\xa9", "'0x1\\x1b[31m\\x7f\\xc3\\xa9'"},
+        {"123456789012345678901234567890", "'123456789012345678901234...'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::quotedWindowId(c.text), c.quoted) << c.text;
+    // The daemon's variable is checked as the option is, and named in the message.
+    const ChildResult result = verluhe({"--root"}, {"XSCREENSAVER_WINDOW=0x100000001\x1b[2J"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              "verluhe: --root: XSCREENSAVER_WINDOW '0x100000001\\x1b[2J' is not an X window id: give a number from 1 to 0x1fffffff, in "
+              "decimal or as 0x and hex\n");
+    // A window given as an option wins over the variable, which is not read then.
+    const ChildResult both = verluhe({"--root", "--window-id", "0x1fffffff"}, {"XSCREENSAVER_WINDOW=junk", "DISPLAY="});
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_EQ(both.err, "verluhe: cannot draw into window 0x1fffffff: no X display (DISPLAY is not set)\n");
+}
+
 TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
 {
     const auto dir = freshTempDir("app-same-file");
@@ -205,6 +263,17 @@ TEST(CommandLine, ABadHeapSettingIsRefusedBeforeTheStart)
         const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + setting});
         EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
         EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + setting + "' is not a number of bytes\n");
+    }
+}
+
+TEST(CommandLine, ABadEncoderStallSettingIsRefusedBeforeTheStart)
+{
+    for (const char* setting : {"0", "-1", "soon", " 2", "inf"}) {
+        const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_FFMPEG_STALL_SECONDS=") + setting});
+        EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
+        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_FFMPEG_STALL_SECONDS: '") + setting +
+                                  "' is not a time: give a number of seconds above 0\n");
+        EXPECT_TRUE(result.out.empty());
     }
 }
 
@@ -510,6 +579,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         int exitCode;
         std::vector<std::string> messages;  // {} stands for the video's name
         double atLeast, below;              // seconds from what was done to the end
+        std::string stallSeconds;           // VERLUHE_FFMPEG_STALL_SECONDS; empty: not set
     } cases[] = {
         {"stops reading, SIGTERM",
          "exec sleep 600",
@@ -519,7 +589,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          128 + SIGTERM,
          {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
          0,
-         1},
+         1,
+         ""},
         {"stops reading, SIGINT",
          "exec sleep 600",
          {"--fps", "70"},
@@ -528,7 +599,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          255,
          {notMade + "ffmpeg stopped reading its frames and was ended"},
          0,
-         1},
+         1,
+         ""},
         // Takes every frame, then never finishes: the run has ended by its bound, the signal cuts the wait short.
         {"finishes slowly, SIGTERM",
          "cat >/dev/null\nexec sleep 600",
@@ -538,16 +610,50 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          3,
          {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"},
          0,
-         1},
+         1,
+         ""},
+        // A stand-in that ignores SIGTERM, as a hung program may: it is made to end.
+        {"stops reading and ignores SIGTERM, SIGTERM",
+         "trap '' TERM\nexec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTheRun,
+         SIGTERM,
+         128 + SIGTERM,
+         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
+         0,
+         1.5,
+         ""},
+        {"finishes slowly and ignores SIGTERM, SIGTERM",
+         "trap '' TERM\ncat >/dev/null\nexec sleep 600",
+         {"--max-frames", "20"},
+         Then::SignalTheRun,
+         SIGTERM,
+         3,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"},
+         0,
+         1.5,
+         ""},
+        // The stall's deadline, shortened for the test, is kept to: not cut short, not overrun.
         {"stops reading, no signal",
          "exec sleep 600",
          {"--fps", "70"},
          Then::Wait,
          0,
          1,
-         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 10 seconds"},
-         9.5,
-         30},
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds"},
+         1.9,
+         3,
+         "2"},
+        {"stops reading and ignores SIGTERM, no signal",
+         "trap '' TERM\nexec sleep 600",
+         {"--fps", "70"},
+         Then::Wait,
+         0,
+         1,
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds"},
+         1.9,
+         3,
+         "2"},
         {"dies",
          "exec cat >/dev/null",
          {"--fps", "70"},
@@ -556,7 +662,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          1,
          {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"},
          0,
-         5},
+         5,
+         ""},
     };
     for (const auto& c : cases) {
         const fs::path dir = freshTempDir("endings-encoder");
@@ -565,7 +672,9 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         std::ofstream(video) << "an earlier video";
         std::vector<std::string> args = {"--headless", "--record", video.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        Child child(withBinary(args), {ffmpeg.path()});
+        std::vector<std::string> environment = {ffmpeg.path()};
+        if (!c.stallSeconds.empty()) environment.push_back("VERLUHE_FFMPEG_STALL_SECONDS=" + c.stallSeconds);
+        Child child(withBinary(args), environment);
         const pid_t encoder = ffmpeg.pid();
         ASSERT_GT(encoder, 0) << c.name;
         if (c.then != Then::Wait) std::this_thread::sleep_for(500ms);
@@ -589,13 +698,100 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
     }
 }
 
+TEST(Recording, AnEncoderThatEndsWellIsCheckedForWhatItWrote)
+{
+    // The stand-in takes every frame, writes `bytes` as the video and ends well.
+    const std::string empty, mp4 = "\\000\\000\\000\\040ftypisom", ebml = "\\032\\105\\337\\243\\001";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string bytes;    // as printf(1) writes them
+        std::string message;  // empty: the video is made
+    } cases[] = {
+        {"nothing at all", "show.mkv", empty, "ffmpeg ended well but wrote nothing"},
+        {"not an MP4", "show.mp4", "not a video", "ffmpeg ended well but what it wrote is not an MP4 file"},
+        {"an MP4 cut before its first box's name", "show.mp4", "\\000\\000\\000\\040ft",
+         "ffmpeg ended well but what it wrote is not an MP4 file"},
+        {"an MP4 for a WebM", "show.webm", mp4, "ffmpeg ended well but what it wrote is not a WebM file"},
+        {"a Matroska for an MP4", "show.mp4", ebml, "ffmpeg ended well but what it wrote is not an MP4 file"},
+        {"an MP4", "show.mp4", mp4, ""},
+        {"a WebM", "show.webm", ebml, ""},
+        {"a Matroska", "show.mkv", ebml, ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshTempDir("endings-encoder-wrote");
+        const StandInFfmpeg ffmpeg(dir, "for last; do :; done\ncat >/dev/null\nprintf '" + c.bytes + "' >\"${last#file:}\"\nexit 0");
+        const fs::path video = dir / c.file;
+        std::ofstream(video) << "an earlier video";
+        Child child(withBinary({"--headless", "--max-frames", "20", "--record", video.string()}), {ffmpeg.path()});
+        const ChildResult result = timedWait(child, 60s).result;
+        if (c.message.empty()) {
+            EXPECT_EQ(result.exitCode, 3) << c.name << "\n" << result.err;
+            EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: stopped after 20 frames"}) << c.name;
+            EXPECT_NE(readWholeFile(video), "an earlier video") << c.name;
+        } else {
+            EXPECT_EQ(result.exitCode, 1) << c.name;
+            EXPECT_EQ(messages(result.err),
+                      (std::vector<std::string>{"verluhe: ffmpeg failed making video " + video.string() + ": " + c.message,
+                                                "verluhe: stopped after 20 frames"}))
+                << c.name;
+            EXPECT_EQ(readWholeFile(video), "an earlier video") << c.name;
+        }
+        expectOnly(dir, {"bin", "ffmpeg.pid", c.file});
+        fs::remove_all(dir);
+    }
+}
+
+TEST(ClosedOutput, WhenStandardOutputCarriesAnOutputTheClosingLinesGoToStandardError)
+{
+    const fs::path dir = freshTempDir("endings-stdout");
+    const fs::path reference = dir / "reference.log", link = dir / "onto-stdout.gif", piped = dir / "piped.gif";
+    ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
+    fs::create_symlink("/dev/stdout", link);
+    const ChildResult result =
+        shell("\"$1\" --headless --press 477 --record '" + link.string() + "' | cat >'" + piped.string() + "'; exit ${PIPESTATUS[0]}");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string gif = readWholeFile(piped);
+    ASSERT_FALSE(gif.empty());
+    EXPECT_EQ(gif.back(), ';') << "the GIF's trailer ends standard output";
+    const DecodedGif decoded = decodeGif(piped.string());
+    ASSERT_TRUE(decoded.valid) << decoded.error;
+    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(frameLogHashes(reference.string())));
+    ASSERT_GE(result.err.size(), closingLines.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - closingLines.size()), closingLines);
+    EXPECT_TRUE(fs::is_symlink(link));
+    fs::remove_all(dir);
+}
+
+TEST(ClosedOutput, AFrameLogCutShortEndsInAWholeLine)
+{
+    // The file may grow to 64 KiB (bash counts in KiB), which no line ends at; the whole log is twice that.
+    const fs::path dir = freshTempDir("endings-log-cut");
+    const fs::path log = dir / "frames.log", reference = dir / "reference.log";
+    ASSERT_EQ(runChild(withBinary({"--headless", "--max-frames", "2000", "--frame-log", reference.string()})).exitCode, 3);
+    const std::string whole = readWholeFile(reference);
+    ASSERT_GT(whole.size(), 2 * 65536u);
+    const ChildResult result =
+        shell("trap '' XFSZ; ulimit -f 64; exec \"$1\" --headless --max-frames 2000 --frame-log '" + log.string() + "'");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log " + log.string() + ": File too large"})
+        << result.err;
+    const std::string written = readWholeFile(log);
+    ASSERT_FALSE(written.empty());
+    EXPECT_LE(written.size(), 65536u);
+    EXPECT_EQ(written.back(), '\n') << "half a line at the end";
+    EXPECT_EQ(whole.compare(0, written.size(), written), 0) << "the lines written are the run's first";
+    EXPECT_GT(written.size(), 65536u - 80) << "whole lines lost before the cut";
+    fs::remove_all(dir);
+}
+
 // Scripted runs through the whole show; their logs were checked against the
 // show's frame counts and kept, so that any change that moves a pixel shows.
 struct GoldenRun {
     const char* name;
     std::vector<std::string> args;
     int exitCode;
-    const char* out;
+    const char* closing;  // the closing lines
 };
 
 class GoldenFrameLog : public ::testing::TestWithParam<GoldenRun> {};
@@ -607,8 +803,11 @@ TEST_P(GoldenFrameLog, MatchesTheKeptLog)
     args.insert(args.end(), run.args.begin(), run.args.end());
     const ChildResult result = verluhe(args);
     EXPECT_EQ(result.exitCode, run.exitCode);
-    const std::string log = result.out.substr(0, result.out.size() - std::string(run.out).size());
-    EXPECT_EQ(result.out.substr(log.size()), run.out);
+    // Standard output carries the log alone; the closing lines end standard error.
+    const std::string log = result.out;
+    const std::string closing = run.closing;
+    ASSERT_GE(result.err.size(), closing.size()) << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - closing.size()), closing);
     const auto golden = goldenDir / (std::string(run.name) + ".log");
     if (std::getenv("VERLUHE_UPDATE_GOLDEN")) {
         std::ofstream(golden, std::ios::binary) << log;

@@ -4,11 +4,16 @@
 // including every way a run can end.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 #include "child_process.h"
@@ -53,6 +58,52 @@ std::string commandOutput(const std::string& command)
         pclose(pipe);
     }
     return text;
+}
+
+// The program run as an unprivileged user: as nobody, with a home of its
+// own, when the tests run as root (as CI does), who may write anything.
+ChildResult verluheUnprivileged(std::vector<std::string> args, const fs::path& home)
+{
+    args.insert(args.begin(), binary);
+    if (geteuid() == 0) args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    return runChild(args, {"HOME=" + home.string()});
+}
+
+// Runs `attempt` in a child process as an unprivileged user (nobody, when
+// the tests run as root) and gives back what it said.
+std::string saidUnprivileged(const std::function<std::string()>& attempt)
+{
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string said;
+        const passwd* nobody = getpwnam("nobody");
+        if (geteuid() == 0 && (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
+            said = "cannot become nobody";
+        } else {
+            said = attempt();
+        }
+        (void)!write(ends[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return said;
+}
+
+// A folder the unprivileged user may write in, though not the files in it.
+void letUnprivilegedWrite(const fs::path& folder)
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() == 0 && nobody) {
+        ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
 }
 
 // A key after frame 10 cuts every formation short: a short run that still
@@ -357,28 +408,57 @@ TEST(ScreenshotKey, PicturesGoToThePicturesFolderElseTheHomesElseHere)
 
 TEST(ScreenshotKey, AScreenshotNeverReplacesAFileAndAppearsOnlyWhole)
 {
-    const fs::path dir = freshTempDir("screenshot-names");
+    // Where the folder has hard links, and where it has none (FAT): the same names.
+    for (const os::NoReplace how : {os::NoReplace::ByLink, os::NoReplace::ByExclusiveCreation}) {
+        const std::string what = how == os::NoReplace::ByLink ? "by link" : "by exclusive creation";
+        const fs::path dir = freshTempDir("screenshot-names");
+        pc::Vga vga;
+        pc::switchMode(vga, pc::MODE_GRAPHICS);
+        vga.displayMemory[0] = 4;
+        {
+            std::ofstream(dir / "verluhe-229.png") << "someone's own picture";
+        }
+        EXPECT_EQ(keepScreenshot(vga, 229, 2, dir, how), dir / "verluhe-229-2.png") << what;
+        EXPECT_EQ(keepScreenshot(vga, 229, 2, dir, how), dir / "verluhe-229-3.png") << what;
+        EXPECT_EQ(keepScreenshot(vga, 230, 2, dir, how), dir / "verluhe-230.png") << what;
+        EXPECT_EQ(readWholeFile(dir / "verluhe-229.png"), "someone's own picture") << what;
+        const DecodedPng kept = decodePng((dir / "verluhe-229-2.png").string());
+        EXPECT_TRUE(kept.valid && kept.indexed) << what;
+        EXPECT_EQ(kept.width, 640);
+        EXPECT_EQ(kept.height, 480);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << what << ": nothing half-made is left";
+        try {
+            keepScreenshot(vga, 1, 2, dir / "missing", how);
+            ADD_FAILURE() << "a missing folder took a picture";
+        } catch (const std::runtime_error& fault) {
+            EXPECT_EQ(std::string(fault.what()),
+                      "cannot write a screenshot in " + (dir / "missing").string() + ": No such file or directory");
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST(ScreenshotKey, LinksPlantedInThePicturesFolderAreNeverFollowed)
+{
+    const fs::path dir = freshTempDir("screenshot-planted");
+    const fs::path victim = dir / "notes.txt";
+    std::ofstream(victim) << "the user's own notes";
+    // At every name the picture might be written under first, and at the name it would take.
+    const std::string pid = std::to_string(getpid());
+    fs::create_symlink(victim, dir / (".verluhe-" + pid + "-77.png"));
+    for (int n = 0; n < 20; ++n) fs::create_symlink(victim, dir / (".verluhe-77.png.verluhe-" + pid + "-" + std::to_string(n)));
+    fs::create_symlink(victim, dir / "verluhe-77.png");
     pc::Vga vga;
     pc::switchMode(vga, pc::MODE_GRAPHICS);
-    vga.displayMemory[0] = 4;
-    {
-        std::ofstream(dir / "verluhe-229.png") << "someone's own picture";
-    }
-    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-2.png");
-    EXPECT_EQ(keepScreenshot(vga, 229, 2, dir), dir / "verluhe-229-3.png");
-    EXPECT_EQ(keepScreenshot(vga, 230, 2, dir), dir / "verluhe-230.png");
-    EXPECT_EQ(readWholeFile(dir / "verluhe-229.png"), "someone's own picture");
-    const DecodedPng kept = decodePng((dir / "verluhe-229-2.png").string());
-    EXPECT_TRUE(kept.valid && kept.indexed);
-    EXPECT_EQ(kept.width, 640);
-    EXPECT_EQ(kept.height, 480);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4) << "nothing half-made is left";
-    try {
-        keepScreenshot(vga, 1, 2, dir / "missing");
-        ADD_FAILURE() << "a missing folder took a picture";
-    } catch (const std::runtime_error& fault) {
-        EXPECT_EQ(std::string(fault.what()), "cannot write a screenshot in " + (dir / "missing").string() + ": No such file or directory");
-    }
+    const fs::path kept = keepScreenshot(vga, 77, 2, dir);
+    EXPECT_EQ(kept, dir / "verluhe-77-2.png");
+    EXPECT_EQ(readWholeFile(victim), "the user's own notes");
+    EXPECT_FALSE(fs::is_symlink(kept));
+    EXPECT_EQ(fs::hard_link_count(kept), 1u) << "the picture is no second name of anything";
+    EXPECT_TRUE(decodePng(kept.string()).valid);
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) links += fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(links, 22);
     fs::remove_all(dir);
 }
 
@@ -513,13 +593,43 @@ TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
     }
 }
 
-TEST(Recording, AScreenshotWhoseFrameNeverCameIsReported)
+TEST(Recording, AScreenshotWhoseFrameNeverCameFailsTheRunAndWhatWasRecordedStays)
 {
     const fs::path dir = freshTempDir("record-late");
-    const ChildResult result = verluhe({"--headless", "--max-frames", "5", "--screenshot", "9:" + (dir / "late.png").string()});
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find("late.png not written"), std::string::npos) << result.err;
-    EXPECT_FALSE(fs::exists(dir / "late.png"));
+    const std::string late = (dir / "late.png").string(), later = (dir / "later.png").string(), early = (dir / "early.png").string();
+    const std::string gif = (dir / "show.gif").string(), log = (dir / "frames.log").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"after the show's end",
+         {"--press", "477", "--screenshot", "100000:" + late},
+         {"verluhe: screenshot " + late + " (frame 100000) not written: the run ended after 507 frames"}},
+        {"after the frame bound",
+         {"--max-frames", "5", "--screenshot", "9:" + late, "--screenshot", "12:" + later},
+         {"verluhe: screenshots " + late + " (frame 9), " + later + " (frame 12) not written: the run ended after 5 frames",
+          "verluhe: stopped after 5 frames"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--record", gif, "--frame-log", log, "--screenshot", "3:" + early};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ChildResult result = verluhe(args);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        std::vector<std::string> messages;
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("verluhe: ", 0) == 0) messages.push_back(line);
+        }
+        EXPECT_EQ(messages, c.messages) << c.what;
+        EXPECT_FALSE(fs::exists(late)) << c.what;
+        const std::vector<std::string> frames = frameLogHashes(log);
+        EXPECT_EQ(decodeGif(gif).hashes, withoutRepeats(frames)) << c.what;
+        const DecodedPng shot = decodePng(early);
+        ASSERT_TRUE(shot.valid) << c.what;
+        EXPECT_EQ(hashOfEightBit(shot.rgb.data()), frames.at(2)) << c.what;
+        fs::remove(early);
+    }
     fs::remove_all(dir);
 }
 
@@ -528,11 +638,20 @@ TEST(Recording, AScreenshotWhoseFrameNeverCameIsReported)
 TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
 {
     const fs::path dir = freshTempDir("record-unwritable");
+    fs::create_directories(dir / "home");
+    letUnprivilegedWrite(dir / "home");
     std::ofstream(dir / "plain-file") << "x";
     fs::create_directories(dir / "locked");
     chmod((dir / "locked").c_str(), 0555);
-    std::vector<std::string> places = {(dir / "no-such-folder").string(), (dir / "plain-file").string()};
-    if (geteuid() != 0) places.push_back((dir / "locked").string());  // root may write anywhere
+    // Files the user may not write, in a folder where they could replace them.
+    fs::create_directories(dir / "read-only");
+    for (const std::string name : {"show.gif", "f0001.png", "show.mp4", "shot.png"}) {
+        std::ofstream(dir / "read-only" / name) << "kept";
+        chmod((dir / "read-only" / name).c_str(), 0444);
+    }
+    letUnprivilegedWrite(dir / "read-only");
+    const std::vector<std::string> places = {(dir / "no-such-folder").string(), (dir / "plain-file").string(), (dir / "locked").string(),
+                                             (dir / "read-only").string()};
     for (const std::string& place : places) {
         for (const std::string name : {"show.gif", "f%04d.png", "show.mp4"}) {
             const std::string file = place + "/" + name;
@@ -540,8 +659,9 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
                 if (screenshot && name != "show.gif") continue;
                 const std::string shot = place + "/shot.png";
                 const ChildResult result =
-                    verluhe(screenshot ? std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + shot}
-                                       : std::vector<std::string>{"--headless", "--press", "477", "--record", file});
+                    verluheUnprivileged(screenshot ? std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + shot}
+                                                   : std::vector<std::string>{"--headless", "--press", "477", "--record", file},
+                                        dir / "home");
                 EXPECT_EQ(result.exitCode, 1) << file;
                 EXPECT_EQ(lineCount(result.err), 1u) << result.err;
                 EXPECT_NE(result.err.find(screenshot ? shot : file), std::string::npos) << result.err;
@@ -549,6 +669,8 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
             }
         }
     }
+    for (const auto& entry : fs::directory_iterator(dir / "read-only")) EXPECT_EQ(readWholeFile(entry.path()), "kept") << entry.path();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "read-only"), fs::directory_iterator()), 4) << "nothing left beside them";
     for (const std::string bad : {"show.txt", "f%s.png", "f%d%d.png"}) {
         const ChildResult result = verluhe({"--headless", "--press", "477", "--record", (dir / bad).string()});
         EXPECT_EQ(result.exitCode, 2) << bad;  // a usage error
@@ -606,24 +728,30 @@ TEST(FileBeingWritten, WhatCannotBeWrittenIsRefusedNamingTheFile)
     fs::create_directories(dir / "folder.gif");
     std::ofstream(dir / "locked.gif") << "kept";
     chmod((dir / "locked.gif").c_str(), 0444);
-    const bool root = geteuid() == 0;  // root may write anything
+    // The user may replace files in the folder, but not write this one: it stays.
+    letUnprivilegedWrite(dir);
     const struct {
         fs::path target;
         std::string reason;
-        bool asRoot;
     } cases[] = {
-        {dir / "folder.gif", "Is a directory", true},
-        {dir / "missing" / "show.gif", "No such file or directory", true},
-        {dir / "locked.gif", "Permission denied", false},
+        {dir / "folder.gif", "Is a directory"},
+        {dir / "missing" / "show.gif", "No such file or directory"},
+        {dir / "locked.gif", "Permission denied"},
     };
     for (const auto& c : cases) {
-        if (root && !c.asRoot) continue;
-        try {
-            FileBeingWritten file(c.target.string(), "GIF");
-            ADD_FAILURE() << c.target << " taken";
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()), "cannot write GIF " + c.target.string() + ": " + c.reason);
-        }
+        const std::string said = saidUnprivileged([&]() -> std::string {
+            try {
+                FileBeingWritten file(c.target.string(), "GIF");
+                std::FILE* out = file.open();
+                std::fputs("written over", out);
+                std::fclose(out);
+                file.complete();
+                return "taken";
+            } catch (const std::runtime_error& error) {
+                return error.what();
+            }
+        });
+        EXPECT_EQ(said, "cannot write GIF " + c.target.string() + ": " + c.reason);
     }
     EXPECT_EQ(readWholeFile(dir / "locked.gif"), "kept");
     fs::remove_all(dir);

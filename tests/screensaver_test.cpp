@@ -17,6 +17,7 @@
 
 #include "child_process.h"
 #include "front/screensaver/picture_image.h"
+#include "front/screensaver/picture_place.h"
 #include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/visual_pixels.h"
 #include "front/screensaver/x_errors.h"
@@ -30,6 +31,11 @@ using front::window::layoutPicture;
 using front::window::Rect;
 using front::window::Size;
 using namespace std::chrono_literals;
+
+namespace look {
+// A place as x,y wxh in a failure's message.
+void PrintTo(const Rect& rect, std::ostream* out) { *out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height; }
+}  // namespace look
 
 // --- scaling -----------------------------------------------------------------
 
@@ -75,6 +81,48 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWi
             EXPECT_EQ(blended, 0) << output.width;
         }
     }
+}
+
+// --- the picture's place ----------------------------------------------------
+
+TEST(ScreensaverPlace, ThePictureIsNoLargerThanTheWindowsScreenAndCentredInTheWindow)
+{
+    const struct {
+        Size window, screen;
+        bool wholeMultiples;
+        Rect picture;
+    } cases[] = {
+        // A window within its screen: the window's own rule.
+        {{700, 500}, {1280, 1024}, false, layoutPicture({700, 500}, false, false).picture},
+        {{1280, 1024}, {1280, 1024}, false, {0, 32, 1280, 960}},
+        {{1280, 1024}, {0, 0}, false, {0, 32, 1280, 960}},
+        // Larger than the screen: the picture as on the screen, in the window's middle.
+        {{32767, 32767}, {1280, 1024}, false, {15743, 15903, 1280, 960}},
+        {{32767, 32767}, {1000, 800}, true, {15883 + 20, 15983 + 40, 960, 720}},
+        {{65535, 600}, {1920, 1080}, false, {31807 + 560, 0, 800, 600}},
+        {{400, 30000}, {1920, 1080}, false, {0, 14460 + 390, 400, 300}},
+        {{32767, 32767}, {0, 0}, false, layoutPicture({32767, 32767}, false, false).picture},
+    };
+    for (const auto& c : cases) {
+        const front::window::PictureLayout placed = placePicture(c.window, c.screen, c.wholeMultiples, false);
+        EXPECT_EQ(placed.picture, c.picture) << c.window.width << "x" << c.window.height << " on " << c.screen.width << "x"
+                                             << c.screen.height;
+        EXPECT_LE(placed.picture.x + placed.picture.width, c.window.width);
+        EXPECT_LE(placed.picture.y + placed.picture.height, c.window.height);
+    }
+}
+
+TEST(ScreensaverPlace, ABarIsDrawnAsFarAsXCoordinatesReach)
+{
+    const struct {
+        Rect bar;
+        std::optional<Rect> drawn;
+    } cases[] = {
+        {{0, 0, 32767, 100}, Rect{0, 0, 32767, 100}}, {{0, 0, 65535, 65535}, Rect{0, 0, 65535, 65535}},
+        {{0, 0, 70000, 10}, Rect{0, 0, 65535, 10}},   {{32767, 5, 10, 10}, Rect{32767, 5, 10, 10}},
+        {{32768, 5, 10, 10}, std::nullopt},           {{5, 40000, 10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drawablePart(c.bar), c.drawn) << c.bar.x << "," << c.bar.y;
 }
 
 // --- visual pixels -----------------------------------------------------------
@@ -195,11 +243,11 @@ public:
     WindowOwner& operator=(const WindowOwner&) = delete;
 
     // A mapped window with a white background, so that bars left unpainted show.
-    Window make(int width, int height)
+    Window make(int width, int height, int x = 0, int y = 0)
     {
         const int screen = DefaultScreen(connection_);
         const Window window =
-            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), 0, 0, static_cast<unsigned>(width),
+            XCreateSimpleWindow(connection_, RootWindow(connection_, screen), x, y, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 0, BlackPixel(connection_, screen), WhitePixel(connection_, screen));
         XMapWindow(connection_, window);
         XSync(connection_, False);
@@ -221,9 +269,45 @@ private:
     Display* connection_;
 };
 
+// The letterbox bars' pixels that are not black, of every third row and column.
+long unblackBarPixels(const XServer::Picture& shot, Size size, const Rect& place)
+{
+    long unblack = 0;
+    for (const Rect& bar : front::window::letterboxBars(size, place)) {
+        for (int y = bar.y; y < bar.y + bar.height; y += 3) {
+            for (int x = bar.x; x < bar.x + bar.width; x += 3) unblack += shot.at(x, y) != 0;
+        }
+    }
+    return unblack;
+}
+
 // Waits until the window shows, at the place the window's rule gives its
 // size, a picture that is one of the logged frames, with black bars around it.
-::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged)
+::testing::AssertionResult showsALoggedFrame(XServer& server, Window window, Size size, const std::set<std::string>& logged,
+                                             bool wholeMultiples = false, bool squarePixels = false)
+{
+    const Rect place = layoutPicture(size, wholeMultiples, squarePixels).picture;
+    std::string last = "nothing read";
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        const XServer::Picture shot = server.picture(window);
+        if (shot.width != size.width || shot.height != size.height) {
+            last = "a window of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+            continue;
+        }
+        const long unblack = unblackBarPixels(shot, size, place);
+        const std::string hash = hashOfShownPicture(shot, place);
+        if (unblack == 0 && logged.count(hash)) return ::testing::AssertionSuccess();
+        last = std::to_string(unblack) + " bar pixels not black, picture " + (hash.empty() ? "not exact" : "not a logged frame");
+    }
+    return ::testing::AssertionFailure() << "at " << size.width << "x" << size.height << ": " << last;
+}
+
+// Waits until a window too small to read a frame back exactly shows black
+// bars where the window's rule puts them at its size, and a picture between
+// them: not the window's white background, which a resize shows until the
+// program draws again.
+::testing::AssertionResult showsAPictureInItsPlace(XServer& server, Window window, Size size)
 {
     const Rect place = layoutPicture(size, false, false).picture;
     std::string last = "nothing read";
@@ -234,20 +318,40 @@ private:
             last = "a window of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
             continue;
         }
-        long barPixels = 0, black = 0;
-        for (const Rect& bar : front::window::letterboxBars(size, place)) {
-            for (int y = bar.y; y < bar.y + bar.height; y += 3) {
-                for (int x = bar.x; x < bar.x + bar.width; x += 3) {
-                    ++barPixels;
-                    black += shot.at(x, y) == 0;
-                }
-            }
+        long pixels = 0, white = 0;
+        for (int y = place.y; y < place.y + place.height; ++y) {
+            for (int x = place.x; x < place.x + place.width; ++x, ++pixels) white += shot.at(x, y) == 0xFFFFFF;
         }
-        const std::string hash = hashOfShownPicture(shot, place);
-        if (black == barPixels && logged.count(hash)) return ::testing::AssertionSuccess();
-        last = std::to_string(barPixels - black) + " bar pixels not black, picture " + (hash.empty() ? "not exact" : "not a logged frame");
+        const long unblack = unblackBarPixels(shot, size, place);
+        if (unblack == 0 && white * 20 < pixels) return ::testing::AssertionSuccess();
+        last = std::to_string(unblack) + " bar pixels not black, " + std::to_string(white) + " of the picture's " + std::to_string(pixels) +
+               " pixels white";
     }
     return ::testing::AssertionFailure() << "at " << size.width << "x" << size.height << ": " << last;
+}
+
+// Shared-memory segments that the process made and that are still there,
+// and their bytes.
+struct SharedSegments {
+    long count = 0;
+    long bytes = 0;
+};
+
+SharedSegments sharedSegmentsOf(pid_t pid)
+{
+    std::istringstream table(readWholeFile("/proc/sysvipc/shm"));
+    std::string line;
+    std::getline(table, line);  // the heading
+    SharedSegments found;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        fields >> key >> id >> perms >> size >> creator;
+        if (creator != pid) continue;
+        ++found.count;
+        found.bytes += size;
+    }
+    return found;
 }
 
 class ScreensaverShow : public ::testing::Test {
@@ -286,9 +390,13 @@ protected:
 TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize)
 {
     const std::set<std::string> logged = hashesOf(unkeyedLog(2000));
-    // The window named three ways: the option in decimal and in hex, and the daemon's variable.
-    for (const std::string how : {"decimal", "hex", "variable"}) {
+    // The window named four ways: the option in decimal and in hex, the
+    // daemon's variable, and the option and the variable at once, as a
+    // settings dialog's preview names it, where the option wins.
+    for (const std::string how : {"decimal", "hex", "variable", "both"}) {
         SCOPED_TRACE(how);
+        // Another window, beside the one given, that the variable names in the last case.
+        const Window other = owner->make(100, 100, 1100, 700);
         const Window window = owner->make(700, 500);
         // Slow enough that a frame stays on the screen while it is read back.
         std::vector<std::string> args = {"--fps", "20"};
@@ -299,13 +407,20 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
             args.push_back("--root");
             environment.push_back("XSCREENSAVER_WINDOW=" + hexId(window));
         }
+        if (how == "both") {
+            args.insert(args.end(), {"--root", "--window-id", hexId(window)});
+            environment.push_back("XSCREENSAVER_WINDOW=" + hexId(other));
+        }
         auto child = start(args, environment);
         EXPECT_TRUE(showsALoggedFrame(*server, window, {700, 500}, logged));
         owner->resize(window, 1000, 600);
         EXPECT_TRUE(showsALoggedFrame(*server, window, {1000, 600}, logged));
-        owner->resize(window, 240, 180);  // as small as a settings dialog's preview
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(server->size(window), std::make_pair(240, 180));
+        owner->resize(window, 240, 160);  // as small as a settings dialog's preview
+        EXPECT_TRUE(showsAPictureInItsPlace(*server, window, {240, 160}));
+        EXPECT_EQ(server->size(window), std::make_pair(240, 160)) << "the window keeps the size its owner gave it";
+        const XServer::Picture untouched = server->picture(other);
+        EXPECT_EQ(std::count(untouched.pixels.begin(), untouched.pixels.end(), 0xFFFFFFu), 100 * 100)
+            << "the other window is not drawn into";
 
         // SIGTERM, as the daemon stops it: gone at once, without a word.
         const auto signalled = std::chrono::steady_clock::now();
@@ -319,6 +434,7 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
         owner->destroy(window);
+        owner->destroy(other);
     }
 }
 
@@ -385,15 +501,35 @@ TEST_F(ScreensaverShow, TheRootWindowWithoutTheVariableAndALostDisplay)
 
 TEST_F(ScreensaverShow, AWindowThatGoesAwayEndsTheRunWithOneLine)
 {
-    const Window window = owner->make(400, 300);
-    auto child = start({"--window-id", hexId(window)});
-    std::this_thread::sleep_for(1s);
+    const Window window = owner->make(640, 480);
+    auto child = start({"--fps", "20", "--window-id", hexId(window)});
+    EXPECT_TRUE(showsALoggedFrame(*server, window, {640, 480}, hashesOf(unkeyedLog(2000))));
     owner->destroy(window);
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1);
     const std::string err = programErrors(result.err);
     EXPECT_EQ(err.rfind("verluhe: window " + hexId(window), 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::vector<std::string> frames = readLines(frameLog);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+}
+
+// A window may be far larger than its screen: the picture is made no larger
+// than the screen, in the window's middle, and the rest is letterbox.
+TEST_F(ScreensaverShow, AWindowLargerThanItsScreenGetsAPictureOfTheScreensSize)
+{
+    // The largest window there is, placed so that its middle fills the 1280 x 1024 screen.
+    const Window window = owner->make(32767, 32767, -(32767 - 1280) / 2, -(32767 - 1024) / 2);
+    auto child = start({"--fps", "20", "--window-id", hexId(window)});
+    EXPECT_TRUE(showsALoggedFrame(*server, owner->root(), {1280, 1024}, hashesOf(unkeyedLog(2000))));
+    // The picture's image, shared with the server, is what its size took.
+    const SharedSegments image = sharedSegmentsOf(child->pid());
+    EXPECT_EQ(image.count, 1);
+    EXPECT_LE(image.bytes, 1280L * 1024 * 4);
+    child->signal(SIGTERM);
+    const ChildResult result = waitAtMost(*child, 10s);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM) << programErrors(result.err);
     const std::vector<std::string> frames = readLines(frameLog);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
@@ -410,7 +546,8 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
         {{"--window-id", "0x7ffffff"}, {}, 1, "verluhe: cannot draw into window 0x7ffffff: there is no such window"},
         {{"--root"}, {"DISPLAY="}, 1, "verluhe: cannot draw into the root window: no X display"},
         {{"--root"}, {"DISPLAY=:65000"}, 1, "verluhe: cannot draw into the root window: cannot open the display DISPLAY=:65000"},
-        {{"--root"}, {"XSCREENSAVER_WINDOW=window"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW 'window' is not a window id"},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=window"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW 'window' is not an X window id"},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=0x100000001"}, 2, "verluhe: --root: XSCREENSAVER_WINDOW '0x100000001' is not an X window id"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -476,9 +613,9 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-// The pids of this build's program running as the daemon's user (other
-// tests run it too, as themselves).
-std::vector<pid_t> programProcesses()
+// The pids of this build's program running as the daemon's user on this
+// X server (other tests run it too, as themselves or on servers of their own).
+std::vector<pid_t> programProcesses(const XServer& server)
 {
     std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -486,34 +623,71 @@ std::vector<pid_t> programProcesses()
         struct stat owner {};
         if (name.find_first_not_of("0123456789") != std::string::npos || stat(entry.path().c_str(), &owner) != 0) continue;
         const std::string commandLine = readWholeFile(entry.path() / "cmdline");
-        if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0) found.push_back(static_cast<pid_t>(std::stol(name)));
+        // The daemon names the display with its screen (":1.0").
+        const std::string environment = '\0' + readWholeFile(entry.path() / "environ");
+        const bool onServer = environment.find('\0' + server.environment() + '\0') != std::string::npos ||
+                              environment.find('\0' + server.environment() + '.') != std::string::npos;
+        if (owner.st_uid == NOBODY && commandLine.rfind(binary + '\0', 0) == 0 && onServer) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
     }
     return found;
 }
 
-// Shared-memory segments that the process made and that are still there.
-long sharedSegmentsOf(pid_t pid)
+// The arguments a process was started with, its program first.
+std::vector<std::string> commandLineOf(pid_t pid)
 {
-    std::istringstream table(readWholeFile("/proc/sysvipc/shm"));
-    std::string line;
-    std::getline(table, line);  // the heading
-    long count = 0;
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
-        fields >> key >> id >> perms >> size >> creator;
-        count += creator == pid;
-    }
-    return count;
+    std::vector<std::string> args;
+    std::istringstream text(readWholeFile("/proc/" + std::to_string(pid) + "/cmdline"));
+    for (std::string arg; std::getline(text, arg, '\0');) args.push_back(arg);
+    return args;
 }
 
-// The daemon as an unprivileged user (it refuses to start screensavers as
-// root), in a process group of its own that is ended by its id.
-class Daemon {
+// Waits until as many of the program's processes as asked run as the daemon's user.
+std::vector<pid_t> awaitProgramProcesses(const XServer& server, std::size_t count, std::chrono::seconds timeout)
+{
+    std::vector<pid_t> running = programProcesses(server);
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
+         running.size() != count && std::chrono::steady_clock::now() < deadline; running = programProcesses(server)) {
+        std::this_thread::sleep_for(20ms);
+    }
+    return running;
+}
+
+// A home of its own for the daemon's user, whose settings pick the program as
+// the only screensaver, started with --root as its settings file says, and
+// the options given; removed with everything in it however the test ends.
+class ScreensaverHome {
 public:
-    Daemon(const XServer& server, const std::filesystem::path& home) : server_(server), home_(home)
+    ScreensaverHome(const std::string& name, const std::string& options = "") : path_(freshTempDir(name))
     {
-        std::vector<std::string> args = {"xscreensaver", "-no-splash", "-verbose"};
+        {
+            std::ofstream settings(path_ / ".xscreensaver");
+            settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                     << "programs: \"Verluhe\" " << binary << " --root" << options << " \\n\n";
+        }
+        EXPECT_EQ(chown(path_.c_str(), NOBODY, NOBODY), 0);
+        EXPECT_EQ(chown((path_ / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
+    }
+    ~ScreensaverHome() { std::filesystem::remove_all(path_); }
+    ScreensaverHome(const ScreensaverHome&) = delete;
+    ScreensaverHome& operator=(const ScreensaverHome&) = delete;
+
+    operator const std::filesystem::path&() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A program of the screensaver's (the daemon, its settings dialog) as an
+// unprivileged user (the daemon refuses to start screensavers as root) with
+// that home, in a process group of its own that is ended by its id; its
+// output goes to a log in the home.
+class UserProgram {
+public:
+    UserProgram(const XServer& server, const std::filesystem::path& home, const std::vector<std::string>& command, const std::string& log)
+        : server_(server), home_(home), log_(home / log)
+    {
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -521,40 +695,36 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (home / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> command = asUser(args);
+        std::vector<std::string> line = asUser(command);
         std::vector<char*> argv;
-        for (std::string& a : command) argv.push_back(a.data());
+        for (std::string& a : line) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
     }
-    ~Daemon()
+    ~UserProgram()
     {
         if (pid_ <= 0) return;
         kill(-pid_, SIGTERM);
-        for (int attempt = 0; attempt < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++attempt) std::this_thread::sleep_for(20ms);
+        for (const auto deadline = std::chrono::steady_clock::now() + 2s;
+             waitpid(pid_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(20ms);
+        }
         kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    Daemon(const Daemon&) = delete;
-    Daemon& operator=(const Daemon&) = delete;
+    UserProgram(const UserProgram&) = delete;
+    UserProgram& operator=(const UserProgram&) = delete;
 
     bool started() const { return pid_ > 0; }
 
-    // xscreensaver-command as the same user; true when it succeeded.
-    bool command(const std::string& what) const
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {  // the daemon takes a moment to come up
-            if (runChild(asUser({"xscreensaver-command", what})).exitCode == 0) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
+    // Another command as the same user, to its end.
+    ChildResult run(const std::vector<std::string>& command) const { return runChild(asUser(command)); }
 
-    std::string log() const { return readWholeFile(home_ / "daemon.log"); }
+    std::string log() const { return readWholeFile(log_); }
 
 private:
     std::vector<std::string> asUser(const std::vector<std::string>& command) const
@@ -572,7 +742,26 @@ private:
 
     const XServer& server_;
     std::filesystem::path home_;
+    std::filesystem::path log_;
     pid_t pid_ = -1;
+};
+
+// The daemon, with its output in daemon.log.
+struct Daemon : UserProgram {
+    Daemon(const XServer& server, const std::filesystem::path& home)
+        : UserProgram(server, home, {"xscreensaver", "-no-splash", "-verbose"}, "daemon.log")
+    {}
+
+    // xscreensaver-command as the same user; true once it succeeded (the
+    // daemon takes a moment to come up).
+    bool command(const std::string& what) const
+    {
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+            if (run({"xscreensaver-command", what}).exitCode == 0) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -582,17 +771,9 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
     if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver") || !toolInstalled("setpriv")) {
         GTEST_SKIP() << "Xvfb, xscreensaver or setpriv is not installed";
     }
-    ASSERT_TRUE(programProcesses().empty()) << "the program is already running";
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    const auto home = freshTempDir("screensaver-daemon");
-    {
-        std::ofstream settings(home / ".xscreensaver");
-        settings << "mode: one\nselected: 0\ntimeout: 1:00:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-                 << "programs: \"Verluhe\" " << binary << " --root \\n\n";
-    }
-    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
-    ASSERT_EQ(chown((home / ".xscreensaver").c_str(), NOBODY, NOBODY), 0);
+    const ScreensaverHome home("screensaver-daemon");
 
     const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
     {
@@ -614,19 +795,61 @@ TEST(ScreensaverDaemon, TheDaemonShowsTheShowAndEndsItWithNothingLeftBehind)
         EXPECT_LT(blueOfRow(600), blueOfRow(990));
         EXPECT_EQ(blueOfRow(10) + blueOfRow(1010), 0) << "the letterbox bars";
 
-        const std::vector<pid_t> running = programProcesses();
+        const std::vector<pid_t> running = programProcesses(server);
         ASSERT_EQ(running.size(), 1u) << daemon.log();
         ASSERT_TRUE(daemon.command("-deactivate"));
-        const auto deactivated = std::chrono::steady_clock::now();
         // The daemon's signal ends it; how soon depends on how busy the
         // machine keeps the daemon and the X server, so only the end counts.
-        while (!programProcesses().empty() && std::chrono::steady_clock::now() - deactivated < 30s) std::this_thread::sleep_for(20ms);
-        EXPECT_TRUE(programProcesses().empty()) << "the program outlived the screensaver";
-        EXPECT_EQ(sharedSegmentsOf(running[0]), 0) << "a shared-memory segment was left behind";
+        EXPECT_TRUE(awaitProgramProcesses(server, 0, 30s).empty()) << "the program outlived the screensaver";
+        EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
         const std::string log = daemon.log();
         EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
         EXPECT_NE(log.find("killing pid " + std::to_string(running[0])), std::string::npos) << log;
     }
-    EXPECT_TRUE(programProcesses().empty());
-    std::filesystem::remove_all(home);
+    EXPECT_TRUE(programProcesses(server).empty());
+}
+
+// xscreensaver-settings previews the chosen screensaver in a pane of its
+// dialog: it starts the screensaver's command line (here with --root) with
+// --window-id and the pane's id added, and $XSCREENSAVER_WINDOW set too.
+TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
+{
+    if (!toolInstalled("Xvfb") || !toolInstalled("xscreensaver-settings") || !toolInstalled("setpriv")) {
+        GTEST_SKIP() << "Xvfb, xscreensaver-settings or setpriv is not installed";
+    }
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    // Whole multiples of square pixels: a pane of any size then shows each frame exactly.
+    const ScreensaverHome home("screensaver-settings", " --integer-scale --no-aspect");
+    const std::set<std::string> logged = hashesOf(unkeyedLog(3000));
+    {
+        // The daemon runs, as on a desktop: without it the dialog opens a warning over the pane.
+        Daemon daemon(server, home);
+        ASSERT_TRUE(daemon.started());
+        ASSERT_TRUE(daemon.command("-version")) << daemon.log();
+        UserProgram settings(server, home, {"xscreensaver-settings"}, "settings.log");
+        ASSERT_TRUE(settings.started());
+        const auto dialog = server.findWindow("XScreenSaver: Verluhe Settings");
+        const auto pane = server.findWindow("XScreenSaver Settings Preview");
+        ASSERT_TRUE(dialog && pane) << settings.log();
+
+        const std::vector<pid_t> running = awaitProgramProcesses(server, 1, 20s);
+        ASSERT_EQ(running.size(), 1u) << settings.log();
+        const std::vector<std::string> args = commandLineOf(running[0]);
+        ASSERT_EQ(args.size(), 6u) << readWholeFile("/proc/" + std::to_string(running[0]) + "/cmdline");
+        EXPECT_EQ(args[1], "--root");
+        EXPECT_EQ(args[4], "--window-id");
+        EXPECT_EQ(std::stoul(args[5], nullptr, 16), *pane) << args[5];
+
+        const auto [width, height] = server.size(*pane);
+        EXPECT_TRUE(showsALoggedFrame(server, *pane, {width, height}, logged, true, true)) << settings.log();
+
+        // Closing the dialog ends its preview, with nothing left behind.
+        server.askToClose(*dialog);
+        EXPECT_TRUE(awaitProgramProcesses(server, 0, 30s).empty()) << "the preview outlived the dialog";
+        EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
+        const std::string log = settings.log();
+        EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(programProcesses(server).empty());
 }

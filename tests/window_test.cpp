@@ -4,12 +4,17 @@
 // checked against the X server's own picture of the window.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -91,7 +96,10 @@ TEST(KeptWindow, TextIsReadBackAsWrittenAndBadLinesAreNamed)
         {"fullscreen maybe\n", std::nullopt, "line 1, 'fullscreen maybe', is not a setting of the window"},
         {"scale-mode 16:9\n", std::nullopt, "line 1, 'scale-mode 16:9', is not a setting of the window"},
         {"colour blue\n", std::nullopt, "line 1, 'colour blue', is not a setting of the window"},
-        {"\x89PNG\x1a\n", std::nullopt, "line 1, '\x89PNG\x1a', is not a setting of the window"},
+        // Bytes that are no printable ASCII are shown escaped, so that no terminal takes them for its own.
+        {"\x89PNG\x1a\n", std::nullopt, "line 1, '\\x89PNG\\x1a', is not a setting of the window"},
+        {"size \x1b]0;owned\x07\x1b[2J 1\r\n", std::nullopt, "line 1, 'size \\x1b]0;owned\\x07\\x1b[2J 1', is not a setting of the window"},
+        {"colour \tblue\x7f\n", std::nullopt, "line 1, 'colour \\x09blue\\x7f', is not a setting of the window"},
     };
     for (const auto& c : cases) {
         const ParsedKeptWindow parsed = parseKeptWindow(c.text);
@@ -126,6 +134,71 @@ TEST(KeptWindow, FileIsWrittenWholeAndAProblemIsOneLine)
     EXPECT_EQ(problem.rfind("cannot keep the window's place in " + file.string() + ": ", 0), 0u) << problem;
     EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 0);
     std::filesystem::remove_all(dir);
+}
+
+TEST(KeptWindow, OnlyARegularFileOfAFewKibIsReadAndNoneHoldsTheStart)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = freshTempDir("kept-window-kinds");
+    const fs::path file = dir / "verluhe" / "window";
+    fs::create_directories(file.parent_path());
+    const std::string opensAsByDefault = "; the window opens as by default";
+    const std::string notRegular = file.string() + ": is not a window file (not a regular file)" + opensAsByDefault;
+    const std::string tooLarge = file.string() + ": is not a window file (larger than 4096 bytes)" + opensAsByDefault;
+    std::ofstream(dir / "mine") << "size 800 600\n";
+    const std::string comments = std::string(4095, '#') + "\n";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::optional<KeptWindow> kept;
+        std::string problem;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, std::nullopt, notRegular},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); }, std::nullopt, notRegular},
+        {"a large file", [&] { fs::resize_file((std::ofstream(file), file), 100'000'000); }, std::nullopt, tooLarge},
+        {"one byte too many", [&] { std::ofstream(file) << comments << "\n"; }, std::nullopt, tooLarge},
+        {"as large as one may be", [&] { std::ofstream(file) << comments; }, KeptWindow{}, ""},
+        {"a link the user made to a file of their own", [&] { fs::create_symlink(dir / "mine", file); },
+         KeptWindow{Size{800, 600}, {}, false, false, false}, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        c.make();
+        // A read that blocks is given its end of file after a deadline, so that the test fails rather than hangs.
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+            if (!done) close(open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const ParsedKeptWindow read = readKeptWindow(file);
+        done = true;
+        watchdog.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << c.what;
+        EXPECT_EQ(read.kept, c.kept) << c.what;
+        EXPECT_EQ(read.problem, c.problem) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(KeptWindow, WrittenThroughALinkTheUserMadeTheLinkStays)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = freshTempDir("kept-window-link");
+    const fs::path file = dir / "verluhe" / "window", mine = dir / "dotfiles" / "verluhe-window";
+    fs::create_directories(file.parent_path());
+    fs::create_directories(mine.parent_path());
+    std::ofstream(mine) << "size 800 600\n";
+    fs::create_symlink(mine, file);
+    KeptWindow kept;
+    kept.size = Size{1000, 750};
+    EXPECT_EQ(writeKeptWindow(file, kept), "");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readKeptWindow(mine).kept, kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), {}), 1) << "a file left beside it";
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1) << "a file left beside the link";
+    fs::remove_all(dir);
 }
 
 TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
@@ -194,6 +267,30 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          given(0, false, false, false),
          KeptWindow{Size{2400, 1800}, {}, false, false, false},
          {960, 720},
+         {},
+         false,
+         false,
+         false},
+        {"wider than the desktop only",
+         given(0, false, false, false),
+         KeptWindow{Size{2400, 500}, {}, false, false, false},
+         {960, 720},
+         {},
+         false,
+         false,
+         false},
+        {"taller than the desktop only",
+         given(0, false, false, false),
+         KeptWindow{Size{700, 1100}, {}, false, false, false},
+         {960, 720},
+         {},
+         false,
+         false,
+         false},
+        {"as large as the desktop",
+         given(0, false, false, false),
+         KeptWindow{Size{1920, 1080}, {}, false, false, false},
+         {1920, 1080},
          {},
          false,
          false,
@@ -618,6 +715,18 @@ TEST_F(WindowShow, ScriptedRunLogsTheSameFramesAsHeadlessInEveryLook)
     }
 }
 
+TEST_F(WindowShow, WithTheFrameLogOnStandardOutputTheClosingLinesGoToStandardError)
+{
+    const ChildResult headless = runChild({binary, "--headless", "--press", "477", "--frame-log", "-"});
+    ASSERT_EQ(headless.exitCode, 0);
+    Child child({binary, "--window", "--fps", "0", "--press", "477", "--frame-log", "-"},
+                {server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    const ChildResult result = waitAtMost(child, 120s);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, headless.out) << "standard output holds the log alone";
+    EXPECT_NE(result.err.find(closingLine), std::string::npos) << result.err;
+}
+
 TEST_F(WindowShow, DefaultPaceIsSeventyFramesASecond)
 {
     const auto started = std::chrono::steady_clock::now();
@@ -712,7 +821,7 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_EQ(
         programErrors(result.err)
-            .rfind("verluhe: " + kept.string() + ": line 1, '\x89PNG', is not a setting of the window; the window opens as by default\n",
+            .rfind("verluhe: " + kept.string() + ": line 1, '\\x89PNG', is not a setting of the window; the window opens as by default\n",
                    0),
         0u)
         << result.err;
@@ -817,10 +926,14 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
 namespace {
 
 // The pictures the screenshot keys have kept in the folder, by name.
+// The pictures a user finds in the folder; not one still being written under its hidden temporary name.
 std::vector<std::string> picturesIn(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.front() != '.') names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -1177,6 +1290,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     const std::string loggedHash = logged[static_cast<std::size_t>(n - 1)].substr(logged[static_cast<std::size_t>(n - 1)].rfind(' ') + 1);
     EXPECT_EQ(loggedHash, held);
     for (const std::string& name : kept) EXPECT_EQ(hashOfScreenshot(pictures / name), loggedHash) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures), {}), 2) << "a temporary file left beside the pictures";
     EXPECT_EQ(programErrors(result.err), "verluhe: frame " + frame + " kept as " + (pictures / kept[1]).string() + "\n" +
                                              "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
                                              "verluhe: stopped after 600 frames\n");

@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "browser_frontend.h"
 #include "host/run.h"
@@ -13,16 +15,25 @@
 
 namespace {
 
-web::PageSettings settings;                       // what the page's address asked for; every run starts from it
+web::PageSettings pageSettings;                   // what the page's address asked for; every run starts from it
 web::BrowserFrontend* runningFrontend = nullptr;  // the run in progress, if any
 
 }  // namespace
 
 extern "C" {
 
-// One setting of the page's address, such as press=477: 0 when taken, 1 when
-// the name is unknown or the value is not one.
-EMSCRIPTEN_KEEPALIVE int verluhe_script(const char* name, const char* value) { return web::applySetting(settings, name, value) ? 0 : 1; }
+// One setting of the page's address, such as press=477, each given with its
+// length in bytes (a NUL in it is part of it, never its end): null when
+// taken, else what the value had to be (see web::applySetting).
+EMSCRIPTEN_KEEPALIVE const char* verluhe_script(const char* name, int nameLength, const char* value, int valueLength)
+{
+    static std::string expected;
+    const auto refused = web::applySetting(pageSettings, std::string_view(name, static_cast<std::size_t>(nameLength)),
+                                           std::string_view(value, static_cast<std::size_t>(valueLength)));
+    if (!refused) return nullptr;
+    expected = *refused;
+    return expected.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE void verluhe_key(int character, int scanCode)
 {
@@ -43,16 +54,16 @@ EMSCRIPTEN_KEEPALIVE int verluhe_run()
 {
     host::RunPlan plan;
     plan.program = verluheProgram;
-    plan.keyScript = settings.keyScript;
-    plan.maxFrames = settings.maxFrames;
+    plan.keyScript = pageSettings.run.keyScript;
+    plan.maxFrames = web::pageFrameBound(pageSettings);
     plan.makeFrontend = [](host::HostControls& controls) {
-        auto frontend = std::make_unique<web::BrowserFrontend>(settings.framesPerSecond, controls);
+        auto frontend = std::make_unique<web::BrowserFrontend>(web::pagePace(pageSettings), controls);
         runningFrontend = frontend.get();
         return frontend;
     };
     plan.makeSinks = [] {
         std::vector<std::unique_ptr<pc::FrameSink>> sinks;
-        if (settings.frameLog) sinks.push_back(std::make_unique<web::PageFrameLog>());
+        if (pageSettings.frameLog) sinks.push_back(std::make_unique<web::PageFrameLog>());
         return sinks;
     };
     host::Run run(plan);

@@ -1,11 +1,12 @@
 // The page's keyboard as the PC's, key for key as the window front-end
 // gives it: characters as their code page 437 codes (from the key the
-// user's layout produced), Enter, Esc, Backspace, Tab and the Ctrl and Alt
+// user's layout produced), Enter, Esc, Backspace and the Ctrl and Alt
 // combinations from the key itself, and the cursor, editing and function keys
 // as 0 followed by the BIOS scan code (with Shift, Ctrl or Alt as the BIOS
 // gave them). Ctrl+C and Ctrl+Break are the break; F11 and Alt+Enter are
-// the page's fullscreen, Pause its pause and PrtSc its screenshot, never the
-// show's.
+// the page's fullscreen, Pause its pause, PrtSc and Ctrl+F5 its screenshot,
+// and Tab (with or without Shift) moves the focus between its controls:
+// none of them is the show's.
 import { codeOf } from './code_page.js';
 
 // The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt.
@@ -36,7 +37,8 @@ const extendedKey = (scanCode) => ({ effect: 'key', key: { character: 0, scanCod
 
 // What a keydown event does: {effect: 'key', key: {character, scanCode}},
 // {effect: 'break'}, {effect: 'fullscreen'}, {effect: 'pause'},
-// {effect: 'screenshot'}, or null for nothing (a lone
+// {effect: 'screenshot'}, {effect: 'focus'} (the browser moves the focus),
+// or null for nothing (a lone
 // modifier, a character outside code page 437). `altGraph` is the right
 // Alt of many layouts, which types characters rather than Alt codes.
 export function keyAction({ key, code = '', shiftKey = false, ctrlKey = false, altKey = false, altGraph = false }) {
@@ -44,12 +46,12 @@ export function keyAction({ key, code = '', shiftKey = false, ctrlKey = false, a
   if (key === 'F11' || (key === 'Enter' && altKey)) return { effect: 'fullscreen' };
   if (ctrlKey && !altGraph && (key === 'Pause' || key === 'Cancel' || key === 'c' || key === 'C')) return { effect: 'break' };
   if (key === 'Pause') return { effect: 'pause' };
-  if (key === 'PrintScreen') return { effect: 'screenshot' };
+  if (key === 'PrintScreen' || (ctrlKey && !alt && key === 'F5')) return { effect: 'screenshot' };
+  if (key === 'Tab') return { effect: 'focus' };
 
   if (key === 'Enter') return codeKey(ctrlKey ? 10 : 13);
   if (key === 'Escape') return codeKey(27);
   if (key === 'Backspace') return codeKey(ctrlKey ? 127 : 8);
-  if (key === 'Tab') return shiftKey ? extendedKey(15) : codeKey(9);
 
   const codes = EXTENDED_KEYS[key];
   if (codes) return extendedKey(alt ? codes[3] : ctrlKey ? codes[2] : shiftKey ? codes[1] : codes[0]);

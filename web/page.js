@@ -11,6 +11,15 @@ import { keyAction } from './keys.js';
 import { replayQuery } from './replay_link.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt'];
+// The longest value a setting takes, as the program bounds it (its
+// page_settings.h says why): a longer one is refused before the program
+// sees it. An address as a whole is bounded too: a replay link holds one
+// press for each key the visitor gave, and no run takes more than a few.
+const MAX_SETTING_LENGTH = 4096;
+const MAX_ADDRESS_LENGTH = 65536;
+// How much of a value or of a fault the status line shows.
+const SHOWN_LENGTH = 60;
+const SHOWN_FAULT_LENGTH = 160;
 // A mouse click waits this long for a second one: a double-click means
 // fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
@@ -161,10 +170,57 @@ function fail(message) {
   status.textContent = `verluhe: ${message}`;
 }
 
+// `text` on one line of at most `length` characters.
+function shortened(text, length) {
+  const line = String(text).split('\n')[0];
+  return line.length > length ? `${line.slice(0, length - 1)}…` : line;
+}
+
+// A value from the address as the status line shows it: control characters
+// as the address writes them (%00), a long one cut short.
+function shownValue(value) {
+  const escaped = value.replace(/[\u0000-\u001f\u007f-\u009f%]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`);
+  return shortened(escaped, SHOWN_LENGTH);
+}
+
+// What the program threw, for the status line: a JavaScript error's own
+// words, or what is known of a C++ exception (only its address).
+function faultText(error) {
+  const words = error instanceof Error ? `${error.name}: ${error.message}` : `an exception it did not catch (${error})`;
+  return shortened(words, SHOWN_FAULT_LENGTH);
+}
+
+// Hands the program one setting on its heap (never its small C stack), with
+// the lengths in bytes, so that a NUL in a value is part of it. Null when
+// taken, else what the value had to be.
+function giveSetting(program, name, value) {
+  const encoder = new TextEncoder();
+  const nameBytes = encoder.encode(name);
+  const valueBytes = encoder.encode(value);
+  const at = program._malloc(nameBytes.length + valueBytes.length + 1);
+  if (!at) throw new Error('the program has no room for the setting');
+  try {
+    program.HEAPU8.set(nameBytes, at);
+    program.HEAPU8.set(valueBytes, at + nameBytes.length);
+    const expected = program._verluhe_script(at, nameBytes.length, at + nameBytes.length, valueBytes.length);
+    return expected ? program.UTF8ToString(expected) : null;
+  } finally {
+    program._free(at);
+  }
+}
+
+// Why the page refuses a value before handing it over, if it does.
+function refusal(name, value) {
+  if (value.length > MAX_SETTING_LENGTH) return `is longer than any setting: ${MAX_SETTING_LENGTH} characters at most`;
+  if ((name === 'crt' || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
+  return null;
+}
+
 // A line for the visitor: news (a link copied) or what went wrong, the run going on.
-function note(message, { error = false } = {}) {
+function note(message, { error = false, selectable = false } = {}) {
   status.textContent = message;
   status.classList.toggle('note', !error);
+  status.classList.toggle('selectable', selectable);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -288,7 +344,7 @@ async function copyLink() {
     await navigator.clipboard.writeText(link);
     note('A link that plays this run is on the clipboard.');
   } catch {
-    note(link);  // no clipboard here: the link to copy by hand
+    note(link, { selectable: true });  // no clipboard here: the link to copy by hand
   }
 }
 
@@ -303,7 +359,7 @@ async function run(program) {
   state.busyMs = 0;
   state.paused = false;
   status.textContent = '';
-  status.classList.remove('note');
+  status.classList.remove('note', 'selectable');
   playAgain.hidden = true;
   for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
@@ -311,7 +367,14 @@ async function run(program) {
   stage.classList.add('playing');
   stage.classList.remove('ended');
   resumedAt = performance.now();
-  await program.ccall('verluhe_run', 'number', [], [], { async: true });
+  try {
+    await program.ccall('verluhe_run', 'number', [], [], { async: true });
+  } catch (error) {
+    stage.classList.remove('playing');
+    for (const button of runButtons) button.hidden = true;
+    fail(`the program failed: ${faultText(error)}`);
+    return;
+  }
   state.phase = 'ended';
   fadeHint();
   stage.classList.remove('playing');
@@ -339,10 +402,18 @@ const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, scre
 // (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
-  const command = (name) => program._verluhe_command(HOST_COMMAND[name]);
+  // A fault of the program as it takes a key or a command ends in one line.
+  const guarded = (call) => {
+    try {
+      call();
+    } catch (error) {
+      fail(`the program failed: ${faultText(error)}`);
+    }
+  };
+  const command = (name) => guarded(() => program._verluhe_command(HOST_COMMAND[name]));
   const pressKey = (key) => {
     fadeHint();
-    program._verluhe_key(key.character, key.scanCode);
+    guarded(() => program._verluhe_key(key.character, key.scanCode));
   };
   const pressBreak = () => command('break');
   // Pause and resume as asked, whatever the program has yet to take of it.
@@ -362,7 +433,10 @@ function connect(program) {
       key: event.key, code: event.code, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
       altGraph: event.getModifierState('AltGraph'),
     });
-    if (!action) return;
+    if (!action || action.effect === 'focus') return;  // Tab: the browser moves the focus
+    // A focused control takes Enter and Space as its own press.
+    const onControl = event.target instanceof HTMLButtonElement;
+    if (onControl && !event.ctrlKey && !event.altKey && (event.key === 'Enter' || event.key === ' ')) return;
     if (action.effect === 'fullscreen') {
       event.preventDefault();
       toggleFullscreen();
@@ -406,8 +480,10 @@ function connect(program) {
     toggleFullscreen();
   });
 
+  // A button clicked with the pointer gives the focus back, so that the next
+  // space goes to the show; one pressed from the keyboard keeps it.
   const button = (id, action) => document.getElementById(id).addEventListener('click', (event) => {
-    event.currentTarget.blur();  // so that space goes to the show, not to the button
+    if (event.detail > 0) event.currentTarget.blur();
     action();
   });
   button('fullscreen', toggleFullscreen);
@@ -428,21 +504,31 @@ async function start() {
     fail(`the program did not load: ${error}`);
     return;
   }
+  if (window.location.search.length > MAX_ADDRESS_LENGTH) {
+    fail(`the address is longer than any run needs: ${MAX_ADDRESS_LENGTH} characters at most`);
+    return;
+  }
   const params = new URLSearchParams(window.location.search);
-  for (const [name, value] of params) {
-    if (!SETTINGS.includes(name)) continue;
-    state.settings.push([name, value]);
-    if (name === 'crt') continue;  // the look is the page's own
-    if (program.ccall('verluhe_script', 'number', ['string', 'string'], [name, value]) !== 0) {
-      fail(`?${name}=${value}: not a valid setting`);
-      return;
+  try {
+    for (const [name, value] of params) {
+      if (!SETTINGS.includes(name)) continue;
+      state.settings.push([name, value]);
+      // The look is the page's own.
+      const expected = refusal(name, value) ?? (name === 'crt' ? null : giveSetting(program, name, value));
+      if (expected) {
+        fail(`?${name}=${shownValue(value)} ${expected}`);
+        return;
+      }
     }
+  } catch (error) {
+    fail(`the program failed: ${faultText(error)}`);
+    return;
   }
   if (params.has('log') && params.get('log') !== '0' && !window.crypto?.subtle) {
     fail('the frame log needs WebCrypto, which a browser gives only over https or on localhost');
     return;
   }
-  if (params.has('crt')) setLook(params.get('crt') !== '0');
+  if (params.has('crt')) setLook(params.get('crt') === '1');
   connect(program);
   await run(program);
 }

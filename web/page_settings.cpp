@@ -1,59 +1,28 @@
 #include "page_settings.h"
 
-#include <exception>
-#include <optional>
-#include <string>
+#include "host/pace.h"
 
 namespace web {
 
-namespace {
-
-std::optional<double> parsePace(std::string_view text)
+std::optional<std::string_view> applySetting(PageSettings& settings, std::string_view name, std::string_view value)
 {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(std::string(text), &used);
-        if (used != text.size() || !(value >= 0)) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
+    if (value.size() > MAX_SETTING_LENGTH) return "is longer than any setting: 4096 characters at most";
+    if (name == "log") {
+        if (value != "0" && value != "1") return "is not 0 or 1";
+        settings.frameLog = value == "1";
         return std::nullopt;
     }
+    const auto setting = settings::runSettingNamed(name);
+    if (!setting || *setting == settings::RunSetting::Flicker) return "is not a setting of the page";
+    return settings::takeRunSetting(settings.run, *setting, value);
 }
 
-}  // namespace
+double pagePace(const PageSettings& settings) { return host::runPace(settings.run.framesPerSecond, false); }
 
-bool applySetting(PageSettings& settings, std::string_view name, std::string_view value)
+long pageFrameBound(const PageSettings& settings)
 {
-    if (name == "press") {
-        const auto press = pc::parsePress(value);
-        if (press) settings.keyScript.presses.emplace(press->first, press->second);
-        return press.has_value();
-    }
-    if (name == "pretype") {
-        const auto keys = pc::parseKeyList(value);
-        if (keys) settings.keyScript.pretyped.insert(settings.keyScript.pretyped.end(), keys->begin(), keys->end());
-        return keys.has_value();
-    }
-    if (name == "break") {
-        const auto frame = pc::parseFrameNumber(value);
-        if (frame) settings.keyScript.breaks.insert(*frame);
-        return frame.has_value();
-    }
-    if (name == "max-frames") {
-        const auto frame = pc::parseFrameNumber(value);
-        if (frame) settings.maxFrames = *frame;
-        return frame.has_value();
-    }
-    if (name == "fps") {
-        const auto pace = parsePace(value);
-        if (pace) settings.framesPerSecond = *pace;
-        return pace.has_value();
-    }
-    if (name == "log") {
-        settings.frameLog = value != "0";
-        return true;
-    }
-    return false;
+    if (settings.run.maxFrames > 0 || !settings.frameLog) return settings.run.maxFrames;
+    return host::HEADLESS_FRAME_BOUND;
 }
 
 }  // namespace web

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/pace.h"
@@ -22,7 +25,16 @@
 
 namespace {
 
-web::PageSettings settings;  // the run to play again
+web::PageSettings pageSettings;  // the run to play again
+std::string failure;             // why the run played last failed, if it did
+
+// The most images a GIF may hold that show nothing new, only to carry the
+// rest of a delay longer than the delay field's 655 seconds. At the slowest
+// pace a run may have, a frame needs 15 of them, so the whole show with a
+// key in the flicker (477 frames) needs about 7,200; a run that needs more
+// would make a GIF lasting months, most of it a standing picture, and is
+// refused rather than made.
+constexpr long long MAX_FILLER_IMAGES = 10000;
 
 std::vector<std::uint8_t> expandedColours(const std::vector<pc::DacColour>& colours)
 {
@@ -62,8 +74,14 @@ private:
         verluhe_recorder_gif_start(colours.data(), static_cast<int>(images_.fileColours().size()));
     }
 
-    static void hand(const record::GifImage& image)
+    void hand(const record::GifImage& image)
     {
+        const long long fillers = image.delay > record::MAX_GIF_DELAY ? (image.delay - 1) / record::MAX_GIF_DELAY : 0;
+        if (fillers > MAX_FILLER_IMAGES - fillers_) {
+            throw std::runtime_error("the GIF would need over " + std::to_string(MAX_FILLER_IMAGES) +
+                                     " images that show nothing new: the run's pace is too slow for a GIF");
+        }
+        fillers_ += fillers;
         for (const record::GifImage& held : record::withinDelayField(image)) {
             const record::GifFrame& frame = held.frame;
             const std::vector<std::uint8_t> colours = frame.ownTable ? expandedColours(frame.ownColours) : std::vector<std::uint8_t>{};
@@ -74,6 +92,7 @@ private:
     }
 
     record::GifImages images_;
+    long long fillers_ = 0;  // images made so far that show nothing new
 };
 
 // Hands the page frame `frame` at 4:3, as --scale-png `scale` writes it.
@@ -101,13 +120,19 @@ int playAgain(pc::FrameSink& sink, long lastFrame)
 {
     host::RunPlan plan;
     plan.program = verluheProgram;
-    plan.keyScript = settings.keyScript;
-    plan.maxFrames = settings.maxFrames;
+    plan.keyScript = pageSettings.run.keyScript;
+    plan.maxFrames = pageSettings.run.maxFrames;
     if (lastFrame > 0 && (plan.maxFrames == 0 || lastFrame < plan.maxFrames)) plan.maxFrames = lastFrame;
     if (plan.maxFrames == 0) plan.maxFrames = host::HEADLESS_FRAME_BOUND;  // a run without a key to end it
     plan.callerSinks.push_back(&sink);
+    failure.clear();
+    plan.report = [](const std::string& line) {
+        if (failure.empty()) failure = line;
+    };
     host::Run run(plan);
-    return run.play();
+    const int exitCode = run.play();
+    if (exitCode != host::EXIT_PORT_FAILURE) failure.clear();  // a stop after the last frame asked for is no failure
+    return exitCode;
 }
 
 }  // namespace
@@ -117,18 +142,24 @@ static_assert(sizeof(host::ExpandedPalette) == pc::PALETTE_ENTRIES * 3, "the pag
 extern "C" {
 
 // Forgets the run played last: the settings start afresh.
-EMSCRIPTEN_KEEPALIVE void verluhe_recorder_reset() { settings = web::PageSettings{}; }
+EMSCRIPTEN_KEEPALIVE void verluhe_recorder_reset() { pageSettings = web::PageSettings{}; }
 
-// One setting of the run to play, as the page's address writes it: 0 when taken.
-EMSCRIPTEN_KEEPALIVE int verluhe_recorder_setting(const char* name, const char* value)
+// One setting of the run to play, as the page's address writes it, each
+// given with its length in bytes: 0 when taken.
+EMSCRIPTEN_KEEPALIVE int verluhe_recorder_setting(const char* name, int nameLength, const char* value, int valueLength)
 {
-    return web::applySetting(settings, name, value) ? 0 : 1;
+    const auto refused = web::applySetting(pageSettings, std::string_view(name, static_cast<std::size_t>(nameLength)),
+                                           std::string_view(value, static_cast<std::size_t>(valueLength)));
+    return refused ? 1 : 0;
 }
+
+// Why the run played last failed (its exit code was 1), in one line; empty when it did not.
+EMSCRIPTEN_KEEPALIVE const char* verluhe_recorder_failure() { return failure.c_str(); }
 
 // The run up to frame `lastFrame` (0: the whole run) as the GIF's images; returns its exit code.
 EMSCRIPTEN_KEEPALIVE int verluhe_recorder_gif(long lastFrame)
 {
-    GifImagesToPage sink(settings.framesPerSecond);
+    GifImagesToPage sink(web::pagePace(pageSettings));
     return playAgain(sink, lastFrame);
 }
 

@@ -50,14 +50,37 @@ class GifFile {
 
 const recorder = createVerluheRecorder({ keep: {} });
 
+// The exit code of a run that failed in the program itself (its one line says why).
+const EXIT_PORT_FAILURE = 1;
+
+// Hands the recorder one setting on its heap (never its small C stack), with
+// the lengths in bytes: whether it was taken.
+function giveSetting(program, name, value) {
+  const encoder = new TextEncoder();
+  const nameBytes = encoder.encode(name);
+  const valueBytes = encoder.encode(value);
+  const at = program._malloc(nameBytes.length + valueBytes.length + 1);
+  if (!at) throw new Error('the recorder has no room for the setting');
+  try {
+    program.HEAPU8.set(nameBytes, at);
+    program.HEAPU8.set(valueBytes, at + nameBytes.length);
+    return program._verluhe_recorder_setting(at, nameBytes.length, at + nameBytes.length, valueBytes.length) === 0;
+  } finally {
+    program._free(at);
+  }
+}
+
 // Hands the recorder the run's settings, from the query of its replay link.
 function setUp(program, query) {
   program._verluhe_recorder_reset();
   for (const [name, value] of new URLSearchParams(query)) {
-    if (program.ccall('verluhe_recorder_setting', 'number', ['string', 'string'], [name, value]) !== 0) {
-      throw new Error(`?${name}=${value}: not a valid setting`);
-    }
+    if (!giveSetting(program, name, value)) throw new Error(`?${name}=${value.slice(0, 60)}: not a setting of a run`);
   }
+}
+
+// A run that failed inside the recorder makes no file.
+function played(program, exitCode) {
+  if (exitCode === EXIT_PORT_FAILURE) throw new Error(program.UTF8ToString(program._verluhe_recorder_failure()) || 'the run failed');
 }
 
 function makeGif(program, { query, lastFrame }) {
@@ -65,7 +88,7 @@ function makeGif(program, { query, lastFrame }) {
   let file = null;
   program.keep.gifStart = (colours) => { file = new GifFile(palette(colours)); };
   program.keep.gifImage = (...image) => file.add(...image);
-  program._verluhe_recorder_gif(lastFrame);
+  played(program, program._verluhe_recorder_gif(lastFrame));
   return file.bytes();
 }
 
@@ -73,7 +96,7 @@ function takeFrame(program, { query, frame, scale }) {
   setUp(program, query);
   let picture = null;
   program.keep.picture = (width, height, pixels, colours) => { picture = { width, height, pixels, colours }; };
-  program._verluhe_recorder_frame(frame, scale);
+  played(program, program._verluhe_recorder_frame(frame, scale));
   if (!picture) throw new Error(`the run has no frame ${frame}`);
   return picture;
 }

@@ -37,8 +37,8 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
     case FrontendChoice::Automatic: break;
     }
-    // The terminal draws on standard output: not where the frame log goes.
-    const bool terminalFree = isatty(STDOUT_FILENO) && options.frameLog != "-";
+    // The terminal draws on standard output: not where the frame log or a recording goes.
+    const bool terminalFree = isatty(STDOUT_FILENO) && !options.frontendSettings.standardOutputTaken;
     if (graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);

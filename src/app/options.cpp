@@ -3,18 +3,16 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/window_id.h"
 #include "front/window/kept_window.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
+#include "settings/run_settings.h"
 
 namespace app {
 
@@ -49,11 +47,13 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
     auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
     auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
-    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...)")->type_name("ID");
+    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...); wins over --root")
+                         ->type_name("ID");
+    // --root and --window-id go together: a settings dialog's preview adds
+    // --window-id to the screensaver's command line, which has --root.
     window->excludes(terminal, headless, root, windowId);
     terminal->excludes(headless, root, windowId);
     headless->excludes(root, windowId);
-    root->excludes(windowId);
     cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
     cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
     cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")->type_name("N[:KEY]");
@@ -73,41 +73,6 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
     cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
 }
 
-// A pace of 0 (unpaced) or of at least the slowest one; finite.
-std::optional<double> parsePace(const std::string& text)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double pace = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(pace)) return std::nullopt;
-    if (pace != 0 && !(pace >= host::SLOWEST_PACE)) return std::nullopt;
-    return pace;
-}
-
-// A time in seconds above 0; finite.
-std::optional<double> parseSeconds(const std::string& text)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(seconds) || !(seconds > 0)) return std::nullopt;
-    return seconds;
-}
-
-// An X window id as xwininfo and the screensaver daemon write it: decimal or 0x and hex.
-std::optional<unsigned long> parseWindowId(const std::string& text)
-{
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* first = text.data() + (hex ? 2 : 0);
-    const char* last = text.data() + text.size();
-    unsigned long id = 0;
-    const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
-    if (error != std::errc{} || end != last || first == last || id == 0) return std::nullopt;
-    return id;
-}
-
 // A file name given as an option's value must name something.
 std::string fileName(const char* option, const std::optional<std::string>& given)
 {
@@ -122,60 +87,48 @@ Options convert(const RawOptions& raw)
     if (raw.terminal) options.frontend = FrontendChoice::Terminal;
     if (raw.headless) options.frontend = FrontendChoice::Headless;
     if (raw.root || raw.windowId) options.frontend = FrontendChoice::Screensaver;
-    if (raw.fps) {
-        options.framesPerSecond = parsePace(*raw.fps);
-        if (!options.framesPerSecond) {
-            throw UsageError{"--fps: '" + *raw.fps +
-                             "' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"};
+    // The run's own settings, by the rules the page's address follows too.
+    settings::RunSettings run;
+    const auto take = [&run](const char* option, settings::RunSetting setting, const std::string& value) {
+        if (const auto expected = settings::takeRunSetting(run, setting, value)) {
+            throw UsageError{std::string(option) + ": '" + value + "' " + std::string(*expected)};
         }
-    }
+    };
+    if (raw.fps) take("--fps", settings::RunSetting::Fps, *raw.fps);
+    if (!raw.pretype.empty()) take("--pretype", settings::RunSetting::Pretype, raw.pretype);
+    for (const std::string& text : raw.presses) take("--press", settings::RunSetting::Press, text);
+    for (const std::string& text : raw.breaks) take("--break", settings::RunSetting::Break, text);
+    if (raw.maxFrames) take("--max-frames", settings::RunSetting::MaxFrames, *raw.maxFrames);
+    if (raw.flicker) take("--flicker", settings::RunSetting::Flicker, *raw.flicker);
+    options.framesPerSecond = run.framesPerSecond;
+    options.keyScript = run.keyScript;
+    options.maxFrames = run.maxFrames;
+    options.flickerSeconds = run.flickerSeconds;
 
-    if (!raw.pretype.empty()) {
-        const auto keys = pc::parseKeyList(raw.pretype);
-        if (!keys) throw UsageError{"--pretype: '" + raw.pretype + "' is not a list of keys"};
-        options.keyScript.pretyped = *keys;
-    }
-    for (const std::string& text : raw.presses) {
-        const auto press = pc::parsePress(text);
-        if (!press) throw UsageError{"--press: '" + text + "' is not N[:KEY]"};
-        options.keyScript.presses.emplace(press->first, press->second);
-    }
-    for (const std::string& text : raw.breaks) {
-        const auto frame = pc::parseFrameNumber(text);
-        if (!frame) throw UsageError{"--break: '" + text + "' is not a frame number"};
-        options.keyScript.breaks.insert(*frame);
-    }
     options.frameLog = fileName("--frame-log", raw.frameLog);
     if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
     }
-    if (raw.maxFrames) {
-        const auto bound = pc::parseFrameNumber(*raw.maxFrames);
-        if (!bound) throw UsageError{"--max-frames: '" + *raw.maxFrames + "' is not a frame number: give a whole number from 1 up"};
-        options.maxFrames = *bound;
-    }
     // A screensaver plays on until the daemon ends it.
     options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
-    if (raw.flicker) {
-        options.flickerSeconds = parseSeconds(*raw.flicker);
-        if (!options.flickerSeconds) throw UsageError{"--flicker: '" + *raw.flicker + "' is not a time: give a number of seconds above 0"};
-    }
 
     front::FrontendSettings& settings = options.frontendSettings;
     settings.scale = raw.scale;
     settings.fullscreen = raw.fullscreen;
     settings.integerScale = raw.integerScale;
     settings.noAspect = raw.noAspect;
+    const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
     if (raw.windowId) {
         const auto id = parseWindowId(*raw.windowId);
-        if (!id) throw UsageError{"--window-id: '" + *raw.windowId + "' is not a window id (decimal or 0x...)"};
+        if (!id) throw UsageError{"--window-id: " + quotedWindowId(*raw.windowId) + idRule};
         settings.targetWindow = *id;
     }
-    // The screensaver daemon names the window it made for us in the environment.
+    // The screensaver daemon names the window it made for us in the
+    // environment; a window given on the command line wins over it.
     const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    if (raw.root && given && *given) {
+    if (raw.root && !raw.windowId && given && *given) {
         const auto id = parseWindowId(given);
-        if (!id) throw UsageError{std::string("--root: XSCREENSAVER_WINDOW '") + given + "' is not a window id"};
+        if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(given) + idRule};
         settings.targetWindow = *id;
     }
     settings.crt = raw.crt;
@@ -205,7 +158,15 @@ Options convert(const RawOptions& raw)
         }
         record.screenshots.emplace_back(*frame, text.substr(colon + 1));
     }
+    // How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
+    if (const char* stall = std::getenv("VERLUHE_FFMPEG_STALL_SECONDS"); stall && *stall) {
+        const auto seconds = settings::parseSeconds(stall);
+        if (!seconds)
+            throw UsageError{std::string("VERLUHE_FFMPEG_STALL_SECONDS: '") + stall + "' is not a time: give a number of seconds above 0"};
+        record.stallSeconds = *seconds;
+    }
     if (const auto shared = sharedOutput(options)) throw UsageError{*shared};
+    settings.standardOutputTaken = standardOutputTaken(options);
     return options;
 }
 

@@ -1,6 +1,7 @@
 #include "app/output_names.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <vector>
@@ -54,7 +55,31 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
     return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;
 }
 
+// Whether a name leads to the file standard output writes to; a regular
+// file only when `regularToo` (a recording replaces a regular file by a new
+// one rather than writing into it).
+bool isStandardOutput(const std::string& name, const struct stat& out, bool regularToo)
+{
+    struct stat status {};
+    if (name.empty() || ::stat(name.c_str(), &status) != 0) return false;
+    return status.st_dev == out.st_dev && status.st_ino == out.st_ino && (regularToo || !S_ISREG(status.st_mode));
+}
+
 }  // namespace
+
+bool standardOutputTaken(const Options& options)
+{
+    if (options.frameLog == "-") return true;
+    struct stat out {};
+    if (::fstat(STDOUT_FILENO, &out) != 0) return false;
+    if (isStandardOutput(options.frameLog, out, true)) return true;
+    const record::RecordSettings& record = options.recordSettings;
+    if (record.recordFile.find('%') == std::string::npos && isStandardOutput(record.recordFile, out, false)) return true;
+    for (const auto& [frame, file] : record.screenshots) {
+        if (isStandardOutput(file, out, false)) return true;
+    }
+    return false;
+}
 
 std::optional<std::string> sharedOutput(const Options& options)
 {

@@ -17,6 +17,9 @@ struct FrontendSettings {
     std::string keptWindowFile;      // window: where its size and place are kept between runs; empty: not kept
     unsigned long targetWindow = 0;  // screensaver: the X window to draw into; 0 = the root window
     int screenshotScale = 2;         // the screenshot key's PNGs: K x 320 x 240
+    // Standard output carries an output (the frame log, a recording): the
+    // closing lines go to standard error, and the terminal draws nowhere.
+    bool standardOutputTaken = false;
 };
 
 }  // namespace front

@@ -20,13 +20,13 @@ void HeadlessFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
         std::fprintf(stderr, "formation %d: %ld frames\n", formation, frames);
     }
     std::fflush(stderr);
-    host::printTranscript(stdout, pc.textScreen, false);
+    host::printTranscript(closingLines_, pc.textScreen, false);
 }
 
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings)
 {
     // Headless runs are unpaced unless a pace was asked for.
-    return std::make_unique<HeadlessFrontend>(settings.framesPerSecond);
+    return std::make_unique<HeadlessFrontend>(settings.framesPerSecond, settings.standardOutputTaken);
 }
 
 }  // namespace front

@@ -1,9 +1,10 @@
 // The headless front-end: no screen and no keyboard of its own. It paces
 // frames only when asked to, counts the frames of every formation, and at
 // the end prints that count on standard error and the program's text, plain,
-// on standard output.
+// on standard output (on standard error when an output is written there).
 #pragma once
 
+#include <cstdio>
 #include <map>
 
 #include "front/pacer.h"
@@ -13,7 +14,9 @@ namespace front {
 
 class HeadlessFrontend : public pc::Frontend {
 public:
-    explicit HeadlessFrontend(double framesPerSecond) : pacer_(framesPerSecond) {}
+    explicit HeadlessFrontend(double framesPerSecond, bool standardOutputTaken = false)
+        : pacer_(framesPerSecond), closingLines_(standardOutputTaken ? stderr : stdout)
+    {}
 
     void frameShown(pc::Pc& pc) override;
     void programEnded(pc::Pc& pc, int exitCode) override;
@@ -22,6 +25,7 @@ public:
 
 private:
     Pacer pacer_;
+    std::FILE* closingLines_;  // where the program's text goes
     std::map<int, long> framesPerFormation_;
 };
 

@@ -1,12 +1,16 @@
 #include "record/frame_log.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
+#include "host/write_all.h"
 #include "pc/machine.h"
+#include "record/output_file.h"
 
 namespace record {
 
@@ -26,15 +30,6 @@ std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
     return text;
 }
 
-namespace {
-
-std::runtime_error writeError(const std::string& path)
-{
-    return std::runtime_error("cannot write frame log " + path + ": " + std::strerror(errno));
-}
-
-}  // namespace
-
 std::string pictureHash(const pc::Vga& vga)
 {
     auto image = std::make_unique<host::RgbImage>();
@@ -45,38 +40,52 @@ std::string pictureHash(const pc::Vga& vga)
 FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<host::RgbImage>())
 {
     if (path == "-") {
-        file_ = stdout;
+        descriptor_ = STDOUT_FILENO;
         path_ = "(standard output)";
         return;
     }
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) throw writeError(path);
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) throw writeError("frame log", path_, errno);
     ownsFile_ = true;
 }
 
 FrameLog::~FrameLog()
 {
-    if (ownsFile_ && file_) std::fclose(file_);
+    if (ownsFile_ && descriptor_ >= 0) ::close(descriptor_);
 }
 
 void FrameLog::frameShown(const pc::Pc& pc)
 {
+    if (descriptor_ < 0) return;
     host::visibleImage(pc.vga, *image_);
-    const std::string hash = sha256Hex(image_->data(), image_->size());
-    if (std::fprintf(file_, "%ld %d %s\n", pc.frameNumber, pc.formation, hash.c_str()) < 0) throw writeError(path_);
+    const std::string line =
+        std::to_string(pc.frameNumber) + " " + std::to_string(pc.formation) + " " + sha256Hex(image_->data(), image_->size()) + "\n";
+    // Written line by line, each as a whole: a log that an output cut short
+    // ends after its last whole line, never in half of one.
+    std::size_t written = 0;
+    if (host::writeAll(descriptor_, line.data(), line.size(), written)) return;
+    const int error = errno;
+    struct stat status {};
+    if (written > 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
+        if (end >= static_cast<off_t>(written)) (void)::ftruncate(descriptor_, end - static_cast<off_t>(written));
+    }
+    stop();
+    throw writeError("frame log", path_, error);
+}
+
+void FrameLog::stop() noexcept
+{
+    if (ownsFile_ && descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 void FrameLog::finish()
 {
-    if (!file_) return;
-    const bool flushed = std::fflush(file_) == 0;
-    if (ownsFile_) {
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!flushed || !closed) throw writeError(path_);
-    } else if (!flushed) {
-        throw writeError(path_);
-    }
+    if (descriptor_ < 0 || !ownsFile_) return;
+    const bool closed = ::close(descriptor_) == 0;
+    descriptor_ = -1;
+    if (!closed) throw writeError("frame log", path_, errno);
 }
 
 }  // namespace record

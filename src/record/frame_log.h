@@ -1,8 +1,9 @@
 // The frame log: one line "N FORMATION SHA256" per presented frame, the hash
-// taken over the picture the viewer sees.
+// taken over the picture the viewer sees. Each line is written whole as its
+// frame is shown; when the output fails (a full disk), the log ends after
+// its last whole line and is written no more.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,7 @@ std::string pictureHash(const pc::Vga& vga);
 class FrameLog : public pc::FrameSink {
 public:
     // "-" writes to standard output. Throws std::runtime_error naming the
-    // file when it cannot be opened.
+    // file when it cannot be opened, and when a line cannot be written.
     explicit FrameLog(const std::string& path);
     ~FrameLog() override;
 
@@ -28,8 +29,10 @@ public:
     void finish() override;
 
 private:
+    void stop() noexcept;
+
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
     bool ownsFile_ = false;
     std::unique_ptr<host::RgbImage> image_;
 };

@@ -1,46 +1,13 @@
 #include "record/output_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace record {
-
-namespace {
-
-// Numbers the temporary files of one process, so that no two share a name.
-std::atomic<unsigned> temporaryCount{0};
-
-// The file a name leads to: a symbolic link is followed, so that the file
-// it points at is the one replaced, not the link.
-std::string followLinks(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
-}
-
-// ".NAME.verluhe-PID-N" in the target's own folder, so that the rename
-// stays on one file system.
-std::string temporaryName(const std::string& target)
-{
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + ".verluhe-" + std::to_string(::getpid()) + "-" + std::to_string(temporaryCount++);
-}
-
-}  // namespace
 
 std::runtime_error writeError(const std::string& what, const std::string& path, int errorNumber)
 {
@@ -48,7 +15,7 @@ std::runtime_error writeError(const std::string& what, const std::string& path, 
 }
 
 FileBeingWritten::FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs)
-    : target_(followLinks(target)), shown_(shownAs.empty() ? target : shownAs), what_(what)
+    : target_(os::followUserName(target)), shown_(shownAs.empty() ? target : shownAs), what_(what)
 {
     struct stat status {};
     if (::stat(target_.c_str(), &status) == 0) {
@@ -62,44 +29,50 @@ FileBeingWritten::FileBeingWritten(const std::string& target, const char* what, 
             return;
         }
     }
-    for (;;) {
-        writing_ = temporaryName(target_);
-        const int descriptor = ::open(writing_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            pending_ = true;
-            return;
-        }
-        if (errno != EEXIST) throw writeError(what_, shown_, errno);
-    }
+    if (const int error = temporary_.create(target_)) throw writeError(what_, shown_, error);
+    writing_ = temporary_.path();
 }
-
-FileBeingWritten::~FileBeingWritten() { abandon(); }
 
 std::FILE* FileBeingWritten::open() const
 {
-    std::FILE* file = std::fopen(writing_.c_str(), "wbe");
-    if (!file) throw writeError(what_, shown_, errno);
+    if (temporary_.descriptor() < 0) {
+        std::FILE* file = std::fopen(writing_.c_str(), "wbe");
+        if (!file) throw writeError(what_, shown_, errno);
+        return file;
+    }
+    // A second handle on the temporary file itself, never reopened by its name.
+    const int descriptor = ::fcntl(temporary_.descriptor(), F_DUPFD_CLOEXEC, 0);
+    std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
+        if (descriptor >= 0) ::close(descriptor);
+        throw writeError(what_, shown_, error);
+    }
     return file;
+}
+
+std::optional<std::string> FileBeingWritten::beginning(std::size_t count) const
+{
+    if (temporary_.descriptor() < 0) return std::nullopt;
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t read = ::pread(temporary_.descriptor(), bytes.data() + got, count - got, static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
 void FileBeingWritten::complete()
 {
-    if (!pending_) return;
-    pending_ = false;
-    if (::rename(writing_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(writing_.c_str());
-        throw writeError(what_, shown_, error);
-    }
+    if (temporary_.descriptor() < 0) return;
+    if (const int error = temporary_.replace(target_)) throw writeError(what_, shown_, error);
 }
 
-void FileBeingWritten::abandon() noexcept
-{
-    if (!pending_) return;
-    pending_ = false;
-    ::unlink(writing_.c_str());
-}
+void FileBeingWritten::abandon() noexcept { temporary_.remove(); }
 
 void checkWritable(const std::string& path, const char* what, const std::string& shownAs)
 {

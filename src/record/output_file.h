@@ -1,13 +1,17 @@
 // Files the recordings write. A recording is written under a temporary name
-// beside its target and renamed into place only when it is complete, so
-// that no half-written file ever sits under the user's name, however the
-// run ends; a recording that fails or is abandoned leaves the file that was
-// there before untouched.
+// beside its target and put in place only when it is complete (synced to
+// the disk first), so that no half-written file ever sits under the user's
+// name, however the run ends; a recording that fails or is abandoned leaves
+// the file that was there before untouched. The target is a name the user
+// gave: a link there is followed, and the file it leads to is replaced.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "os/replace_file.h"
 
 namespace record {
 
@@ -22,7 +26,7 @@ public:
     // cannot be written (no such folder, no permission, a folder).
     FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs = {});
     // Removes the temporary file unless it was completed.
-    ~FileBeingWritten();
+    ~FileBeingWritten() = default;
     FileBeingWritten(const FileBeingWritten&) = delete;
     FileBeingWritten& operator=(const FileBeingWritten&) = delete;
 
@@ -34,7 +38,11 @@ public:
     // The file, opened for writing and closed on exec; the caller closes it.
     std::FILE* open() const;
 
-    // The file is complete: renamed into place. Throws naming the target.
+    // The first `count` bytes written so far (fewer when the file is
+    // shorter); nothing when the target is written directly.
+    std::optional<std::string> beginning(std::size_t count) const;
+
+    // The file is complete: synced and renamed into place. Throws naming the target.
     void complete();
     // The file is given up: removed; the target stays as it was.
     void abandon() noexcept;
@@ -44,7 +52,7 @@ private:
     std::string shown_;
     const char* what_;
     std::string writing_;
-    bool pending_ = false;  // a temporary file is there to complete or remove
+    os::NewFile temporary_;  // none when the target is written directly
 };
 
 // Throws std::runtime_error naming the file when it cannot be created or

@@ -55,13 +55,23 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
 
 }  // namespace
 
-void writePng(const std::string& path, const pc::Vga& vga, int scale)
+std::vector<std::uint8_t> pngBytes(const pc::Vga& vga, int scale)
 {
     const PngSize size = pngSize(scale);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(size.width) * size.height / 4);
-    if (!encodePng(vga, size, scale < 1 ? 1 : scale, bytes)) throw std::runtime_error("cannot write PNG " + path + ": libpng failed");
+    if (!encodePng(vga, size, scale < 1 ? 1 : scale, bytes)) throw std::runtime_error("libpng failed");
+    return bytes;
+}
 
+void writePng(const std::string& path, const pc::Vga& vga, int scale)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = pngBytes(vga, scale);
+    } catch (const std::runtime_error& fault) {
+        throw std::runtime_error("cannot write PNG " + path + ": " + fault.what());
+    }
     FileBeingWritten output(path, WHAT);
     std::FILE* file = output.open();
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

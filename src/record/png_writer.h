@@ -4,12 +4,18 @@
 // every row repeated as evenly as possible (K*240/200 times on average).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/vga.h"
 #include "record/images/picture_scale.h"
 
 namespace record {
+
+// The picture as the bytes of a PNG file; throws std::runtime_error when
+// libpng fails.
+std::vector<std::uint8_t> pngBytes(const pc::Vga& vga, int scale);
 
 // Writes the picture; throws std::runtime_error naming the file on failure.
 void writePng(const std::string& path, const pc::Vga& vga, int scale);

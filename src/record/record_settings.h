@@ -9,11 +9,16 @@
 
 namespace record {
 
+// How long ffmpeg may go without taking any of a frame before it is deemed
+// hung, unless VERLUHE_FFMPEG_STALL_SECONDS says otherwise.
+constexpr double DEFAULT_STALL_SECONDS = 10;
+
 struct RecordSettings {
     std::string recordFile;                                 // --record; empty = none
     std::vector<std::pair<long, std::string>> screenshots;  // --screenshot N:FILE
     int pngScale = 1;                                       // --scale-png
     double framesPerSecond = host::VGA_REFRESH_RATE;        // the clock a GIF's delays and a video follow
+    double stallSeconds = DEFAULT_STALL_SECONDS;            // how long ffmpeg may take no frame before it is deemed hung
 };
 
 }  // namespace record

@@ -33,7 +33,8 @@ std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& 
         recorders.push_back(std::make_unique<PngSequenceRecorder>(settings.recordFile, target.pattern, settings.pngScale));
         break;
     case RecordKind::Video:
-        recorders.push_back(std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.framesPerSecond));
+        recorders.push_back(
+            std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.framesPerSecond, settings.stallSeconds));
         break;
     }
     return recorders;

@@ -1,13 +1,12 @@
 #include "record/screenshot_key.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "record/png_writer.h"
 
@@ -33,31 +32,24 @@ std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* hom
     return ".";
 }
 
-std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder)
+std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder, os::NoReplace how)
 {
-    // Written under a name of its own first, then linked to the first free
-    // name: a link never replaces a file, and no one sees half a picture.
-    const std::filesystem::path unfinished = folder / (".verluhe-" + std::to_string(getpid()) + "-" + std::to_string(frame) + ".png");
-    try {
-        writePng(unfinished.string(), vga, scale);
-    } catch (const std::runtime_error& fault) {
-        std::error_code ignored;
-        std::filesystem::remove(unfinished, ignored);
-        const std::string reason = fault.what();  // "cannot write PNG NAME: REASON"
-        throw std::runtime_error("cannot write a screenshot in " + folder.string() + reason.substr(reason.rfind(": ")));
-    }
+    const auto failed = [&](const std::string& reason) {
+        return std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + reason);
+    };
     const std::string stem = "verluhe-" + std::to_string(frame);
+    const auto name = [&](int attempt) { return folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png"); };
+    // Written under a name of its own first, then given the first free
+    // name: no file is replaced, and no one sees half a picture.
+    const std::vector<std::uint8_t> bytes = pngBytes(vga, scale);
+    os::NewFile picture;
+    int error = picture.create(name(1).string());
+    if (error == 0) error = picture.write(bytes.data(), bytes.size());
+    if (error != 0) throw failed(std::strerror(error));
     for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path name = folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png");
-        if (link(unfinished.c_str(), name.c_str()) == 0) {
-            unlink(unfinished.c_str());
-            return name;
-        }
-        if (errno != EEXIST) {
-            const int reason = errno;
-            unlink(unfinished.c_str());
-            throw std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + std::strerror(reason));
-        }
+        error = picture.placeAsNew(name(attempt).string(), how);
+        if (error == 0) return name(attempt);
+        if (error != EEXIST) throw failed(std::strerror(error));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "os/replace_file.h"
 #include "pc/vga.h"
 
 namespace record {
@@ -16,7 +17,10 @@ std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* hom
 // Writes the picture as verluhe-FRAME.png in folder, or verluhe-FRAME-2.png
 // and on when that name is taken; a file appears only whole. Returns its
 // path; throws std::runtime_error naming the folder when it cannot be written.
-std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder);
+// Where the folder has no hard links, the free name is taken by creating it
+// exclusively (or always so, when told).
+std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder,
+                                     os::NoReplace how = os::NoReplace::ByLink);
 
 // The key's whole work: the picture kept in the user's pictures folder and
 // one line on standard error saying where, or why not (the run goes on).

@@ -1,6 +1,7 @@
 #include "record/screenshots.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "pc/machine.h"
 #include "record/output_file.h"
@@ -28,11 +29,20 @@ void ScreenshotRecorder::frameShown(const pc::Pc& pc)
 
 void ScreenshotRecorder::finish()
 {
+    if (waiting_.empty()) return;
+    std::string names;
     for (const auto& [frame, file] : waiting_) {
-        std::fprintf(stderr, "verluhe: screenshot %s not written: the run ended after %ld frames, before frame %ld\n", file.c_str(),
-                     framesShown_, frame);
+        names += (names.empty() ? "" : ", ") + file + " (frame " + std::to_string(frame) + ")";
     }
+    const std::string line = std::string(waiting_.size() > 1 ? "screenshots " : "screenshot ") + names +
+                             " not written: the run ended after " + std::to_string(framesShown_) + " frames";
     waiting_.clear();
+    // A run that a signal ends keeps the signal's ending; it is said all the same.
+    if (pc::hostSignalNoted()) {
+        std::fprintf(stderr, "verluhe: %s\n", line.c_str());
+        return;
+    }
+    throw std::runtime_error(line);
 }
 
 }  // namespace record

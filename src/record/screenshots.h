@@ -1,6 +1,6 @@
 // Screenshots: frame N saved as an indexed PNG, for every --screenshot N:FILE.
-// A screenshot whose frame never came is reported on standard error when
-// the run ends; it does not change the exit code.
+// A screenshot whose frame never came fails the run when it ends (one line
+// naming every such file); what was recorded stays.
 #pragma once
 
 #include <map>
@@ -18,6 +18,7 @@ public:
     ScreenshotRecorder(const std::vector<std::pair<long, std::string>>& screenshots, int scale);
 
     void frameShown(const pc::Pc& pc) override;
+    // Throws std::runtime_error naming the screenshots whose frame never came.
     void finish() override;
 
 private:

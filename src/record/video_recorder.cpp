@@ -28,10 +28,9 @@ namespace {
 const char* const WHAT = "video";
 
 // How long ffmpeg may take to accept the rest of a frame once a signal ends
-// the run, how long it may go without taking anything at all, and how long
-// it may take to end when asked, before it is deemed stuck and ended harder.
+// the run, and how long it may take to end when asked, before it is deemed
+// stuck and ended harder.
 constexpr double SIGNAL_GRACE_SECONDS = 0.3;
-constexpr double STALL_SECONDS = 10;
 constexpr double END_GRACE_SECONDS = 0.3;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds(10);
 constexpr int POLL_SLICE_MS = 50;
@@ -55,6 +54,27 @@ std::string endingOf(int status)
 {
     if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
     return "ended with exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// What a file of the container starts with, and where: an MP4's first box
+// is 'ftyp' (after its 4-byte size); WebM and Matroska start with EBML's magic.
+struct ContainerStart {
+    std::size_t offset;
+    std::string bytes;
+    const char* name;
+};
+
+ContainerStart containerStart(VideoFormat format)
+{
+    if (format == VideoFormat::Mp4) return {4, "ftyp", "an MP4"};
+    return {0, "\x1A\x45\xDF\xA3", format == VideoFormat::Webm ? "a WebM" : "a Matroska"};
+}
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
 }
 
 std::string framesPerSecondText(double framesPerSecond)
@@ -105,8 +125,8 @@ std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat fo
     return arguments;
 }
 
-VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond)
-    : path_(path), output_(path, WHAT), frame_(host::RGB_IMAGE_BYTES)
+VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond, double stallSeconds)
+    : path_(path), format_(format), stallSeconds_(stallSeconds), output_(path, WHAT), frame_(host::RGB_IMAGE_BYTES)
 {
     // A write to an ffmpeg that has gone must fail, not end this program.
     struct sigaction ignore {};
@@ -245,7 +265,7 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
     }
     if (!sendFrame()) {
         if (stuck_ == Stuck::WhileSignalled) return;  // the run ends on the signal; finish() tells what became of the video
-        if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + std::to_string(static_cast<int>(STALL_SECONDS)) + " seconds");
+        if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds");
         const int error = errno;
         if (error == EPIPE) {
             // ffmpeg has gone: say how it ended.
@@ -274,7 +294,7 @@ bool VideoRecorder::sendFrame()
         // soon, else ffmpeg is not reading and the run must not wait for it.
         if (signalledAt < 0 && pc::hostSignalNoted()) signalledAt = now;
         const bool endingOnSignal = signalledAt >= 0 && now - signalledAt > SIGNAL_GRACE_SECONDS;
-        if (endingOnSignal || now - lastTaken > STALL_SECONDS) {
+        if (endingOnSignal || now - lastTaken > stallSeconds_) {
             stuck_ = endingOnSignal ? Stuck::WhileSignalled : Stuck::Stalled;
             return false;
         }
@@ -297,6 +317,15 @@ void VideoRecorder::finish()
         return;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed("ffmpeg " + endingOf(status));
+    // An ffmpeg that says it succeeded may still have written nothing of use.
+    const ContainerStart expected = containerStart(format_);
+    if (const auto written = output_.beginning(expected.offset + expected.bytes.size())) {
+        if (written->empty()) failed("ffmpeg ended well but wrote nothing");
+        if (written->size() < expected.offset + expected.bytes.size() ||
+            written->compare(expected.offset, expected.bytes.size(), expected.bytes) != 0) {
+            failed(std::string("ffmpeg ended well but what it wrote is not ") + expected.name + " file");
+        }
+    }
     output_.complete();
 }
 

@@ -6,7 +6,9 @@
 // ffmpeg runs in its own process group, so a Ctrl-C at the terminal reaches
 // only this program, which then closes the video properly. An ffmpeg that
 // stops reading is ended rather than waited for once a signal ends the
-// run, or when it has taken nothing for ten seconds.
+// run, or when it has taken nothing for a while (ten seconds unless told).
+// An ffmpeg that ends well is still checked: the file must start as its
+// container does, or the run fails and the old file stays.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +20,7 @@
 
 #include "pc/frontend.h"
 #include "record/output_file.h"
+#include "record/record_settings.h"
 #include "record/record_target.h"
 
 namespace record {
@@ -35,7 +38,7 @@ class VideoRecorder : public pc::FrameSink {
 public:
     // Starts ffmpeg; throws std::runtime_error naming the file when it cannot
     // be written or ffmpeg cannot be started.
-    VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond);
+    VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond, double stallSeconds = DEFAULT_STALL_SECONDS);
     ~VideoRecorder() override;
 
     void frameShown(const pc::Pc& pc) override;
@@ -48,6 +51,8 @@ private:
     int endFfmpeg();
 
     std::string path_;
+    VideoFormat format_;
+    double stallSeconds_;
     FileBeingWritten output_;  // ffmpeg writes the video under its temporary name
     // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
     enum class Stuck { No, WhileSignalled, Stalled };

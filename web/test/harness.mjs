@@ -23,11 +23,13 @@ const INSECURE_HOST = 'verluhe.test';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // Serves pageDir on a free port; resolves to {url, insecureUrl,
-// bytesServed(), filesServed(), resetBytes(), close()}.
+// bytesServed(), filesServed(), resetBytes(), close()}. It takes addresses
+// as long as a browser sends (2 MB), as many static hosts do, so that the
+// page meets the longest a stranger's link can be.
 export function servePage() {
   let bytes = 0;
   let files = [];
-  const server = createServer((request, response) => {
+  const server = createServer({ maxHeaderSize: 4 * 1024 * 1024 }, (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = join(pageDir, path === '/' ? 'index.html' : path);
     if (!file.startsWith(pageDir) || !existsSync(file) || !statSync(file).isFile()) {

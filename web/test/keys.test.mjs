@@ -22,15 +22,13 @@ test('characters are their code page 437 codes', () => {
   for (const [event, expected] of cases) assert.deepEqual(keyAction(event), expected, JSON.stringify(event));
 });
 
-test('Enter, Esc, Backspace, Tab and Ctrl with a letter give their control codes', () => {
+test('Enter, Esc, Backspace and Ctrl with a letter give their control codes', () => {
   const cases = [
     [{ key: 'Enter' }, code(13)],
     [{ key: 'Enter', ctrlKey: true }, code(10)],
     [{ key: 'Escape' }, code(27)],
     [{ key: 'Backspace' }, code(8)],
     [{ key: 'Backspace', ctrlKey: true }, code(127)],
-    [{ key: 'Tab' }, code(9)],
-    [{ key: 'Tab', shiftKey: true }, extended(15)],
     [{ key: 'a', ctrlKey: true }, code(1)],
     [{ key: 'Z', ctrlKey: true, shiftKey: true }, code(26)],
   ];
@@ -65,7 +63,7 @@ test('cursor, editing and function keys are 0 and the scan code, with Shift, Ctr
   for (const [event, expected] of cases) assert.deepEqual(keyAction(event), expected, JSON.stringify(event));
 });
 
-test('break, fullscreen, pause and screenshot are the page\'s, and keys without a code give nothing', () => {
+test('break, fullscreen, pause, screenshot and the focus are the page\'s, and keys without a code give nothing', () => {
   const cases = [
     [{ key: 'c', ctrlKey: true }, { effect: 'break' }],
     [{ key: 'C', ctrlKey: true, shiftKey: true }, { effect: 'break' }],
@@ -77,6 +75,13 @@ test('break, fullscreen, pause and screenshot are the page\'s, and keys without 
     [{ key: 'Pause' }, { effect: 'pause' }],
     [{ key: 'Pause', shiftKey: true }, { effect: 'pause' }],
     [{ key: 'PrintScreen' }, { effect: 'screenshot' }],
+    [{ key: 'F5', ctrlKey: true }, { effect: 'screenshot' }],  // as in the window
+    [{ key: 'F5', ctrlKey: true, altKey: true }, extended(108)],
+    [{ key: 'F5' }, extended(63)],
+    // Tab moves the focus between the page's controls, with Shift back.
+    [{ key: 'Tab' }, { effect: 'focus' }],
+    [{ key: 'Tab', shiftKey: true }, { effect: 'focus' }],
+    [{ key: 'Tab', ctrlKey: true }, { effect: 'focus' }],
     [{ key: 'Shift' }, null],
     [{ key: 'Control', ctrlKey: true }, null],
     [{ key: 'Dead' }, null],

@@ -181,19 +181,42 @@ describe('fullscreen on the button, F11 and a double-click, and back', () => {
 });
 
 describe('a page that cannot run says why in one line and runs nothing', () => {
+  // Every setting is read by the command line's own rules, with the same words.
+  const PACE = 'is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up';
+  const PRESS = 'is not N[:KEY]: give a frame number from 1 up, then a key such as :space, :65 or :ext:72 if need be';
+  const FRAME = 'is not a frame number: give a whole number from 1 up';
+  const TOO_LONG = 'is longer than any setting: 4096 characters at most';
+  const longList = 'space,'.repeat(218454);  // 1.31 M characters, more than the program's stack holds
+  const shownList = `${'space,'.repeat(10).slice(0, 59)}…`;  // the status line shows 60 characters of a value
   const cases = [
-    { name: 'a bad key', url: () => `${server.url}?press=zero`, message: 'verluhe: ?press=zero: not a valid setting' },
-    { name: 'a bad pace', url: () => `${server.url}?fps=-1`, message: 'verluhe: ?fps=-1: not a valid setting' },
-    { name: 'a bad frame', url: () => `${server.url}?break=0`, message: 'verluhe: ?break=0: not a valid setting' },
+    { name: 'a bad key', query: 'press=zero', message: `verluhe: ?press=zero ${PRESS}` },
+    { name: 'a bad pace', query: 'fps=-1', message: `verluhe: ?fps=-1 ${PACE}` },
+    { name: 'a pace too slow to record', query: 'fps=1e-10', message: `verluhe: ?fps=1e-10 ${PACE}` },
+    { name: 'a pace too slow by far', query: 'fps=1e-300', message: `verluhe: ?fps=1e-300 ${PACE}` },
+    { name: 'an endless pace', query: 'fps=inf', message: `verluhe: ?fps=inf ${PACE}` },
+    { name: 'a pace in hex', query: 'fps=0x10', message: `verluhe: ?fps=0x10 ${PACE}` },
+    { name: 'a pace after a blank', query: 'fps=%2030', message: `verluhe: ?fps= 30 ${PACE}` },
+    { name: 'a bad frame', query: 'break=0', message: `verluhe: ?break=0 ${FRAME}` },
+    { name: 'a bound too large for a frame number', query: 'max-frames=99999999999999999999', message: `verluhe: ?max-frames=99999999999999999999 ${FRAME}` },
+    { name: 'a NUL inside a press, never the end of it', query: 'press=477%00abc', message: `verluhe: ?press=477%00abc ${PRESS}` },
+    { name: 'a NUL inside a pace', query: 'fps=30%00', message: `verluhe: ?fps=30%00 ${PACE}` },
+    { name: 'a frame log that is neither on nor off', query: 'log=yes', message: 'verluhe: ?log=yes is not 0 or 1' },
+    { name: 'a look that is neither on nor off', query: 'crt=2', message: 'verluhe: ?crt=2 is not 0 or 1' },
     {
-      name: 'a frame log without WebCrypto',
-      url: () => `${server.insecureUrl}?log=1`,
-      message: 'verluhe: the frame log needs WebCrypto, which a browser gives only over https or on localhost',
+      name: 'a value longer than the program\'s stack, refused before the program sees it',
+      query: `pretype=${longList}`,
+      message: 'verluhe: the address is longer than any run needs: 65536 characters at most',
+    },
+    { name: 'a value just over the bound', query: `pretype=${'space,'.repeat(682)}1,255`, message: `verluhe: ?pretype=${shownList} ${TOO_LONG}` },
+    {
+      name: 'an address longer than any run needs',
+      query: 'press=1&'.repeat(8200),
+      message: 'verluhe: the address is longer than any run needs: 65536 characters at most',
     },
   ];
-  for (const { name, url, message } of cases) {
+  for (const { name, query, message } of cases) {
     test(name, async () => {
-      const { page, errors } = await openPage(browser.context, url());
+      const { page, errors } = await openPage(browser.context, `${server.url}?${query}`);
       await page.waitForFunction(() => window.verluhe?.phase === 'failed');
       assert.equal(await page.textContent('#status'), message);
       assert.equal(await page.evaluate(() => window.verluhe.runs), 0);
@@ -201,6 +224,91 @@ describe('a page that cannot run says why in one line and runs nothing', () => {
       await page.close();
     });
   }
+
+  test('a value at the bound is still read: a long list of keys plays', async () => {
+    const keys = `${'space,'.repeat(682)}1,65`;
+    assert.equal(keys.length, 4096);
+    const { page, errors } = await openPage(browser.context, `${server.url}?pretype=${keys}&fps=0&max-frames=5`);
+    assert.equal(await runEnded(page), 3);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a frame log without WebCrypto', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.insecureUrl}?log=1`);
+    await page.waitForFunction(() => window.verluhe?.phase === 'failed');
+    assert.equal(await page.textContent('#status'), 'verluhe: the frame log needs WebCrypto, which a browser gives only over https or on localhost');
+    assert.equal(await page.evaluate(() => window.verluhe.runs), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('whatever the program throws ends in one shortened line, never a page loading for good', () => {
+  // A fault of the program itself, put in its place: the program's run (or
+  // its reading of a setting) throws, as a WebAssembly fault or a C++
+  // exception that nothing caught would.
+  const longWords = `memory access out of bounds ${'x'.repeat(400)}\nsecond line`;
+  const cases = [
+    { name: 'a fault while reading a setting', query: 'press=477', where: 'setting', thrown: 'error' },
+    { name: 'a fault while the run plays', query: 'press=477', where: 'run', thrown: 'error' },
+    { name: 'a C++ exception while the run plays', query: 'press=477', where: 'run', thrown: 'pointer' },
+    { name: 'a fault while the program takes a key', query: 'max-frames=100000', where: 'key', thrown: 'error' },
+  ];
+  for (const { name, query, where, thrown } of cases) {
+    test(name, async () => {
+      const page = await browser.context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(String(error)));
+      await page.addInitScript(({ where: at, thrown: kind, words }) => {
+        const fault = () => (kind === 'pointer' ? 5250048 : new WebAssembly.RuntimeError(words));
+        let factory;
+        Object.defineProperty(window, 'createVerluhe', {
+          configurable: true,
+          get: () => factory && ((options) => factory(options).then((program) => {
+            if (at === 'setting') program._verluhe_script = () => { throw fault(); };
+            else if (at === 'key') program._verluhe_key = () => { throw fault(); };
+            else program.ccall = () => Promise.reject(fault());
+            return program;
+          })),
+          set: (made) => { factory = made; },
+        });
+      }, { where, thrown, words: longWords });
+      await page.goto(`${server.url}?${query}&fps=${where === 'key' ? 60 : 0}`);
+      if (where === 'key') {
+        await page.waitForFunction(() => window.verluhe?.framesDrawn >= 5);
+        await page.keyboard.press('x');
+      }
+      await page.waitForFunction(() => window.verluhe?.phase === 'failed');
+      const line = await page.textContent('#status');
+      if (thrown === 'pointer') {
+        assert.equal(line, 'verluhe: the program failed: an exception it did not catch (5250048)');
+      } else {
+        assert.ok(line.startsWith('verluhe: the program failed: RuntimeError: memory access out of bounds xxx'), line);
+        assert.ok(line.endsWith('…') && !line.includes('second line'), line);
+        assert.ok(line.length < 200, `${line.length} characters`);
+      }
+      assert.equal(await page.isVisible('#loading'), false);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('a frame log is kept only for a bounded run', () => {
+  test('without a bound of its own, a logged run stops where a headless run would: after 100,000 frames', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?log=1&fps=0`);
+    assert.equal(await runEnded(page, 1, 600000), 3);
+    assert.equal(await page.textContent('#status'), 'verluhe: stopped after 100000 frames');
+    const { lines, last } = await page.evaluate(async () => {
+      const log = await window.verluhe.frameLog();
+      const all = log.trimEnd().split('\n');
+      return { lines: all.length, last: all.at(-1).split(' ')[0] };
+    });
+    assert.deepEqual({ lines, last }, { lines: 100000, last: '100000' });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 });
 
 test('without the frame log the page plays in a context that is not secure', async () => {

@@ -151,30 +151,74 @@ describe('Pause: no frame while paused, the next key goes on and is swallowed, t
   }
 });
 
-test('a run played with real keys at random moments gives a link that plays the very same frames', async () => {
+// The waits between the random test's keys come from this seed, printed so
+// that a failing run can be played again (VERLUHE_TEST_SEED=N).
+function seededRandom(seed) {
+  let state = seed >>> 0;
+  return () => {
+    // mulberry32
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+test('a run played with real keys at random moments gives a link that plays the very same frames', async (t) => {
+  const seed = Number(process.env.VERLUHE_TEST_SEED ?? Math.floor(Math.random() * 2 ** 32));
+  t.diagnostic(`seed ${seed} (VERLUHE_TEST_SEED=${seed} plays these waits again)`);
+  console.log(`random keys: seed ${seed}`);
+  const random = seededRandom(seed);
   const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&log=1&pretype=65`);
   const keys = [
     (p) => p.keyboard.press('Enter'), (p) => p.keyboard.press('ArrowUp'), (p) => p.keyboard.press('x'),
-    (p) => p.click('#picture'), (p) => p.keyboard.press('F1'), (p) => p.keyboard.press('Shift+Tab'),
+    (p) => p.click('#picture'), (p) => p.keyboard.press('F1'), (p) => p.keyboard.press('Shift+F1'),
   ];
   // A key sends every later formation on at once, so the run ends soon after
   // the first: the first comes after a while, the others close together.
   for (let i = 0; await page.evaluate(() => window.verluhe.phase) === 'running'; i += 1) {
-    await page.waitForTimeout(i === 0 ? 300 + Math.random() * 2500 : 20 + Math.random() * 200);
+    await page.waitForTimeout(i === 0 ? 300 + random() * 2500 : 20 + random() * 200);
     if (await page.evaluate(() => window.verluhe.phase) !== 'running') break;
     await keys[i % keys.length](page);
   }
   await runEnded(page);
   const { link, keysPressed } = await page.evaluate(() => ({ link: window.verluhe.replayLink(), keysPressed: window.verluhe.keysPressed }));
   const played = await frameLog(page);
-  assert.ok(keysPressed.length >= 2, `${keysPressed.length} keys`);
+  assert.ok(keysPressed.length >= 2, `${keysPressed.length} keys (seed ${seed})`);
   assert.match(link, /pretype=65/);
   assert.match(link, /fps=60/);
 
   const replay = await openPage(browser.context, `${link}&log=1`);
   await runEnded(replay.page);
-  assert.equal(await frameLog(replay.page), played);
+  assert.equal(await frameLog(replay.page), played, `seed ${seed}`);
   assert.deepEqual(await replay.page.evaluate(() => window.verluhe.keysPressed), []);
+  assert.deepEqual([...errors, ...replay.errors], []);
+  await replay.page.close();
+  await page.close();
+});
+
+test('keys above 127 reach the replay link whole: é as 130, Ctrl+Up as ext:141, and the link plays them again', async () => {
+  const { page, errors } = await openPage(browser.context, `${server.url}?fps=30&log=1&max-frames=100000`);
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
+  // é as a French layout's key gives it (the test's keyboard is a US one).
+  await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'é', code: 'Digit2', bubbles: true, cancelable: true })));
+  await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+  await page.keyboard.press('Control+ArrowUp');
+  await page.waitForFunction(() => window.verluhe.keysPressed.length === 2);
+  await runEnded(page);
+  const { link, keysPressed } = await page.evaluate(() => ({ link: window.verluhe.replayLink(), keysPressed: window.verluhe.keysPressed }));
+  assert.deepEqual(keysPressed.map(({ character, scanCode }) => ({ character, scanCode })), [{ character: 130, scanCode: 0 }, { character: 0, scanCode: 141 }]);
+  const [first, second] = keysPressed.map((key) => key.frame);
+  assert.equal(new URL(link).search, `?fps=30&max-frames=100000&press=${first}:130&press=${second}:ext:141`);
+
+  // The replay takes the link's keys by the command line's rules: the same
+  // frames, and the native program plays that run alike.
+  const played = await frameLog(page);
+  const replay = await openPage(browser.context, `${link}&log=1`);
+  await runEnded(replay.page);
+  assert.equal(await frameLog(replay.page), played);
+  assert.equal(nativeRun(['--press', `${first}:130`, '--press', `${second}:ext:141`]).frameLog, played);
   assert.deepEqual([...errors, ...replay.errors], []);
   await replay.page.close();
   await page.close();
@@ -221,6 +265,39 @@ describe('the run as a GIF: the same pictures and delays as the native recorder'
     const bytes = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.saveGif({ save: false }))));
     const native = nativeFile(['--press', `${key.frame}:13`, '--break', '400', '--max-frames', String(heldAt), '--record', '{out}'], 'so-far.gif');
     assert.deepEqual(gifPictures(bytes).pictures, gifPictures(native).pictures);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('the recorder and a slow pace', () => {
+  // What saveGif settles to, within a deadline: 'made' and the bytes, or why not.
+  const saved = (page, options) => page.evaluate((asked) => Promise.race([
+    window.verluhe.saveGif(asked).then((bytes) => ({ made: Array.from(bytes) }), (error) => ({ refused: error.message })),
+    new Promise((settle) => { setTimeout(() => settle({ unsettled: true }), 120000); }),
+  ]), options);
+
+  test('a slow run is kept, the delays longer than an image holds carried on by images that show nothing new', async () => {
+    // At 0.001 frames a second each frame lasts 1,000 s, more than the 655 s an image can hold.
+    const { page, errors } = await openPage(browser.context, `${server.url}?fps=0.001&press=477`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
+    const answer = await saved(page, { save: false, frame: 300 });
+    assert.ok(answer.made, JSON.stringify(answer));
+    const gif = gifPictures(Buffer.from(answer.made));
+    assert.equal(gif.pictures.reduce((sum, { delay }) => sum + delay, 0), 300 * 100000);
+    assert.ok(gif.pictures.length > 300 && gif.pictures.length <= 600 + 1, `${gif.pictures.length} images`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a run whose GIF would need absurd filler images is refused, and saveGif rejects with why', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?fps=0.0001&max-frames=100000`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
+    assert.deepEqual(await saved(page, { save: false, frame: 100000 }),
+      { refused: 'the GIF would need over 10000 images that show nothing new: the run\'s pace is too slow for a GIF' });
+    // The recorder is whole again for the next file.
+    const next = await saved(page, { save: false, frame: 1 });
+    assert.ok(next.made?.length > 0, JSON.stringify(next).slice(0, 200));
     assert.deepEqual(errors, []);
     await page.close();
   });

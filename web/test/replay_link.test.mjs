@@ -8,6 +8,10 @@ test('a key is its code, an extended key ext: and its scan code', () => {
   assert.equal(keyText({ character: 13, scanCode: 0 }), '13');
   assert.equal(keyText({ character: 32, scanCode: 57 }), '32');
   assert.equal(keyText({ character: 0, scanCode: 72 }), 'ext:72');
+  // The upper half of code page 437 and the scan codes above 127 (Ctrl and
+  // Alt with the cursor keys, F11 and F12) stay whole: no sign, no 7 bits.
+  for (const character of [128, 130, 200, 255]) assert.equal(keyText({ character, scanCode: 0 }), String(character));
+  for (const scanCode of [128, 141, 152, 255]) assert.equal(keyText({ character: 0, scanCode }), `ext:${scanCode}`);
 });
 
 test('the link holds the run\'s keys in the order they reached the keyboard', () => {
@@ -25,6 +29,12 @@ test('the link holds the run\'s keys in the order they reached the keyboard', ()
       settings: [['press', '477'], ['press', '60:esc'], ['press', '30:ext:80']],
       delivered: [{ frame: 60, character: 97, scanCode: 0 }, { frame: 200, character: 98, scanCode: 0 }],
       query: '?press=30:ext:80&press=60:97&press=60:esc&press=200:98&press=477',
+    },
+    {
+      name: 'keys above 127 as their own codes',
+      settings: [['pretype', '255,ext:133']],
+      delivered: [{ frame: 70, character: 130, scanCode: 0 }, { frame: 71, character: 0, scanCode: 141 }, { frame: 72, character: 225, scanCode: 0 }],
+      query: '?pretype=255,ext:133&press=70:130&press=71:ext:141&press=72:225',
     },
     {
       name: 'pre-typed keys, the pace and the bound kept; the frame log left out',

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "front/frontends.h"
+#include "front/screensaver/picture_place.h"
 #include "front/screensaver/x_errors.h"
 #include "pc/machine.h"
 
@@ -123,8 +124,10 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     const bool showingPicture = vga.mode == pc::MODE_GRAPHICS && image_;
     const window::Rect whole{0, 0, output_.width, output_.height};
     for (const window::Rect& bar : showingPicture ? window::letterboxBars(output_, layout_.picture) : std::vector<window::Rect>{whole}) {
-        bars[static_cast<std::size_t>(barCount++)] = {static_cast<short>(bar.x), static_cast<short>(bar.y),
-                                                      static_cast<unsigned short>(bar.width), static_cast<unsigned short>(bar.height)};
+        const auto part = drawablePart(bar);
+        if (!part) continue;
+        bars[static_cast<std::size_t>(barCount++)] = {static_cast<short>(part->x), static_cast<short>(part->y),
+                                                      static_cast<unsigned short>(part->width), static_cast<unsigned short>(part->height)};
     }
     if (barCount > 0) XFillRectangles(display_, window_, gc_, bars.data(), barCount);
     if (showingPicture) {
@@ -156,7 +159,15 @@ void ScreensaverFrontend::fitToWindow()
     const window::Size output{static_cast<int>(width), static_cast<int>(height)};
     if (output == output_ && image_) return;
     output_ = output;
-    layout_ = window::layoutPicture(output, settings_.integerScale, settings_.noAspect);
+    // The screen's size as it is now (a screen can change its size): the
+    // root window's. Unknown, it bounds nothing.
+    window::Size screen{};
+    if (XGetGeometry(display_, root, &root, &x, &y, &width, &height, &border, &depth)) {
+        screen = {static_cast<int>(width), static_cast<int>(height)};
+    } else {
+        takeXError(display_);
+    }
+    layout_ = placePicture(output, screen, settings_.integerScale, settings_.noAspect);
     if (settings_.crt) {
         crt_ = look::pictureMaker(layout_, true);
     } else {

@@ -3,7 +3,8 @@
 // the root window), with Xlib.
 // Implements: every presented frame at 4:3 (or square pixels), crisp by the
 // window's rule, centred and letterboxed in black, fitted afresh to the
-// window's size at every frame; MIT-SHM where the server has it, plain
+// window's size at every frame and never larger than the window's screen
+// (front/screensaver/picture_place); MIT-SHM where the server has it, plain
 // XPutImage where not; the pace from the program's own clock; a lost display
 // or a vanished window as a one-line failure.
 // Not implemented, on purpose: it reads no keyboard or mouse (the daemon

@@ -1,13 +1,17 @@
 #include "front/window/kept_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "os/replace_file.h"
 
 namespace front::window {
 
@@ -15,7 +19,8 @@ namespace {
 
 constexpr int LARGEST_SIZE = 16384;
 constexpr int FARTHEST_POSITION = 100000;
-constexpr int PART_ON_A_DISPLAY = 64;  // pixels each way of the window that must lie on a display
+constexpr int PART_ON_A_DISPLAY = 64;          // pixels each way of the window that must lie on a display
+constexpr std::size_t SHOWN_LINE_LENGTH = 60;  // bytes of a bad line that its message shows
 
 const struct {
     const char* name;
@@ -72,6 +77,26 @@ bool takeLine(const std::vector<std::string_view>& line, KeptWindow& kept)
     return false;
 }
 
+// A line as a message may show it: its start, without the carriage return
+// of a line ended on Windows, and every byte that is no printable ASCII
+// (terminal escapes, controls, bytes of another encoding) written as \xNN.
+std::string shownLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string shown;
+    for (const char byte : line.substr(0, SHOWN_LINE_LENGTH)) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7F) {
+            shown.push_back(byte);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+        shown += escaped;
+    }
+    return shown;
+}
+
 long overlap(const Rect& a, const Rect& b, bool wide)
 {
     const long from = wide ? std::max(a.x, b.x) : std::max(a.y, b.y);
@@ -105,9 +130,7 @@ ParsedKeptWindow parseKeptWindow(std::string_view text)
         const std::vector<std::string_view> found = words(line);
         if (found.empty() || found[0].front() == '#') continue;
         if (!takeLine(found, kept)) {
-            std::string shown(line.substr(0, 60));
-            shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
-            return {std::nullopt, "line " + std::to_string(lineNumber) + ", '" + shown + "', is not a setting of the window"};
+            return {std::nullopt, "line " + std::to_string(lineNumber) + ", '" + shownLine(line) + "', is not a setting of the window"};
         }
     }
     return {kept, {}};
@@ -128,42 +151,59 @@ std::string formatKeptWindow(const KeptWindow& kept)
 
 ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) && !error) return {KeptWindow{}, {}};
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad() || std::filesystem::is_directory(file, error)) {
-        return {std::nullopt,
-                file.string() + ": cannot be read (" + std::strerror(errno ? errno : EIO) + "); the window opens as by default"};
+    const auto unread = [&](const std::string& reason) {
+        return ParsedKeptWindow{std::nullopt, file.string() + ": " + reason + "; the window opens as by default"};
+    };
+    // Without blocking, so that a pipe or a device there cannot hold the start.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) return {KeptWindow{}, {}};
+        return unread(std::string("cannot be read (") + std::strerror(errno) + ")");
     }
-    ParsedKeptWindow parsed = parseKeptWindow(text.str());
+    struct stat status {};
+    std::string text(KEPT_WINDOW_FILE_LIMIT + 1, '\0');
+    std::size_t got = 0;
+    int error = ::fstat(descriptor, &status) == 0 ? 0 : errno;
+    if (error == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+    const bool regular = error == 0 && S_ISREG(status.st_mode);
+    // One more byte than a window file may have tells one that is larger.
+    while (regular && got < text.size()) {
+        const ssize_t read = ::read(descriptor, text.data() + got, text.size() - got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) error = errno;
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    ::close(descriptor);
+    if (error != 0) return unread(std::string("cannot be read (") + std::strerror(error) + ")");
+    if (!regular) return unread("is not a window file (not a regular file)");
+    if (got > KEPT_WINDOW_FILE_LIMIT)
+        return unread("is not a window file (larger than " + std::to_string(KEPT_WINDOW_FILE_LIMIT) + " bytes)");
+    text.resize(got);
+    ParsedKeptWindow parsed = parseKeptWindow(text);
     if (!parsed.kept) parsed.problem = file.string() + ": " + parsed.problem + "; the window opens as by default";
     return parsed;
 }
 
 std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow& kept)
 {
+    const auto failed = [&](const std::string& reason) { return "cannot keep the window's place in " + file.string() + ": " + reason; };
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return "cannot keep the window's place in " + file.string() + ": " + error.message();
-    // Written beside it and renamed over it, so that a reader never finds half a file.
-    const std::filesystem::path written = file.string() + ".new-" + std::to_string(getpid());
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out << formatKeptWindow(kept);
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(written, error);
-            return "cannot keep the window's place in " + file.string() + ": it cannot be written";
-        }
+    if (error) return failed(error.message());
+    // A link the user made to a file of their own leads to the file replaced.
+    const std::string target = os::followUserName(file.string());
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return failed(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
     }
-    std::filesystem::rename(written, file, error);
-    if (error) {
-        std::filesystem::remove(written, error);
-        return "cannot keep the window's place in " + file.string() + ": " + error.message();
-    }
-    return {};
+    // Written beside it and put in its place whole, so that a reader never finds half a file.
+    const std::string text = formatKeptWindow(kept);
+    os::NewFile written;
+    int problem = written.create(target);
+    if (problem == 0) problem = written.write(text.data(), text.size());
+    if (problem == 0) problem = written.replace(target);
+    return problem == 0 ? std::string() : failed(std::strerror(problem));
 }
 
 WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays)

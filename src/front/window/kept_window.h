@@ -39,6 +39,9 @@ struct KeptWindow {
     friend bool operator==(const KeptWindow&, const KeptWindow&) = default;
 };
 
+// The most a window file holds; a larger file is not one.
+constexpr std::size_t KEPT_WINDOW_FILE_LIMIT = 4096;
+
 // Where the file is: under xdgConfigHome when that is set, else under
 // home/.config; empty when neither is set.
 std::filesystem::path keptWindowFile(const char* xdgConfigHome, const char* home);
@@ -53,7 +56,9 @@ std::string formatKeptWindow(const KeptWindow& kept);
 
 // Read from the file: nothing kept when it does not exist, and when it
 // cannot be read or parsed the problem (one line, naming the file); the
-// window then opens as by default and leaves the file as it is.
+// window then opens as by default and leaves the file as it is. Only a
+// regular file of at most KEPT_WINDOW_FILE_LIMIT bytes is read (a link to
+// one is followed); a pipe, a device or a larger file is not a window file.
 ParsedKeptWindow readKeptWindow(const std::filesystem::path& file);
 // Written whole or not at all; the problem, empty on success.
 std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow& kept);

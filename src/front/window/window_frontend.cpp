@@ -209,7 +209,8 @@ bool WindowFrontend::waitForInput(pc::Pc& pc)
 void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     close();
-    host::printTranscript(stdout, pc.textScreen, isatty(STDOUT_FILENO));
+    std::FILE* const out = settings_.standardOutputTaken ? stderr : stdout;
+    host::printTranscript(out, pc.textScreen, isatty(fileno(out)));
 }
 
 void WindowFrontend::present(const pc::Vga& vga)

@@ -1,0 +1,24 @@
+// The X window a screensaver is told to draw into, as a command line or a
+// daemon's environment names it: decimal, or 0x and hex as xwininfo and
+// the screensaver daemons write it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The largest X resource id: ids have 29 bits, the top three are always zero.
+constexpr unsigned long LARGEST_WINDOW_ID = 0x1FFFFFFF;
+
+// The id the text names, or nothing when it names no X window: not a whole
+// number in decimal or 0x-hex, 0 (no window), or wider than an X id (a
+// larger number would reach the server cut to its low bits: another window).
+std::optional<unsigned long> parseWindowId(std::string_view text);
+
+// A value from outside, quoted for a one-line message: bytes other than
+// printable ASCII as \xNN, and cut short when it is longer than any id.
+std::string quotedWindowId(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,73 @@
+// Files written whole or not at all. A new file is made under a temporary
+// name in the folder of the file it is to become, written, synced to the
+// disk, and only then given its name; the folder is synced after the
+// rename, so that a power cut leaves the old file or the new one there,
+// never an empty one.
+//
+// Which names are followed: only a name the user gave. A symbolic link
+// there leads to the file that is replaced (followUserName), and the link
+// stays. The program's own names — the temporary names, and the names it
+// picks for itself (a screenshot's) — are only ever created new
+// (O_CREAT | O_EXCL | O_NOFOLLOW), so that a link or a file planted at one
+// is never opened, written through or replaced.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace os {
+
+// The file a name the user gave leads to: a symbolic link is followed (all
+// the way), so that the file it points at is the one replaced.
+std::string followUserName(const std::string& name);
+
+// How placeAsNew keeps from replacing a file that has the name.
+enum class NoReplace {
+    // A second name linked to the file, then the temporary one removed; where
+    // the folder's file system has no hard links (FAT), by exclusive creation.
+    ByLink,
+    // The name created exclusively and the bytes copied into it.
+    ByExclusiveCreation,
+};
+
+class NewFile {
+public:
+    NewFile() = default;
+    // Removes the file unless it was put in place.
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Makes an empty file under a fresh temporary name beside `target`
+    // (".NAME.verluhe-PID-N" in target's folder, so that the rename stays on
+    // one file system). 0, or the errno of the failure.
+    int create(const std::string& target);
+
+    // Where the bytes are, until the file is put in place or removed.
+    const std::string& path() const { return path_; }
+    // The file, open for reading and writing and closed on exec; -1 when none.
+    int descriptor() const { return descriptor_; }
+
+    // Appends all the bytes. 0 or errno.
+    int write(const void* bytes, std::size_t size);
+
+    // Synced and renamed over `target` (a file there is replaced), then the
+    // folder synced. 0 or errno; on a failure the file is removed.
+    int replace(const std::string& target);
+
+    // Synced and given the name `name` only when no file has that name:
+    // EEXIST when one has (the file stays, for another name); 0 or another
+    // errno, after which the file is removed.
+    int placeAsNew(const std::string& name, NoReplace how = NoReplace::ByLink);
+
+    // Given up: removed.
+    void remove() noexcept;
+
+private:
+    int closeSynced();
+
+    std::string path_;
+    int descriptor_ = -1;
+};
+
+}  // namespace os

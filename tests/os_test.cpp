@@ -1,0 +1,144 @@
+// What differs per operating system: files written whole under a temporary
+// name and put in place, never through a link planted at one of the
+// program's own names, and never over a file when told not to.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "child_process.h"
+#include "os/replace_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Links at the temporary names this process would take next for `target`,
+// each to `victim`: what someone who can write in the folder might plant.
+void plantLinks(const fs::path& target, const fs::path& victim, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        fs::create_symlink(victim, target.parent_path() / ("." + target.filename().string() + ".verluhe-" + std::to_string(getpid()) + "-" +
+                                                           std::to_string(n)));
+    }
+}
+
+}  // namespace
+
+TEST(NewFile, ReplacesTheTargetWholeAndLeavesNothingBeside)
+{
+    const fs::path dir = freshTempDir("os-replace");
+    const fs::path target = dir / "show.gif";
+    std::ofstream(target) << "before";
+    for (const bool placed : {false, true}) {
+        {
+            os::NewFile file;
+            ASSERT_EQ(file.create(target.string()), 0);
+            EXPECT_EQ(fs::path(file.path()).parent_path(), dir);
+            ASSERT_EQ(file.write("after", 5), 0);
+            EXPECT_EQ(readWholeFile(target), "before") << "replaced before it was complete";
+            if (placed) {
+                EXPECT_EQ(file.replace(target.string()), 0);
+            }
+        }  // dropped unplaced: removed
+        EXPECT_EQ(readWholeFile(target), placed ? "after" : "before");
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"show.gif"});
+    }
+    fs::remove_all(dir);
+}
+
+TEST(NewFile, ALinkPlantedAtATemporaryNameIsNeverFollowed)
+{
+    const fs::path dir = freshTempDir("os-planted");
+    const fs::path victim = dir / "someone's.txt", target = dir / "show.gif";
+    std::ofstream(victim) << "someone's own text";
+    plantLinks(target, victim, 20);
+    {
+        os::NewFile file;
+        ASSERT_EQ(file.create(target.string()), 0);
+        struct stat status {};
+        ASSERT_EQ(lstat(file.path().c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        ASSERT_EQ(file.write("picture", 7), 0);
+        ASSERT_EQ(file.replace(target.string()), 0);
+    }
+    EXPECT_EQ(readWholeFile(victim), "someone's own text");
+    EXPECT_EQ(readWholeFile(target), "picture");
+    EXPECT_FALSE(fs::is_symlink(target));
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) links += fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(links, 20) << "the planted links are left as they were";
+    fs::remove_all(dir);
+}
+
+TEST(NewFile, PlacedAsNewItNeverReplacesAFileNorFollowsALink)
+{
+    const fs::path dir = freshTempDir("os-as-new");
+    const fs::path taken = dir / "taken.png", linked = dir / "linked.png", victim = dir / "victim.txt";
+    std::ofstream(taken) << "a picture of the user's";
+    std::ofstream(victim) << "the victim";
+    fs::create_symlink(victim, linked);
+    for (const os::NoReplace how : {os::NoReplace::ByLink, os::NoReplace::ByExclusiveCreation}) {
+        const std::string what = how == os::NoReplace::ByLink ? "by link" : "by exclusive creation";
+        const fs::path fresh = dir / ("fresh-" + std::to_string(static_cast<int>(how)) + ".png");
+        std::string bytes(200000, 'x');  // larger than one copy's buffer
+        bytes[123457] = 'y';
+        os::NewFile file;
+        ASSERT_EQ(file.create(fresh.string()), 0) << what;
+        ASSERT_EQ(file.write(bytes.data(), bytes.size()), 0) << what;
+        EXPECT_EQ(file.placeAsNew(taken.string(), how), EEXIST) << what;
+        EXPECT_EQ(file.placeAsNew(linked.string(), how), EEXIST) << what;
+        ASSERT_EQ(file.placeAsNew(fresh.string(), how), 0) << what;
+        EXPECT_EQ(readWholeFile(fresh), bytes) << what;
+        EXPECT_EQ(fs::hard_link_count(fresh), 1u) << what << ": the temporary name is gone";
+    }
+    EXPECT_EQ(readWholeFile(taken), "a picture of the user's");
+    EXPECT_EQ(readWholeFile(victim), "the victim");
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"fresh-0.png", "fresh-1.png", "linked.png", "taken.png", "victim.txt"}));
+    fs::remove_all(dir);
+}
+
+TEST(NewFile, AFolderThatCannotTakeItSaysWhy)
+{
+    const fs::path dir = freshTempDir("os-refused");
+    std::ofstream(dir / "plain") << "x";
+    const struct {
+        fs::path target;
+        int error;
+    } cases[] = {{dir / "missing" / "show.gif", ENOENT}, {dir / "plain" / "show.gif", ENOTDIR}};
+    for (const auto& c : cases) {
+        os::NewFile file;
+        EXPECT_EQ(file.create(c.target.string()), c.error) << c.target;
+        EXPECT_EQ(file.descriptor(), -1);
+    }
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"plain"});
+    fs::remove_all(dir);
+}
+
+TEST(FollowUserName, ALinkLeadsToItsFileAndAnythingElseStays)
+{
+    const fs::path dir = freshTempDir("os-follow");
+    std::ofstream(dir / "real.gif") << "x";
+    fs::create_symlink(dir / "real.gif", dir / "link.gif");
+    fs::create_symlink(dir / "link.gif", dir / "link-to-link.gif");
+    fs::create_symlink(dir / "nowhere.gif", dir / "dangling.gif");
+    const fs::path real = fs::canonical(dir / "real.gif");
+    EXPECT_EQ(os::followUserName((dir / "link.gif").string()), real.string());
+    EXPECT_EQ(os::followUserName((dir / "link-to-link.gif").string()), real.string());
+    EXPECT_EQ(os::followUserName((dir / "real.gif").string()), (dir / "real.gif").string());
+    EXPECT_EQ(os::followUserName((dir / "new.gif").string()), (dir / "new.gif").string());
+    EXPECT_EQ(os::followUserName((dir / "dangling.gif").string()), (dir / "dangling.gif").string());
+    fs::remove_all(dir);
+}
