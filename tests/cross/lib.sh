@@ -29,8 +29,9 @@ wait_for() {
   done
 }
 
-# What the program prints after its frame log on standard output, by exit
-# code: the closing lines of a normal end, the break's line.
+# What the program writes last when its frame log is on standard output,
+# at the end of standard error, by exit code: the closing lines of a normal
+# end, the break's line.
 closing_text() {
   case $1 in
     0) printf 'Verluhe   1995\n\n\n' ;;
