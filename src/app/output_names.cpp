@@ -44,14 +44,16 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
         return false;
     }
     const std::string number = own.substr(prefix.size(), own.size() - prefix.size() - pattern.after.size());
-    long frame = 0;
+    // Read in 64 bits on every machine; a number beyond a frame number (a
+    // long, 32 bits on some) is none of ours.
+    long long frame = 0;
     for (const char digit : number) {
         if (digit == ' ' || (digit == '0' && frame == 0)) continue;
-        // No frame number is that long (and a long is 32 bits on Windows).
-        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > std::numeric_limits<long>::max() / 10 - 9) return false;
+        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > 100000000000LL) return false;
         frame = frame * 10 + (digit - '0');
     }
-    return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;
+    if (frame < 1 || frame > std::numeric_limits<long>::max()) return false;
+    return record::sequenceFileName(pattern, static_cast<long>(frame)) == pattern.before + number + pattern.after;
 }
 
 // Whether a name leads to the file standard output writes to; a regular
