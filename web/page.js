@@ -4,11 +4,14 @@
 // it shows the picture plain or in the monitor's look (?crt=1, the CRT button;
 // look.js, loaded only when asked);
 // it gives a link that plays the run again and keeps the run as a GIF or a
-// frame as a PNG. Everything the show does happens in the program; this only
-// connects it.
+// frame as a PNG (with its progress, and a way to give it up). It says what
+// the show waits for (a key, in the flicker), that it is held (paused), and
+// what a shared run replays. Everything the show does happens in the
+// program; this only connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
-import { replayQuery } from './replay_link.js';
+import { hideWhenIdle, placeControls } from './layout.js';
+import { replayQuery, sharedRun } from './replay_link.js';
 
 const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt'];
 // The longest value a setting takes, as the program bounds it (its
@@ -23,9 +26,13 @@ const SHOWN_FAULT_LENGTH = 160;
 // A mouse click waits this long for a second one: a double-click means
 // fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
-const PAUSED_NOTE = 'Paused: any key or a tap goes on.';
-// How long the hint stays before it fades.
-const HINT_MS = 5000;
+// How long the hint stays before it fades, and a note that goes by itself.
+const HINT_MS = 6000;
+const NOTE_MS = 5000;
+// The formations the page speaks of: the flicker waits for a key, the
+// fade-out follows it.
+const FLICKER = 13;
+const FADE_OUT = 14;
 // Across an upright phone the text screen shows the columns written on it,
 // at least this many, so that the closing line fills the width.
 const NARROW_COLUMNS = 16;
@@ -35,6 +42,12 @@ const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
 const pauseButton = document.getElementById('pause');
+const stepButton = document.getElementById('step');
+const saveGifButton = document.getElementById('save-gif');
+const cancelGifButton = document.getElementById('cancel-gif');
+const controls = document.getElementById('controls');
+const pausedBox = document.getElementById('paused');
+const replayNote = document.getElementById('replay');
 const crtButton = document.getElementById('crt');
 const hint = document.getElementById('hint');
 const status = document.getElementById('status');
@@ -54,9 +67,15 @@ const state = {
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
   paused: false,
+  formation: 0,       // the formation on screen (0 before the first frame)
   crt: false,         // the picture in the monitor's look
   keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
+  // What the address replays of a shared run, if it does: {keys, breaks,
+  // lastFrame}, and whether it has played out (the run is the visitor's).
+  shared: null,
+  sharedPlayedOut: false,
+  gif: null,          // {done, total} frames while a GIF is made from a button
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
   // The address that plays this run again (its keys so far), then goes on live.
   replayLink: () => `${window.location.origin}${window.location.pathname}${replayQuery(state.settings, state.keysPressed)}`,
@@ -64,6 +83,8 @@ const state = {
   saveGif: (options) => keepRun('gif', options),
   // The picture on screen as PNG bytes (4:3, as --scale-png 2 writes it); saved too unless {save: false}.
   savePicture: (options) => keepRun('png', options),
+  // Gives up the GIF under way, if any.
+  cancelGif: () => cancelGif(),
   // Hold the show at the next frame boundary / let it go on (set once the program runs).
   pause: () => {},
   resume: () => {},
@@ -89,8 +110,17 @@ const page = {
     if (state.firstFrameAt === null) {
       state.firstFrameAt = performance.now();
       stage.classList.remove('loading');
-      showHint();
+      layOut();
     }
+    if (sharing() && state.framesDrawn >= state.shared.lastFrame) {
+      state.sharedPlayedOut = true;
+      tellReplay('The shared run has played out: from here on the show is yours.', NOTE_MS);
+    }
+  },
+  formation(frame, formation) {
+    state.formation = formation;
+    if (formation === FLICKER) showHint();
+    else fadeHint();
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.
@@ -136,9 +166,10 @@ const page = {
     page.pauseAnswered?.(paused);
     pauseButton.textContent = paused ? 'Resume' : 'Pause';
     pauseButton.setAttribute('aria-pressed', String(paused));
+    stepButton.hidden = !paused;
+    pausedBox.hidden = !paused;
     document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
-    if (paused) note(PAUSED_NOTE);
-    else if (status.textContent === PAUSED_NOTE) note('');
+    layOut();
   },
   // Called from inside the program: the picture is made once it has gone on.
   screenshot(frame) {
@@ -216,11 +247,44 @@ function refusal(name, value) {
   return null;
 }
 
-// A line for the visitor: news (a link copied) or what went wrong, the run going on.
-function note(message, { error = false, selectable = false } = {}) {
+// A line for the visitor: news (a link copied) or what went wrong, the run
+// going on; news given `fade` milliseconds goes away by itself then.
+let noteTimer = null;
+function note(message, { error = false, selectable = false, fade = 0 } = {}) {
+  clearTimeout(noteTimer);
   status.textContent = message;
   status.classList.toggle('note', !error);
   status.classList.toggle('selectable', selectable);
+  if (fade > 0) noteTimer = setTimeout(() => note(''), fade);
+}
+
+// The line about the shared run the address replays: what it is, and when
+// it has become the visitor's own; given `fade`, it goes away then.
+let replayTimer = null;
+function tellReplay(message, fade = 0) {
+  clearTimeout(replayTimer);
+  replayNote.textContent = message;
+  replayNote.hidden = message === '';
+  if (fade > 0) replayTimer = setTimeout(() => tellReplay(''), fade);
+}
+
+// Whether the run is still replaying the keys of a shared run: until its
+// last key, the visitor's keys are not the show's (Pause, Stop and the
+// other controls work as ever).
+function sharing() {
+  return state.shared !== null && state.shared.lastFrame > 0 && !state.sharedPlayedOut && state.phase === 'running';
+}
+
+function sharedRunText({ keys, breaks, lastFrame }) {
+  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  const what = [keys > 0 ? count(keys, 'key', 'keys') : '', breaks > 0 ? count(breaks, 'break', 'breaks') : ''].filter(Boolean).join(' and ');
+  if (lastFrame === 0) return `A shared run: ${what} typed before it began; from here on the show is yours.`;
+  return `Replaying a shared run: ${what}, to frame ${lastFrame}. Until then your keys and taps do not reach the show; Pause and Stop work.`;
+}
+
+// The controls in the letterbox where they fit, else over the picture.
+function layOut() {
+  placeControls(stage, controls);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -284,10 +348,13 @@ new ResizeObserver(([entry]) => {
   if (state.crt) showFrame();
 }).observe(picture);
 
-// The hint shows once, at the first frame, and fades after a while or at the first key.
+// The hint shows when the flicker begins, where the show waits for a key,
+// and fades after a while, at a key or when the flicker ends.
 let hintTimer = null;
 function showHint() {
-  if (state.runs !== 1) return;
+  if (sharing()) return;  // the shared run's own key is on its way
+  clearTimeout(hintTimer);
+  hint.classList.remove('faded');
   hint.hidden = false;
   hintTimer = setTimeout(fadeHint, HINT_MS);
 }
@@ -310,15 +377,16 @@ function saveFile(bytes, name, type) {
 // The GIF and the PNG come from playing the run's keys again in the
 // recorder (keep.js), which the page loads only when first asked.
 let keeping = null;
-async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
+async function keepRun(what, { save = true, frame = state.framesDrawn, progress } = {}) {
   if (state.phase !== 'ended' && (state.phase !== 'running' || frame < 1)) throw new Error('the show has not drawn a frame yet');
   keeping ??= import('./keep.js');
   const { makeGif, makePng } = await keeping;
   const query = replayQuery(state.settings, state.keysPressed);
   if (what === 'gif') {
     const lastFrame = state.phase === 'ended' ? 0 : frame;
-    const bytes = await makeGif(query, lastFrame);
-    if (save) saveFile(bytes, `verluhe-${lastFrame || 'run'}.gif`, 'image/gif');
+    const frames = lastFrame || state.framesDrawn;
+    const bytes = await makeGif(query, lastFrame, progress && ((done) => progress(done, frames)));
+    if (save) saveFile(bytes, gifName(frames), 'image/gif');
     return bytes;
   }
   const bytes = await makePng(query, frame);
@@ -326,11 +394,55 @@ async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
   return bytes;
 }
 
-// From a button or a key: the file, with a line while it is made.
+// A GIF's file name, apart from every other this page saves: its frames and
+// the moment it was made (and a count, should two share the second).
+const gifNames = new Set();
+function gifName(frames) {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const stamp = `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
+  let name = `verluhe-${frames}-frames-${stamp}`;
+  for (let n = 2; gifNames.has(name); n += 1) name = `verluhe-${frames}-frames-${stamp}-${n}`;
+  gifNames.add(name);
+  return `${name}.gif`;
+}
+
+// From a button or a key: the picture, with a line while it is made.
 function keepAndSay(what, frame = state.framesDrawn) {
-  const name = what === 'gif' ? 'GIF' : 'picture';
-  note(`Making the ${name}…`);
-  keepRun(what, { frame }).then(() => note(state.paused ? PAUSED_NOTE : ''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
+  note('Making the picture…');
+  keepRun(what, { frame }).then(() => note(''), (error) => note(`verluhe: the picture could not be made: ${error}`, { error: true }));
+}
+
+// Save GIF: one at a time, its progress on the status line, Cancel GIF
+// beside it while it is made.
+const GIF_CANCELLED = new Error('the GIF was cancelled');
+function saveGifFromButton() {
+  if (state.gif) return;  // one is under way: a second click starts no other
+  state.gif = { done: 0, total: state.framesDrawn };
+  const shown = (gif) => note(`Making the GIF: ${gif.done} of ${gif.total} frames…`);
+  const progress = (done, total) => {
+    if (!state.gif) return;
+    state.gif = { done, total };
+    shown(state.gif);
+  };
+  saveGifButton.setAttribute('aria-disabled', 'true');
+  cancelGifButton.hidden = false;
+  layOut();
+  shown(state.gif);
+  keepRun('gif', { progress }).then(() => note('The GIF is saved.', { fade: NOTE_MS }), (error) => {
+    if (error === GIF_CANCELLED) note('The GIF was cancelled.', { fade: NOTE_MS });
+    else note(`verluhe: the GIF could not be made: ${error}`, { error: true });
+  }).finally(() => {
+    state.gif = null;
+    saveGifButton.removeAttribute('aria-disabled');
+    cancelGifButton.hidden = true;
+    layOut();
+  });
+}
+
+function cancelGif() {
+  if (!state.gif) return;
+  keeping?.then(({ cancel }) => cancel(GIF_CANCELLED));
 }
 
 // On a phone the link goes to the share sheet, elsewhere to the clipboard.
@@ -342,7 +454,7 @@ async function copyLink() {
   }
   try {
     await navigator.clipboard.writeText(link);
-    note('A link that plays this run is on the clipboard.');
+    note('A link that plays this run is on the clipboard.', { fade: NOTE_MS });
   } catch {
     note(link, { selectable: true });  // no clipboard here: the link to copy by hand
   }
@@ -358,29 +470,41 @@ async function run(program) {
   state.keysPressed = [];
   state.busyMs = 0;
   state.paused = false;
-  status.textContent = '';
-  status.classList.remove('note', 'selectable');
+  state.formation = 0;
+  state.sharedPlayedOut = false;
+  if (state.shared) tellReplay(sharedRunText(state.shared), state.shared.lastFrame === 0 ? NOTE_MS : 0);
+  note('');
+  pausedBox.hidden = true;
+  stepButton.hidden = true;
   playAgain.hidden = true;
   for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
   stage.classList.add('playing');
   stage.classList.remove('ended');
+  layOut();
   resumedAt = performance.now();
   try {
     await program.ccall('verluhe_run', 'number', [], [], { async: true });
   } catch (error) {
     stage.classList.remove('playing');
     for (const button of runButtons) button.hidden = true;
+    pausedBox.hidden = true;
+    stepButton.hidden = true;
     fail(`the program failed: ${faultText(error)}`);
+    layOut();
     return;
   }
   state.phase = 'ended';
   fadeHint();
+  tellReplay('');
+  pausedBox.hidden = true;
+  stepButton.hidden = true;
   stage.classList.remove('playing');
   stage.classList.add('ended');
   for (const button of runButtons) button.hidden = true;
   playAgain.hidden = false;
+  layOut();
   // Enter or Space start the next run.
   playAgain.focus();
 }
@@ -416,6 +540,15 @@ function connect(program) {
     guarded(() => program._verluhe_key(key.character, key.scanCode));
   };
   const pressBreak = () => command('break');
+  // A key of the visitor's: while a shared run replays it does not reach
+  // the show (the line at the top says so), except to go on when paused.
+  const visitorKey = (key) => {
+    if (sharing() && !state.paused) {
+      tellReplay(sharedRunText(state.shared));
+      return;
+    }
+    pressKey(key);
+  };
   // Pause and resume as asked, whatever the program has yet to take of it.
   let pauseAsked = false;
   const askPause = (paused) => {
@@ -447,7 +580,7 @@ function connect(program) {
     if (action.effect === 'break') pressBreak();
     else if (action.effect === 'pause') askPause(!pauseAsked);
     else if (action.effect === 'screenshot') page.takeScreenshot();
-    else pressKey(action.key);
+    else visitorKey(action.key);
   });
 
   // A tap or click on the picture is a key (space). A tap is one at once;
@@ -457,7 +590,7 @@ function connect(program) {
   picture.addEventListener('pointerdown', (event) => {
     if (event.pointerType !== 'touch' || !running()) return;
     tapped = true;
-    pressKey(space);
+    visitorKey(space);
   });
   let pendingClick = null;
   picture.addEventListener('click', () => {
@@ -472,7 +605,7 @@ function connect(program) {
     }
     pendingClick = setTimeout(() => {
       pendingClick = null;
-      if (running()) pressKey(space);
+      if (running()) visitorKey(space);
     }, DOUBLE_CLICK_MS);
   });
   stage.addEventListener('dblclick', (event) => {
@@ -492,11 +625,17 @@ function connect(program) {
   button('crt', () => setLook(!state.crt));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
   button('copy-link', copyLink);
-  button('save-gif', () => keepAndSay('gif'));
+  button('save-gif', saveGifFromButton);
+  button('cancel-gif', cancelGif);
+  button('step', () => { if (running() && state.paused) command('step'); });
   button('screenshot', page.takeScreenshot);
 }
 
 async function start() {
+  layOut();
+  window.addEventListener('resize', layOut);
+  // Over the picture the controls rest hidden, except while the show is held or over.
+  hideWhenIdle(stage, controls, () => state.paused || state.phase !== 'running' || state.gif !== null);
   let program;
   try {
     program = await window.createVerluhe({ page });
@@ -529,6 +668,7 @@ async function start() {
     return;
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
+  state.shared = sharedRun(state.settings);
   connect(program);
   await run(program);
 }
