@@ -32,7 +32,7 @@ const NOTE_MS = 5000;
 // The formations the page speaks of: the flicker waits for a key, the
 // fade-out follows it.
 const FLICKER = 13;
-const FADE_OUT = 14;
+const FLICKER_WAITS = 3;
 // Across an upright phone the text screen shows the columns written on it,
 // at least this many, so that the closing line fills the width.
 const NARROW_COLUMNS = 16;
@@ -72,9 +72,10 @@ const state = {
   keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
   // What the address replays of a shared run, if it does: {keys, breaks,
-  // lastFrame}, and whether it has played out (the run is the visitor's).
+  // lastFrame}; and whether the run has become the visitor's own (the
+  // shared run has played out, or a key of theirs has joined it).
   shared: null,
-  sharedPlayedOut: false,
+  ownRun: false,
   gif: null,          // {done, total} frames while a GIF is made from a button
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
   // The address that plays this run again (its keys so far), then goes on live.
@@ -111,16 +112,19 @@ const page = {
       state.firstFrameAt = performance.now();
       stage.classList.remove('loading');
       layOut();
+      keepOffline();
     }
+    // A flicker that ends at once had a key waiting: the hint is for one that waits.
+    if (flickerFrom > 0 && state.framesDrawn === flickerFrom + FLICKER_WAITS) showHint();
     if (sharing() && state.framesDrawn >= state.shared.lastFrame) {
-      state.sharedPlayedOut = true;
+      state.ownRun = true;
       tellReplay('The shared run has played out: from here on the show is yours.', NOTE_MS);
     }
   },
   formation(frame, formation) {
     state.formation = formation;
-    if (formation === FLICKER) showHint();
-    else fadeHint();
+    flickerFrom = formation === FLICKER ? frame : 0;
+    if (formation !== FLICKER) fadeHint();
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.
@@ -268,18 +272,18 @@ function tellReplay(message, fade = 0) {
   if (fade > 0) replayTimer = setTimeout(() => tellReplay(''), fade);
 }
 
-// Whether the run is still replaying the keys of a shared run: until its
-// last key, the visitor's keys are not the show's (Pause, Stop and the
-// other controls work as ever).
+// Whether the run is still the shared run of the address, replaying its
+// keys: until its last key has come, or until a key of the visitor's joins
+// it and makes the run theirs (the link's later keys still come).
 function sharing() {
-  return state.shared !== null && state.shared.lastFrame > 0 && !state.sharedPlayedOut && state.phase === 'running';
+  return state.shared !== null && state.shared.lastFrame > 0 && !state.ownRun && state.phase === 'running';
 }
 
 function sharedRunText({ keys, breaks, lastFrame }) {
   const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
   const what = [keys > 0 ? count(keys, 'key', 'keys') : '', breaks > 0 ? count(breaks, 'break', 'breaks') : ''].filter(Boolean).join(' and ');
   if (lastFrame === 0) return `A shared run: ${what} typed before it began; from here on the show is yours.`;
-  return `Replaying a shared run: ${what}, to frame ${lastFrame}. Until then your keys and taps do not reach the show; Pause and Stop work.`;
+  return `Replaying a shared run: ${what}, to frame ${lastFrame}. A key or a tap of yours joins it and makes the run your own.`;
 }
 
 // The controls in the letterbox where they fit, else over the picture.
@@ -348,9 +352,10 @@ new ResizeObserver(([entry]) => {
   if (state.crt) showFrame();
 }).observe(picture);
 
-// The hint shows when the flicker begins, where the show waits for a key,
-// and fades after a while, at a key or when the flicker ends.
+// The hint shows once the flicker has waited a few frames for a key, and
+// fades after a while, at a key or when the flicker ends.
 let hintTimer = null;
+let flickerFrom = 0;  // the flicker's first frame, while it is on screen
 function showHint() {
   if (sharing()) return;  // the shared run's own key is on its way
   clearTimeout(hintTimer);
@@ -364,6 +369,12 @@ function fadeHint() {
   clearTimeout(hintTimer);
   hint.classList.add('faded');
   hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
+}
+
+// Once the show plays, the service worker keeps the page for use without a
+// network (where the browser allows one: https or this machine).
+function keepOffline() {
+  navigator.serviceWorker?.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
 }
 
 function saveFile(bytes, name, type) {
@@ -471,7 +482,7 @@ async function run(program) {
   state.busyMs = 0;
   state.paused = false;
   state.formation = 0;
-  state.sharedPlayedOut = false;
+  state.ownRun = false;
   if (state.shared) tellReplay(sharedRunText(state.shared), state.shared.lastFrame === 0 ? NOTE_MS : 0);
   note('');
   pausedBox.hidden = true;
@@ -496,7 +507,8 @@ async function run(program) {
     return;
   }
   state.phase = 'ended';
-  fadeHint();
+  clearTimeout(hintTimer);
+  hint.hidden = true;
   tellReplay('');
   pausedBox.hidden = true;
   stepButton.hidden = true;
@@ -540,12 +552,14 @@ function connect(program) {
     guarded(() => program._verluhe_key(key.character, key.scanCode));
   };
   const pressBreak = () => command('break');
-  // A key of the visitor's: while a shared run replays it does not reach
-  // the show (the line at the top says so), except to go on when paused.
+  // A key of the visitor's reaches the show; during a shared run's replay
+  // it joins the link's keys and the run becomes the visitor's own (the
+  // line at the top said it would, and now says it has). A key that only
+  // lets a paused show go on changes nothing.
   const visitorKey = (key) => {
     if (sharing() && !state.paused) {
-      tellReplay(sharedRunText(state.shared));
-      return;
+      state.ownRun = true;
+      tellReplay('Your key joined the shared run: it is your own run now (the link\'s later keys still come).', NOTE_MS);
     }
     pressKey(key);
   };
