@@ -113,6 +113,7 @@ const page = {
       stage.classList.remove('loading');
       layOut();
       keepOffline();
+      tellOfFlicker();
     }
     // A flicker that ends at once had a key waiting: the hint is for one that waits.
     if (flickerFrom > 0 && state.framesDrawn === flickerFrom + FLICKER_WAITS) showHint();
@@ -369,6 +370,28 @@ function fadeHint() {
   clearTimeout(hintTimer);
   hint.classList.add('faded');
   hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
+}
+
+// At the first frame, for a while: the show flickers fast near its end.
+function tellOfFlicker() {
+  const line = document.getElementById('flicker-note');
+  line.hidden = false;
+  setTimeout(() => { line.hidden = true; }, HINT_MS);
+}
+
+// Where the visitor asks for little motion, the show waits for a Play
+// press, with a word on its flicker; elsewhere it begins at once.
+function playPressed() {
+  if (!window.matchMedia('(prefers-reduced-motion: reduce)').matches) return Promise.resolve();
+  const box = document.getElementById('reduced-motion');
+  const play = document.getElementById('play');
+  stage.classList.remove('loading');
+  box.hidden = false;
+  play.focus();
+  return new Promise((pressed) => play.addEventListener('click', () => {
+    box.hidden = true;
+    pressed();
+  }, { once: true }));
 }
 
 // Once the show plays, the service worker keeps the page for use without a
@@ -683,6 +706,7 @@ async function start() {
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
   state.shared = sharedRun(state.settings);
+  await playPressed();
   connect(program);
   await run(program);
 }

@@ -2,7 +2,7 @@
 // Chromium: no hint at the start, the hint in the flicker where the show
 // waits for a key; a paused box with Step; a shared run's line and its rule
 // for the visitor's keys; Save GIF's progress, Cancel, one at a time, and
-// file names apart.
+// file names apart; the flicker said before it comes.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
@@ -176,6 +176,32 @@ describe('Save GIF: progress, Cancel, one at a time, each file its own name', ()
     }
     for (const name of names) assert.match(name, /^verluhe-\d+-frames-\d{8}-\d{6}(-\d+)?\.gif$/);
     assert.notEqual(names[0], names[1]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the flicker, said before it comes', () => {
+  test('for everyone: a line at the start that goes by itself', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&max-frames=100000`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
+    assert.equal(await page.innerText('#flicker-note'), 'Near its end the show flickers fast.');
+    await page.waitForSelector('#flicker-note', { state: 'hidden', timeout: 15000 });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('with reduced motion asked for: the show waits for Play, which the keyboard reaches', async () => {
+    const context = await browser.newContext({ reducedMotion: 'reduce' });
+    const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+    await page.waitForSelector('#reduced-motion', { state: 'visible' });
+    assert.match(await page.innerText('#reduced-motion'), /flickers fast/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'play');
+    assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), 0);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+    assert.equal(await page.isVisible('#reduced-motion'), false);
+    assert.deepEqual(await page.evaluate(() => window.verluhe.keysPressed), [], 'the Enter that played is no key for the show');
     assert.deepEqual(errors, []);
     await context.close();
   });
