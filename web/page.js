@@ -552,8 +552,6 @@ function toggleFullscreen() {
   }
 }
 
-// The host's commands, numbered as the program's HostCommand.
-const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, screenshot: 5 };
 
 // Keys and host commands go straight to the exports: a ccall while the run
 // sleeps would take over the promise of the run itself. The program tells
@@ -561,6 +559,8 @@ const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, scre
 // (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
+  // The host's commands by name, numbered as the program numbers them.
+  const HOST_COMMAND = JSON.parse(program.UTF8ToString(program._verluhe_page_tables())).hostCommands;
   // A fault of the program as it takes a key or a command ends in one line.
   const guarded = (call) => {
     try {
