@@ -13,7 +13,9 @@ import { keyAction } from './keys.js';
 import { hideWhenIdle, placeControls } from './layout.js';
 import { replayQuery, sharedRun } from './replay_link.js';
 
-const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt'];
+const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt', 'embed'];
+// The page's own settings, which the program never sees.
+const PAGE_SETTINGS = ['crt', 'embed'];
 // The longest value a setting takes, as the program bounds it (its
 // page_settings.h says why): a longer one is refused before the program
 // sees it. An address as a whole is bounded too: a replay link holds one
@@ -248,7 +250,7 @@ function giveSetting(program, name, value) {
 // Why the page refuses a value before handing it over, if it does.
 function refusal(name, value) {
   if (value.length > MAX_SETTING_LENGTH) return `is longer than any setting: ${MAX_SETTING_LENGTH} characters at most`;
-  if ((name === 'crt' || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
+  if ((PAGE_SETTINGS.includes(name) || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
   return null;
 }
 
@@ -372,6 +374,31 @@ function fadeHint() {
   hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
 }
 
+// The program's wasm, fetched by the page so that the loading line can say
+// how much has come (a slow line waits seconds for it), and compiled while
+// it arrives, as the program would do by itself.
+function instantiateWasm(imports, receive) {
+  const loading = document.getElementById('loading');
+  fetch('verluhe.wasm', { credentials: 'same-origin' }).then((response) => {
+    if (!response.ok) throw new Error(`verluhe.wasm: ${response.status} ${response.statusText}`);
+    const [counted, compiled] = response.body.tee();
+    // The length said is of what went on the wire; with a compressed copy the body counts more.
+    const total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length'));
+    const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+    let received = 0;
+    const reader = counted.getReader();
+    const count = () => reader.read().then(({ done, value }) => {
+      if (done) return;
+      received += value.length;
+      loading.textContent = `Loading the show… ${kilobytes(received)}${total ? ` of ${kilobytes(total)}` : ''}`;
+      count();
+    });
+    count();
+    return WebAssembly.instantiateStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+  }).then(({ instance, module }) => receive(instance, module), (error) => fail(`the program did not load: ${error}`));
+  return {};
+}
+
 // At the first frame, for a while: the show flickers fast near its end.
 function tellOfFlicker() {
   const line = document.getElementById('flicker-note');
@@ -379,10 +406,11 @@ function tellOfFlicker() {
   setTimeout(() => { line.hidden = true; }, HINT_MS);
 }
 
-// Where the visitor asks for little motion, the show waits for a Play
-// press, with a word on its flicker; elsewhere it begins at once.
-function playPressed() {
-  if (!window.matchMedia('(prefers-reduced-motion: reduce)').matches) return Promise.resolve();
+// Where the visitor asks for little motion, or the page is embedded in
+// another (?embed=1), the show waits for a Play press, with a word on its
+// flicker; elsewhere it begins at once.
+function playPressed(embedded) {
+  if (!embedded && !window.matchMedia('(prefers-reduced-motion: reduce)').matches) return Promise.resolve();
   const box = document.getElementById('reduced-motion');
   const play = document.getElementById('play');
   stage.classList.remove('loading');
@@ -392,6 +420,17 @@ function playPressed() {
     box.hidden = true;
     pressed();
   }, { once: true }));
+}
+
+// Embedded in another page (?embed=1): the picture alone, with a small
+// link to the full page (the same address without the embedding).
+function embed() {
+  stage.classList.add('embed');
+  const full = new URLSearchParams(window.location.search);
+  full.delete('embed');
+  const link = document.getElementById('full-page');
+  link.href = `${window.location.pathname}${full.size ? `?${full}` : ''}`;
+  link.hidden = false;
 }
 
 // Once the show plays, the service worker keeps the page for use without a
@@ -675,7 +714,7 @@ async function start() {
   hideWhenIdle(stage, controls, () => state.paused || state.phase !== 'running' || state.gif !== null);
   let program;
   try {
-    program = await window.createVerluhe({ page });
+    program = await window.createVerluhe({ page, instantiateWasm });
   } catch (error) {
     fail(`the program did not load: ${error}`);
     return;
@@ -689,8 +728,8 @@ async function start() {
     for (const [name, value] of params) {
       if (!SETTINGS.includes(name)) continue;
       state.settings.push([name, value]);
-      // The look is the page's own.
-      const expected = refusal(name, value) ?? (name === 'crt' ? null : giveSetting(program, name, value));
+      // The look and the embedding are the page's own.
+      const expected = refusal(name, value) ?? (PAGE_SETTINGS.includes(name) ? null : giveSetting(program, name, value));
       if (expected) {
         fail(`?${name}=${shownValue(value)} ${expected}`);
         return;
@@ -706,7 +745,9 @@ async function start() {
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
   state.shared = sharedRun(state.settings);
-  await playPressed();
+  const embedded = params.get('embed') === '1';
+  if (embedded) embed();
+  await playPressed(embedded);
   connect(program);
   await run(program);
 }

@@ -36,6 +36,32 @@ describe('what a visitor is shown', () => {
     await page.close();
   });
 
+  test('on a slow line the loading line counts the bytes of the program as they come', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const network = await context.newCDPSession(page);
+    await network.send('Network.enable');
+    // About 20 KB a second: the program takes seconds to come.
+    await network.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 20000, uploadThroughput: 20000 });
+    // Every count the loading line shows, from the first.
+    await page.addInitScript(() => {
+      window.loadingCounts = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const loading = document.getElementById('loading');
+        new MutationObserver(() => {
+          const kilobytes = /^Loading the show… (\d+) KB/.exec(loading.textContent);
+          if (kilobytes) window.loadingCounts.push(Number(kilobytes[1]));
+        }).observe(loading, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    await page.goto(`${server.url}?max-frames=100000`, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.verluhe?.framesDrawn > 0, null, { timeout: 60000 });
+    const counts = [...new Set(await page.evaluate(() => window.loadingCounts))];
+    assert.ok(counts.length >= 3, `counts seen: ${counts}`);
+    assert.deepEqual(counts, [...counts].sort((a, b) => a - b), 'rising');
+    await context.close();
+  });
+
   test('link previews have a title, a description and a picture of the show', async () => {
     const { page } = await openPage(browser.context, `${server.url}?max-frames=100000`);
     const tags = await page.evaluate(() => Object.fromEntries(Array.from(document.querySelectorAll('meta[property^="og:"], meta[name="description"]'),

@@ -2,7 +2,7 @@
 // Chromium: no hint at the start, the hint in the flicker where the show
 // waits for a key; a paused box with Step; a shared run's line and its rule
 // for the visitor's keys; Save GIF's progress, Cancel, one at a time, and
-// file names apart; the flicker said before it comes.
+// file names apart; the flicker said before it comes; the embedded page.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
@@ -205,4 +205,23 @@ describe('the flicker, said before it comes', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+test('embedded (?embed=1): the picture alone, Play to begin, a link to the full page', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const { page, errors } = await openPage(context, `${server.url}?embed=1&fps=60&press=5000`);
+  await page.waitForSelector('#play', { state: 'visible' });
+  assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), 0);
+  await page.click('#play');
+  await page.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+  assert.equal(await page.isVisible('#controls'), false);
+  assert.equal(await page.isVisible('#replay'), false);
+  const link = await page.evaluate(() => ({ href: document.getElementById('full-page').getAttribute('href'), target: document.getElementById('full-page').target }));
+  assert.deepEqual(link, { href: '/?fps=60&press=5000', target: '_blank' });
+  // A click on the picture is still the show's key.
+  await page.click('#picture');
+  await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+  assert.equal(await runEnded(page), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
