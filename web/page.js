@@ -599,7 +599,8 @@ function toggleFullscreen() {
 function connect(program) {
   const running = () => state.phase === 'running';
   // The host's commands by name, numbered as the program numbers them.
-  const HOST_COMMAND = JSON.parse(program.UTF8ToString(program._verluhe_page_tables())).hostCommands;
+  const HOST_COMMAND = {};
+  for (let number = 0, name; (name = program._verluhe_command_name(number)); number += 1) HOST_COMMAND[program.UTF8ToString(name)] = number;
   // A fault of the program as it takes a key or a command ends in one line.
   const guarded = (call) => {
     try {

@@ -5,6 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
+import { statSync } from 'node:fs';
 import { PNG } from 'pngjs';
 import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
@@ -125,7 +126,7 @@ describe('what a visitor is shown', () => {
     await phone.close();
   });
 
-  // The bytes on the wire, as a static host sends them (compressed where the browser accepts it).
+  // The bytes on the wire, as a static host sends them (compressed where the browser accepts it), and uncompressed.
   test('the first load stays under 200,000 bytes: the recorder comes only when asked', async () => {
     const context = await browser.newContext();
     server.resetBytes();
@@ -133,6 +134,9 @@ describe('what a visitor is shown', () => {
     await runEnded(page);
     const firstLoad = server.bytesServed();
     assert.ok(firstLoad < 200000, `${firstLoad} bytes`);
+    // And as a host that does not compress would send it.
+    const whole = server.filesServed().reduce((sum, file) => sum + statSync(file).size, 0);
+    assert.ok(whole < 200000, `${whole} bytes uncompressed`);
     const recorderFiles = () => server.filesServed().filter((file) => /\/recorder(\.js|\.wasm|_worker\.js)$/.test(file)).length;
     assert.equal(recorderFiles(), 0);
     await page.evaluate(() => window.verluhe.saveGif({ save: false }));

@@ -15,7 +15,12 @@ test('the page\'s scan codes and code page are the program\'s, key for key and c
     const [{ EXTENDED_KEYS }, { characterOf, codeOf }] = await Promise.all([import('./keys.js'), import('./code_page.js')]);
     // A program of its own, beside the one that plays.
     const instance = await window.createVerluhe({ page: {} });
-    const tables = JSON.parse(instance.UTF8ToString(instance._verluhe_page_tables()));
+    const tables = { extendedKeys: {}, hostCommands: {} };
+    for (let i = 0, name; (name = instance._verluhe_extended_key_name(i)); i += 1) {
+      const codes = instance._verluhe_extended_key_codes(i);
+      tables.extendedKeys[instance.UTF8ToString(name)] = [codes & 0xff, (codes >>> 8) & 0xff, (codes >>> 16) & 0xff, codes >>> 24];
+    }
+    for (let n = 0, name; (name = instance._verluhe_command_name(n)); n += 1) tables.hostCommands[instance.UTF8ToString(name)] = n;
     const upperHalf = Array.from({ length: 128 }, (_, i) => characterOf(128 + i));
     return {
       program: { extendedKeys: tables.extendedKeys, hostCommands: tables.hostCommands, codes: upperHalf.map((c) => instance._verluhe_code_of(c.codePointAt(0))) },
