@@ -43,9 +43,9 @@ struct RawOptions {
     // The value of an option given at most once.
     std::optional<std::string> value(std::string_view name) const
     {
-        const Given& it = (*this)[name];
-        if (it.values.empty()) return std::nullopt;
-        return it.values.back();
+        const Given& given = (*this)[name];
+        if (given.values.empty()) return std::nullopt;
+        return given.values.back();
     }
 };
 
@@ -62,7 +62,7 @@ void defineOptions(CLI::App& cli, RawOptions& raw)
         std::string names(option.name);
         if (!option.shortName.empty()) names = std::string(option.shortName) + "," + names;
         if (option.value == options::ValueKind::None) {
-            cli.add_flag(names, raw.given[i].count);
+            cli.add_flag(names, raw.given[i].count)->disable_flag_override();
         } else {
             cli.add_option(names, raw.given[i].values)
                 ->expected(1)
@@ -222,6 +222,10 @@ std::string parseErrorMessage(const CLI::ParseError& error, const CLI::App& cli)
         if (first.rfind("-", 0) == 0) return first + " is not an option of verluhe; verluhe --help lists them";
         return "'" + first + "' is no option: verluhe takes options only (verluhe --help lists them)";
     }
+    // A flag given a value: "loop was given a disallowed flag override".
+    if (what.find(" was given a disallowed flag override") != std::string::npos) {
+        return "--" + what.substr(0, what.find(' ')) + " takes no value";
+    }
     // Otherwise CLI11 names the option first: "--frame-log: 1 required FILE missing".
     const options::Option* named = nullptr;
     for (const options::Option& option : options::optionTable()) {
@@ -230,7 +234,6 @@ std::string parseErrorMessage(const CLI::ParseError& error, const CLI::App& cli)
     if (named && named->value != options::ValueKind::None && what.find("missing") != std::string::npos) {
         return std::string(named->name) + " takes a value: " + std::string(named->name) + " " + std::string(named->valueName);
     }
-    if (named && named->value == options::ValueKind::None) return std::string(named->name) + " takes no value";
     return what;
 }
 
