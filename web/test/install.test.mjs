@@ -1,15 +1,16 @@
 // The page as a thing to keep, in headless Chromium: its icons and manifest
 // (installable), the service worker that plays it without a network after
-// one visit, and the link previews' addresses with and without the build's
-// own address.
+// one visit and whose cache a new build replaces, the compressed copies a
+// static host sends, and the link previews' addresses with and without the
+// build's own address.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PNG } from 'pngjs';
-import { browser, nativeRun, openPage, runEnded, server, servePageToBrowser } from './harness.mjs';
+import { browser, nativeRun, openPage, pageDir, runEnded, server, servePageToBrowser } from './harness.mjs';
 
 servePageToBrowser();
 
@@ -86,6 +87,36 @@ test('after one visit the page plays without a network, the recorder it used inc
   assert.equal(server.bytesServed(), 0, 'nothing came from the server');
   assert.deepEqual(errors.filter((error) => !/ERR_INTERNET_DISCONNECTED/.test(error)), []);
   await context.close();
+});
+
+test('a new build replaces the old cache', async () => {
+  // A copy of the page, whose service worker then changes as a new build's would.
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-page-'));
+  const { staticServer } = await import('../static_server.mjs');
+  let copy = null;
+  const context = await browser.newContext({ serviceWorkers: 'allow' });
+  try {
+    cpSync(pageDir, dir, { recursive: true });
+    copy = staticServer(dir);
+    await new Promise((ready) => copy.listen(0, '127.0.0.1', ready));
+    const address = `http://127.0.0.1:${copy.address().port}/`;
+    const { page, errors } = await openPage(context, `${address}?max-frames=100000&fps=60`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const before = await page.evaluate(() => caches.keys());
+    assert.equal(before.length, 1);
+
+    const worker = join(dir, 'service_worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
+    for (const copyName of ['service_worker.js.br', 'service_worker.js.gz']) rmSync(join(dir, copyName), { force: true });
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await page.waitForFunction(() => caches.keys().then((names) => names.length === 1 && names[0] === 'verluhe-0123456789abcdef'), null, { timeout: 20000, polling: 200 });
+    assert.notEqual(before[0], 'verluhe-0123456789abcdef');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await new Promise((done) => (copy ? copy.close(done) : done()));
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 describe('link previews: absolute addresses when the build is given the page\'s address', () => {
