@@ -37,7 +37,7 @@ verluhe_room(verluhe_window FOLDERS front/window front/window/windows
 verluhe_room(verluhe_windows_fronts FOLDERS front/windows LINKS verluhe_front verluhe_window verluhe_look)
 
 verluhe_room(verluhe_app FOLDERS app
-  LINKS verluhe_show verluhe_host verluhe_settings verluhe_front verluhe_window verluhe_windows_fronts verluhe_record verluhe_os CLI11::CLI11)
+  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_record verluhe_os CLI11::CLI11)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
 
 # --- the icon, rendered by the build machine's own build of the show ---
