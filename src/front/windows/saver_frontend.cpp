@@ -1,5 +1,6 @@
 #include "front/windows/saver_frontend.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
