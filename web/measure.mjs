@@ -1,4 +1,4 @@
-// Size and speed of the browser build, for the README: the bytes the page
+// Size and speed of the browser build, for docs/page.md: the bytes the page
 // loads, the time from load to the first frame (on a slow link too), the pace, the cost of
 // one show frame in WebAssembly (in Chromium and in node) against native, and
 // the cost of a frame in the page with the monitor's look (?crt=1) and without.

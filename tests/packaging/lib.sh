@@ -1,5 +1,5 @@
-# Shared by the packaging tests: comparing lists, the README's list of installed
-# files, and a headless show checked against a kept frame log.
+# Shared by the packaging tests: comparing lists, the list of installed files
+# in docs/packaging.md, and a headless show checked against a kept frame log.
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 failures=0
@@ -25,23 +25,23 @@ report_differences() {
   done < <(comm -13 <(echo "$first") <(echo "$second"))
 }
 
-# The files an install puts under its prefix, as the README's "What is
-# installed" block lists them, sorted.
-readme_files() {
-  awk '/^### What is installed/ {section = 1; next}
+# The files an install puts under its prefix, as the "What is installed"
+# block of docs/packaging.md lists them, sorted.
+listed_files() {
+  awk '/^#+ What is installed/ {section = 1; next}
        section && /^```/ {if (inside) exit; inside = 1; next}
        inside && NF {print $1}' "$1" | sort
 }
 
-# Compares the installed files under a prefix with the README's list.
+# Compares the installed files under a prefix with the list in docs/packaging.md.
 compare_installed() {
-  local prefix=$1 readme=$2 listed installed
-  listed=$(readme_files "$readme")
-  [[ -n $listed ]] || { fail "README.md has no list of installed files under '### What is installed'"; return; }
+  local prefix=$1 listing=$2 listed installed
+  listed=$(listed_files "$listing")
+  [[ -n $listed ]] || { fail "$listing has no list of installed files under 'What is installed'"; return; }
   installed=$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
   report_differences "$installed" "$listed" \
-    "{} is installed, but README.md does not list it under 'What is installed'" \
-    "README.md lists {} under 'What is installed', but it is not installed"
+    "{} is installed, but $listing does not list it under 'What is installed'" \
+    "$listing lists {} under 'What is installed', but it is not installed"
 }
 
 # The program at $1, run headless from another folder with a key after frame
