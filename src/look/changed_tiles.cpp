@@ -12,15 +12,27 @@ namespace {
 constexpr int TILES_ACROSS = pc::SCREEN_WIDTH / TILE_WIDTH;
 constexpr int TILES_DOWN = pc::SCREEN_HEIGHT / TILE_HEIGHT;
 
-bool tileChanged(const std::uint32_t* last, const std::uint32_t* frame, int column, int row)
+// The part of a tile that looks different, as a rectangle in the frame; of
+// no size when nothing in it does.
+Rect changedInTile(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours, int column, int row)
 {
-    const std::size_t start =
-        static_cast<std::size_t>(row) * TILE_HEIGHT * pc::SCREEN_WIDTH + static_cast<std::size_t>(column) * TILE_WIDTH;
+    const int left = column * TILE_WIDTH, top = row * TILE_HEIGHT;
+    int fromX = TILE_WIDTH, toX = -1, fromY = TILE_HEIGHT, toY = -1;
     for (int y = 0; y < TILE_HEIGHT; ++y) {
-        const std::size_t at = start + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
-        if (std::memcmp(last + at, frame + at, TILE_WIDTH * sizeof(std::uint32_t)) != 0) return true;
+        const std::size_t at = static_cast<std::size_t>(top + y) * pc::SCREEN_WIDTH + static_cast<std::size_t>(left);
+        const bool same = std::memcmp(last + at, frame + at, TILE_WIDTH) == 0;
+        if (same && !changedColours) continue;
+        for (int x = 0; x < TILE_WIDTH; ++x) {
+            const std::uint8_t index = frame[at + static_cast<std::size_t>(x)];
+            if (index == last[at + static_cast<std::size_t>(x)] && !(changedColours && changedColours[index])) continue;
+            fromX = std::min(fromX, x);
+            toX = std::max(toX, x);
+            fromY = std::min(fromY, y);
+            toY = y;
+        }
     }
-    return false;
+    if (toX < 0) return {};
+    return {left + fromX, top + fromY, toX - fromX + 1, toY - fromY + 1};
 }
 
 // The union of the spans that a range of the frame's lines take a part in.
@@ -37,25 +49,21 @@ Span reachOf(const std::vector<Span>& reach, int begin, int end)
 
 }  // namespace
 
-std::vector<Rect> changedTiles(const std::uint32_t* last, const std::uint32_t* frame)
+std::vector<Rect> changedTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours)
 {
     std::vector<Rect> parts;
     for (int row = 0; row < TILES_DOWN; ++row) {
-        for (int column = 0; column < TILES_ACROSS;) {
-            if (!tileChanged(last, frame, column, row)) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < TILES_ACROSS && tileChanged(last, frame, column, row)) ++column;
-            const Rect run{first * TILE_WIDTH, row * TILE_HEIGHT, (column - first) * TILE_WIDTH, TILE_HEIGHT};
-            const auto above = std::find_if(parts.begin(), parts.end(), [&](const Rect& part) {
-                return part.x == run.x && part.width == run.width && part.y + part.height == run.y;
-            });
-            if (above != parts.end()) {
-                above->height += TILE_HEIGHT;
-            } else {
+        Rect run;  // changed tiles side by side: what changed in them, together
+        for (int column = 0; column <= TILES_ACROSS; ++column) {
+            const Rect changed = column < TILES_ACROSS ? changedInTile(last, frame, changedColours, column, row) : Rect{};
+            if (changed.width > 0 && run.width > 0) {
+                const int top = std::min(run.y, changed.y), bottom = std::max(run.y + run.height, changed.y + changed.height);
+                run = {run.x, top, changed.x + changed.width - run.x, bottom - top};
+            } else if (changed.width > 0) {
+                run = changed;
+            } else if (run.width > 0) {
                 parts.push_back(run);
+                run = {};
             }
         }
     }

@@ -71,7 +71,6 @@ ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
         throw;
     }
     frame_.assign(pc::DISPLAY_BYTES, 0);
-    lastFrame_.assign(pc::DISPLAY_BYTES, 0);
 }
 
 ScreensaverFrontend::~ScreensaverFrontend() { close(); }
@@ -132,21 +131,31 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     if (windowStale_ || !showingPicture) drawBars(showingPicture);
     if (showingPicture) {
         window::convertPalette(vga.dac, colours_);
-        window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
         const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
         std::vector<look::Rect> parts;
         if (imageStale_) {
+            window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
             parts.push_back(whole);
         } else {
-            for (const look::Rect& tiles : look::changedTiles(lastFrame_.data(), frame_.data())) {
-                const look::Rect part = look::textureReach(picture_, tiles);
+            std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
+            bool coloursChanged = false;
+            for (std::size_t index = 0; index < colours_.size(); ++index)
+                coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
+            const std::vector<look::Rect> tiles =
+                look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr);
+            // Every changed tile first: a part made again reads its neighbours' pixels too.
+            for (const look::Rect& changed : tiles)
+                window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);
+            for (const look::Rect& changed : tiles) {
+                const look::Rect part = look::textureReach(picture_, changed);
                 if (part.width > 0) parts.push_back(part);
             }
         }
         for (const look::Rect& part : parts)
             look::makePicturePart(picture_, frame_.data(), part, image_->pixels(), image_->pitchPixels() * 4);
         image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, windowStale_ ? std::vector<look::Rect>{whole} : parts);
-        lastFrame_.swap(frame_);
+        lastMemory_ = vga.displayMemory;
+        lastColours_ = colours_;
         imageStale_ = windowStale_ = false;
     } else {
         // Black all over: the picture, when it comes back, is put whole.

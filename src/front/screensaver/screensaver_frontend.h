@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,10 +70,11 @@ private:
     look::PictureMaker picture_;  // the picture at its full width, plain or with the monitor's look
     std::unique_ptr<PictureImage> image_;
     window::ScreenPalette colours_{};
-    std::vector<std::uint32_t> frame_;      // 320 x 200, 0xAARRGGBB
-    std::vector<std::uint32_t> lastFrame_;  // the frame that image_ holds
-    bool imageStale_ = true;                // image_ holds no frame yet: made whole
-    bool windowStale_ = true;               // the window shows less than image_ and its bars: put whole
+    std::vector<std::uint32_t> frame_;                          // the frame that image_ holds, 320 x 200, 0xAARRGGBB
+    std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of that frame
+    window::ScreenPalette lastColours_{};
+    bool imageStale_ = true;   // image_ holds no frame yet: made whole
+    bool windowStale_ = true;  // the window shows less than image_ and its bars: put whole
     bool displayLost_ = false;
     std::string fault_;  // a failure inside a step, thrown after it
 };
