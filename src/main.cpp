@@ -1,5 +1,5 @@
 // verluhe: reads the command line, then plays one run of the program on a
-// fresh PC and returns its exit code.
+// fresh PC and returns its exit code, or ends by the signal that ended it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +24,12 @@ int main(int argc, char** argv)
 
     // Before anything starts, so that no signal finds a terminal taken and no one to give it back.
     app::installSignalHandlers();
-    host::Run run(app::planRun(options, *heapCapacity));
-    return run.play();
+    int exitCode = 0, endingSignal = 0;
+    {
+        host::Run run(app::planRun(options, *heapCapacity));
+        exitCode = run.play();
+        endingSignal = run.pc().endingSignal;
+    }  // the run taken down: the screen, the terminal and every file as they should be left
+    if (endingSignal) app::endBySignal(endingSignal);
+    return exitCode;
 }

@@ -394,22 +394,44 @@ TEST(Headless, WithoutADisplayOrTerminalTheDefaultSaysSo)
 
 TEST(Headless, SignalsEndTheRunThroughTheProgramsOwnPath)
 {
-    {
-        Child child({binary, "--headless", "--fps", "70"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        child.signal(SIGINT);
-        const ChildResult result = child.wait();
-        EXPECT_EQ(result.exitCode, 255);  // a Ctrl-Break: the flicker takes the zero key
-        EXPECT_EQ(result.out, "^C\n");
+    // An interrupt is a Ctrl-Break: the program ends by itself with the
+    // break's exit code. A termination signal ends the process by that
+    // signal, once the run is taken down, so that the parent's wait sees it.
+    const struct {
+        int signalNumber;
+        int exitCode;
+        int endingSignal;
+        std::string out;
+        std::string message;
+    } cases[] = {
+        {SIGINT, 255, 0, "^C\n", ""},  // the flicker takes the zero key
+        {SIGTERM, 128 + SIGTERM, SIGTERM, "", "verluhe: terminated by signal 15"},
+        {SIGHUP, 128 + SIGHUP, SIGHUP, "", "verluhe: terminated by signal 1"},
+        {SIGQUIT, 128 + SIGQUIT, SIGQUIT, "", "verluhe: terminated by signal 3"},
+    };
+    const fs::path dir = freshTempDir("signal-ends");
+    for (const auto& c : cases) {
+        // Where a core file could be written, in this test's own folder: a quit asked for leaves none.
+        Child child({"/bin/sh", "-c", "cd \"$1\" && ulimit -c unlimited 2>/dev/null; shift; exec \"$@\"", "sh", dir.string(), binary,
+                     "--headless", "--fps", "70"});
+        ASSERT_TRUE(pollUntil([&] { return catchesSignals(child.pid()); }, 10s)) << c.signalNumber;
+        child.signal(c.signalNumber);
+        const ChildResult result = waitAtMost(child, 30s);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.signalNumber << result.err;
+        EXPECT_EQ(result.signal, c.endingSignal) << c.signalNumber;
+        EXPECT_FALSE(result.coreDumped) << c.signalNumber;
+        EXPECT_EQ(result.out, c.out) << c.signalNumber;
+        EXPECT_EQ(messages(result.err), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
-    {
-        Child child({binary, "--headless", "--fps", "70"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        child.signal(SIGTERM);
-        const ChildResult result = child.wait();
-        EXPECT_EQ(result.exitCode, 128 + SIGTERM);
-        EXPECT_NE(result.err.find("terminated"), std::string::npos);
-    }
+    expectOnly(dir, {});
+
+    // What a shell shows of it: 128 + the signal.
+    Child shown({"/bin/bash", "-c",
+                 "\"$1\" --headless --fps 70 & until [ \"$(readlink /proc/$!/exe)\" -ef \"$1\" ] && grep -q '^SigCgt:.*[1-9a-f]' "
+                 "/proc/$!/status; do sleep 0.02; done; kill -TERM $!; wait $!; echo $?",
+                 "shell", binary});
+    EXPECT_EQ(waitAtMost(shown, 30s).out, "143\n");
+    fs::remove_all(dir);
 }
 
 TEST(FrameLog, AnUnwritableLogIsReportedBeforeTheShowStarts)
@@ -477,7 +499,8 @@ TEST(Recording, AnEarlierFileStaysUntilTheNewRecordingIsComplete)
     std::ofstream(shot) << "an earlier screenshot";
     Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", gif.string(), "--screenshot",
                             "60:" + shot.string(), "--frame-log", log.string()}));
-    std::this_thread::sleep_for(300ms);
+    // While the run goes on (its frame log and its recording open), the earlier files stay.
+    ASSERT_TRUE(pollUntil([&] { return openFilesIn(child.pid(), dir) >= 2; }, 10s));
     EXPECT_EQ(readWholeFile(gif), "an earlier recording") << "written over while the run goes on";
     EXPECT_EQ(readWholeFile(shot), "an earlier screenshot");
     const TimedResult ended = timedWait(child, 60s);
@@ -548,10 +571,11 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
         const fs::path dir = freshTempDir("endings-slow-" + std::to_string(c.signalNumber));
         const fs::path gif = dir / "slow.gif", log = dir / "frames.log";
         Child child(withBinary({"--headless", "--fps", "0.0001", "--record", gif.string(), "--frame-log", log.string()}));
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(pollUntil([&] { return asleepBetweenFrames(child.pid()); }, 10s)) << c.signalNumber;
         child.signal(c.signalNumber);
         const TimedResult ended = timedWait(child, 30s);
         EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.signalNumber << ended.result.err;
+        EXPECT_EQ(ended.result.signal, c.signalNumber == SIGINT ? 0 : c.signalNumber) << "ended by the signal itself";
         EXPECT_LT(ended.seconds, 1.0) << c.signalNumber;
         EXPECT_EQ(messages(ended.result.err), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(ended.result.out, c.out);

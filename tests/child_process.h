@@ -23,6 +23,8 @@ extern char** environ;
 
 struct ChildResult {
     int exitCode = -1;  // 128 + signal when the child was killed by one
+    int signal = 0;     // the signal that ended the child; 0 when it exited
+    bool coreDumped = false;
     std::string out;
     std::string err;
 };
@@ -105,6 +107,8 @@ public:
         if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
             waited_ = true;
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+            if (WIFSIGNALED(status)) result.coreDumped = WCOREDUMP(status);
         }
         result.out = readWholeFile(dir_ / "out");
         result.err = readWholeFile(dir_ / "err");
@@ -121,6 +125,63 @@ private:
     pid_t pid_ = -1;
     bool waited_ = false;
 };
+
+// Asks `condition` every 20 ms until it holds or the deadline passes; says whether it held.
+template <typename Condition>
+bool pollUntil(Condition condition, std::chrono::milliseconds deadline)
+{
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// A line of /proc/PID/status ("SigCgt:", "State:"), without its name; empty once the process is gone.
+inline std::string processStatus(pid_t pid, const std::string& name)
+{
+    std::istringstream status(readWholeFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name, 0) == 0) return line.substr(name.size());
+    }
+    return {};
+}
+
+// Whether the process has handlers of its own for SIGINT and SIGTERM: it can act on them.
+inline bool catchesSignals(pid_t pid)
+{
+    const std::string caught = processStatus(pid, "SigCgt:");
+    if (caught.empty()) return false;
+    const unsigned long long mask = std::stoull(caught, nullptr, 16);
+    return (mask >> (SIGINT - 1) & 1) && (mask >> (SIGTERM - 1) & 1);
+}
+
+// Whether the process catches its signals and stays asleep over 100 ms: a
+// paced run that has shown a frame and waits for the next.
+inline bool asleepBetweenFrames(pid_t pid)
+{
+    const auto sleeping = [&] { return processStatus(pid, "State:").find('S') != std::string::npos; };
+    if (!catchesSignals(pid) || !sleeping()) return false;
+    for (int look = 0; look < 5; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!sleeping()) return false;
+    }
+    return true;
+}
+
+// How many files the process has open in the folder (or in folders under it).
+inline int openFilesIn(pid_t pid, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    int count = 0;
+    const std::string prefix = folder.string() + "/";
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
 
 inline ChildResult runChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {})
 {

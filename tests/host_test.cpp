@@ -2,12 +2,14 @@
 // order in which one run builds and takes down its parts.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/host_controls.h"
 #include "host/pace.h"
+#include "host/pause_hold.h"
 #include "host/run.h"
 #include "host/utf8.h"
 #include "host/visible_picture.h"
@@ -152,6 +154,90 @@ TEST(HostControls, ReachesKeyboardSaysWhatDeliverDoes)
             EXPECT_EQ(reaches, !pc.keyboard.buffer.empty()) << "paused " << paused << ", input " << input.index();
         }
     }
+}
+
+TEST(HostControls, AStepAskedWhileRunningLetsNoFrameThroughALaterPause)
+{
+    pc::Pc pc;
+    host::HostControls controls;
+    host::deliver(pc, controls, host::HostCommand::Step);
+    EXPECT_FALSE(host::holdsFrame(controls));
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    EXPECT_TRUE(host::holdsFrame(controls)) << "the step asked before the pause let a frame through";
+    EXPECT_TRUE(host::holdsFrame(controls));
+}
+
+TEST(PauseHold, EndsOnWhatResumesTheShowOrOnAHostSignalAndStartsThePaceAfresh)
+{
+    enum class Then { Nothing, Input, Interrupt, Termination, NoMoreInput };
+    const struct {
+        const char* what;
+        Then then;
+        host::UserInput input;
+        bool breakRequested;
+        std::size_t keysWaiting;
+    } cases[] = {
+        {"a key, swallowed", Then::Input, pc::characterKey(' '), false, 0},
+        {"Pause again", Then::Input, host::HostCommand::Pause, false, 0},
+        {"a break, which acts", Then::Input, host::HostCommand::Break, true, 1},  // its zero key
+        {"an interrupt signal", Then::Interrupt, pc::characterKey(' '), false, 0},
+        {"a termination signal", Then::Termination, pc::characterKey(' '), false, 0},
+        {"a front-end that can take no more input", Then::NoMoreInput, pc::characterKey(' '), false, 0},
+    };
+    for (const auto& c : cases) {
+        pc::Pc pc;
+        host::HostControls controls;
+        host::FramePace pace = host::framePace(10);
+        host::waitBeforeNextFrame(pace, 1.0);
+        host::deliver(pc, controls, host::HostCommand::Pause);
+        std::vector<std::string> seen;
+        int waits = 0;
+        host::PauseHold hold;
+        hold.waitForInput = [&] {
+            ++waits;
+            if (waits < 3) return true;  // nothing yet
+            if (c.then == Then::Input) host::deliver(pc, controls, c.input);
+            if (c.then == Then::Interrupt) pc::noteInterruptSignal();
+            if (c.then == Then::Termination) pc::noteTerminationSignal(SIGTERM);
+            if (waits > 10) controls.paused = false;  // a hold that never ends fails, not hangs
+            return c.then != Then::NoMoreInput;
+        };
+        hold.showHeld = [&](bool held) { seen.push_back(held ? "held" : "goes on"); };
+        EXPECT_TRUE(host::holdWhilePaused(controls, pace, hold)) << c.what;
+        pc::clearHostSignals();
+        EXPECT_LE(waits, 4) << c.what;
+        EXPECT_FALSE(controls.paused) << c.what;
+        EXPECT_EQ(seen, (std::vector<std::string>{"held", "goes on"})) << c.what;
+        EXPECT_EQ(pc.keyboard.breakRequested, c.breakRequested) << c.what;
+        EXPECT_EQ(pc.keyboard.buffer.size(), c.keysWaiting) << c.what;
+        EXPECT_EQ(host::waitBeforeNextFrame(pace, 100.0), 0) << c.what << ": the pace did not start afresh";
+        EXPECT_NEAR(host::waitBeforeNextFrame(pace, 100.0), 0.1, 1e-9) << c.what;
+    }
+}
+
+TEST(PauseHold, AStepLetsOneFrameThroughAndARunningShowIsNeverHeld)
+{
+    pc::Pc pc;
+    host::HostControls controls;
+    host::FramePace pace = host::framePace(10);
+    host::waitBeforeNextFrame(pace, 1.0);
+    int waits = 0;
+    host::PauseHold hold;
+    hold.waitForInput = [&] {
+        ++waits;
+        host::deliver(pc, controls, host::HostCommand::Step);
+        return true;
+    };
+    EXPECT_FALSE(host::holdWhilePaused(controls, pace, hold));
+    EXPECT_EQ(waits, 0);
+    EXPECT_NEAR(host::waitBeforeNextFrame(pace, 1.05), 0.05, 1e-9) << "the pace of a running show was restarted";
+
+    host::deliver(pc, controls, host::HostCommand::Pause);
+    EXPECT_TRUE(host::holdWhilePaused(controls, pace, hold));  // held until the step
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(controls.paused) << "a step resumed the show";
+    EXPECT_TRUE(host::holdWhilePaused(controls, pace, hold));  // the next frame is held again
+    EXPECT_EQ(waits, 2);
 }
 
 // --- one run -----------------------------------------------------------------
@@ -310,18 +396,26 @@ TEST(Loop, EveryRoundIsAFreshShowAndFrameNumbersCountOn)
 
 TEST(Loop, KeysCountOverTheWholeRunAndAKeyEndsTheFlickerFirst)
 {
-    // The pretyped key ends the first formation of the first round only;
-    // the key after frame 477 ends the first flicker before the host does.
-    RunSetup alone = pressedAfter(477);
-    alone.keyScript.pretyped.push_back(pc::characterKey(' '));
-    const ShowRun first = runShow(hashed(alone));
+    // The pretyped keys (three codes: the show throws two away, the third
+    // ends its first formation, and so the show) act in the first round only.
+    RunSetup pretyped;
+    pretyped.keyScript.pretyped = {pc::characterKey(' '), pc::extendedKey(72)};
+    const ShowRun first = runShow(hashed(pretyped));
+    ASSERT_EQ(first.exitCode, 0);
     const long firstLength = static_cast<long>(first.frames.size());
-    RunSetup setup = alone;
-    setup.maxFrames = firstLength + 537;
+    ASSERT_LT(firstLength, 100);
+
+    // A key after the second round's frame 477 ends its flicker before the
+    // host does; the third round is unkeyed.
+    RunSetup setup = pretyped;
+    setup.keyScript.presses.emplace(firstLength + 477, pc::characterKey(' '));
+    setup.maxFrames = firstLength + 507 + 537;
     const ShowRun keyed = runShow(hashed(looped(setup, 70)));
-    const ShowRun run = runShow(hashed(looped(bounded(537), 70)));
+    const ShowRun second = runShow(hashed(pressedAfter(477)));
+    const ShowRun unkeyed = runShow(hashed(looped(bounded(537), 70)));
     EXPECT_EQ(roundOf(keyed, 1, firstLength), roundOf(first, 1, firstLength));
-    EXPECT_EQ(roundOf(keyed, firstLength + 1, firstLength + 537), roundOf(run, 1, 537)) << "the second round is unkeyed";
+    EXPECT_EQ(roundOf(keyed, firstLength + 1, firstLength + 507), roundOf(second, 1, 507)) << "the second round";
+    EXPECT_EQ(roundOf(keyed, firstLength + 508, firstLength + 507 + 537), roundOf(unkeyed, 1, 537)) << "the third round is unkeyed";
 }
 
 TEST(Loop, ABreakAQuitOrAFailureEndsIt)

@@ -21,6 +21,7 @@
 #include "front/terminal/cell_picture.h"
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
+#include "front/terminal/terminal_fitness.h"
 #include "front/terminal/terminal_mode.h"
 #include "pc/vga.h"
 #include "terminal_tmux.h"
@@ -32,6 +33,8 @@ namespace {
 KeyEvent code(std::uint8_t c) { return pc::characterKey(c); }
 KeyEvent ext(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyEvent breakKey{host::HostCommand::Break};
+const KeyEvent stopKey{SignalKey{SIGTSTP}};
+const KeyEvent quitKey{SignalKey{SIGQUIT}};
 
 std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts)
 {
@@ -87,6 +90,7 @@ TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
         {"characters the PC lacks are left out", "\xe2\x82\xac!", {code('!')}},
         {"ctrl+@", std::string("\0", 1), {ext(3)}},
         {"a mix", "q\x1b[Aw\x1b\x03", {code('q'), ext(0x48), code('w'), code(27), breakKey}},
+        {"ctrl+z and ctrl+\\ are the terminal's signals", "a\x1a\x1c\x1b\x1a", {code('a'), stopKey, quitKey, code(27), stopKey}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decodeInPieces(c.bytes, {}), c.keys) << c.name << ", in one read";
@@ -129,6 +133,64 @@ TEST(KeyDecoder, EndlessSequenceIsNotHeldForever)
     decodeKeys(decoder, "\x1b[" + std::string(100, '1'), keys);
     EXPECT_LE(decoder.pending.size(), 40u);
     EXPECT_EQ(keys.front(), code(27));
+}
+
+// ---- whether the terminal can show the picture ---------------------------------
+
+TEST(TerminalFitness, ADumbOrUnnamedTerminalOrALocaleWithoutUtf8IsRefusedInOneLine)
+{
+    const std::string noEscapes = "this terminal cannot show the picture; try --headless";
+    const struct {
+        const char* term;
+        LocaleSetting locale;
+        std::string reason;
+    } cases[] = {
+        {"xterm-256color", {"C.UTF-8", true}, ""},
+        {"tmux-256color", {"en_GB.utf8", true}, ""},
+        {"linux", {"de_DE.UTF-8", true}, ""},
+        {"dumb", {"C.UTF-8", true}, noEscapes},  // Emacs' shell, a serial line
+        {nullptr, {"C.UTF-8", true}, noEscapes},
+        {"", {"C.UTF-8", true}, noEscapes},
+        {"dumb", {"C", false}, noEscapes},
+        {"xterm",
+         {"C", false},
+         "the locale C does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try --headless"},
+        {"xterm",
+         {"en_US.ISO-8859-1", false},
+         "the locale en_US.ISO-8859-1 does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or "
+         "try --headless"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(whyPictureCannotShow(c.term, c.locale), c.reason) << (c.term ? c.term : "(unset)");
+}
+
+TEST(TerminalFitness, TheLocaleIsReadAsTheCLibraryChoosesIt)
+{
+    const struct {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        std::string name;
+        bool utf8;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "C", false},
+        {nullptr, nullptr, "C.UTF-8", "C.UTF-8", true},
+        {nullptr, "C.UTF-8", "C", "C.UTF-8", true},
+        {"C", "C.UTF-8", "C.UTF-8", "C", false},  // LC_ALL wins
+        {"POSIX", nullptr, nullptr, "POSIX", false},
+        {nullptr, nullptr, "xx_YY.UTF-8", "xx_YY.UTF-8", true},  // not installed here: its name tells
+        {nullptr, nullptr, "xx_YY", "xx_YY", false},
+    };
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    for (const auto& c : cases) {
+        const char* values[] = {c.all, c.ctype, c.lang};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        const LocaleSetting locale = userLocale();
+        EXPECT_EQ(locale.name, c.name);
+        EXPECT_EQ(locale.utf8, c.utf8) << c.name;
+    }
+    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
 
 // ---- the picture --------------------------------------------------------------
@@ -603,7 +665,7 @@ TEST(TerminalShow, KeysTypedBeforeTheStartAreWaitingAndAnArrowIsTwoCodes)
 TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
 {
     REQUIRE_TMUX();
-    enum class Action { None, CtrlC, Signal };
+    enum class Action { None, CtrlC, CtrlBackslash, Signal };
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -621,6 +683,7 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
         {"SIGTERM", {"--fps", "70"}, {}, Action::Signal, SIGTERM, 128 + SIGTERM, "terminated by signal 15"},
         {"SIGHUP", {"--fps", "70"}, {}, Action::Signal, SIGHUP, 128 + SIGHUP, "terminated by signal 1"},
         {"SIGQUIT", {"--fps", "70"}, {}, Action::Signal, SIGQUIT, 128 + SIGQUIT, "terminated by signal 3"},
+        {"ctrl+\\ as SIGQUIT", {"--fps", "70"}, {}, Action::CtrlBackslash, 0, 128 + SIGQUIT, "terminated by signal 3"},
         {"out of memory", {"--fps", "0"}, {"VERLUHE_HEAP_BYTES=1000"}, Action::None, 0, 203, "Runtime error 203"},
     };
     for (const auto& c : cases) {
@@ -639,6 +702,7 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
                 true, LONG_WAIT))
                 << c.name;
             if (c.action == Action::CtrlC) pane.sendKeys("C-c");
+            if (c.action == Action::CtrlBackslash) pane.sendKeys("-H 1c");
             if (c.action == Action::Signal) kill(pid, c.signal);
         }
         EXPECT_EQ(pane.exitCode(LONG_WAIT), c.exitCode) << c.name;
@@ -691,6 +755,15 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
          "verluhe: no graphical display, and standard output takes the frame log; try --headless"},
         // No controlling terminal and standard input elsewhere: no keyboard.
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
+        // Emacs' shell, a serial line: a terminal that follows no escapes, or does not say what it is.
+        {"a dumb terminal", 160, 60, "env TERM=dumb " + command({"--terminal", "--record", "keep.gif"}),
+         "verluhe: this terminal cannot show the picture; try --headless"},
+        {"no TERM", 160, 60, "env -u TERM " + command({"--terminal"}), "verluhe: this terminal cannot show the picture; try --headless"},
+        {"a dumb terminal, by default", 160, 60, "env TERM=dumb " + command({}),
+         "verluhe: this terminal cannot show the picture; try --headless"},
+        {"no UTF-8", 160, 60, "env LC_ALL=C " + command({"--terminal", "--record", "keep.gif"}),
+         "verluhe: the locale C does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try "
+         "--headless"},
     };
     for (const auto& c : cases) {
         TmuxPane pane({c.columns, c.rows, c.command, true});
@@ -728,40 +801,71 @@ TEST(TerminalShow, AHungUpTerminalEndsTheRunAndKeepsItsFrameLog)
     }
 }
 
+TEST(TerminalShow, CtrlZStopsTheWholeJobSoThatAShellSeesItStopEvenThroughAScript)
+{
+    REQUIRE_TMUX();
+    // An interactive shell with job control runs the program through a
+    // script, which waits for it without looking for stops: only a stop of
+    // the whole job (as the terminal's own Ctrl+Z) lets the shell see it,
+    // note it and bring it back with fg.
+    const std::string job = "sh -c " + shellQuoted(command({"--terminal", "--fps", "70"}));
+    TmuxPane pane({160, 60, "bash --norc --noprofile -ic " + shellQuoted(job + "; echo $? > stopped; fg %1 >/dev/null"), true});
+    const PictureFit whole{0, 0, 160, 60};
+    ASSERT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+    pane.sendKeys("-H 1a");
+    ASSERT_TRUE(pane.waitForFile("stopped", std::chrono::seconds(30))) << "the shell never saw the job stop";
+    EXPECT_EQ(readWholeFile(pane.file("stopped")), std::to_string(128 + SIGTSTP) + "\n");
+    // Brought back by fg: taken again and drawn afresh; a key ends the show as ever.
+    pane.tmux("clear-history");
+    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+    pane.sendKeys("Space");
+    ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+    expectTerminalGivenBack(pane, "after a stop of the job");
+    EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
+}
+
 TEST(TerminalShow, AStopGivesTheTerminalBackAndAContinueTakesItAgainAndRedraws)
 {
     REQUIRE_TMUX();
-    TmuxPane pane({160, 60, command({"--terminal", "--fps", "70", "--frame-log", "frames.log"}), true});
-    const pid_t pid = pane.programPid();
-    ASSERT_GT(pid, 0);
-    const PictureFit whole{0, 0, 160, 60};
-    ASSERT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
-    const std::string tty = pane.format("#{pane_tty}");
-    const std::string settings = "stty -a -F " + tty.substr(0, tty.find('\n'));
-    const auto stopped = [&] { return readWholeFile("/proc/" + std::to_string(pid) + "/stat").find(") T ") != std::string::npos; };
+    // kill -TSTP, as a shell's job control sends it, and Ctrl+Z typed in the
+    // terminal, as every full-screen terminal program takes it.
+    const struct {
+        const char* how;
+        bool typed;
+    } ways[] = {{"kill -TSTP", false}, {"ctrl+z", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        TmuxPane pane({160, 60, command({"--terminal", "--fps", "70", "--frame-log", "frames.log"}), true});
+        const pid_t pid = pane.programPid();
+        ASSERT_GT(pid, 0);
+        const PictureFit whole{0, 0, 160, 60};
+        ASSERT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT));
+        const std::string tty = pane.format("#{pane_tty}");
+        const std::string settings = "stty -a -F " + tty.substr(0, tty.find('\n'));
+        const auto stopped = [&] { return readWholeFile("/proc/" + std::to_string(pid) + "/stat").find(") T ") != std::string::npos; };
 
-    // kill -TSTP, as a shell's job control sends it: the terminal as the shell left it, then stopped.
-    kill(pid, SIGTSTP);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!stopped() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(stopped()) << "the program did not stop";
-    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
-    EXPECT_EQ(settingsOnly(commandOutput(settings)), settingsOnly(pane.settingsBefore()));
+        // The terminal as the shell left it, then stopped.
+        if (way.typed) pane.sendKeys("-H 1a");
+        if (!way.typed) kill(pid, SIGTSTP);
+        ASSERT_TRUE(pollUntil(stopped, std::chrono::seconds(30))) << "the program did not stop";
+        EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
+        EXPECT_EQ(settingsOnly(commandOutput(settings)), settingsOnly(pane.settingsBefore()));
 
-    // Continued: raw again, on the alternate screen, the whole picture drawn afresh over a cleared screen.
-    pane.tmux("send-keys -R");
-    pane.tmux("clear-history");
-    kill(pid, SIGCONT);
-    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT))
-        << pane.capture(true).substr(0, 2000);
-    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0\n");
-    const std::string raw = commandOutput(settings);
-    EXPECT_NE(raw.find("-icanon"), std::string::npos) << raw;
-    EXPECT_NE(raw.find("-echo "), std::string::npos) << raw;
+        // Continued: raw again, on the alternate screen, the whole picture drawn afresh over a cleared screen.
+        pane.tmux("send-keys -R");
+        pane.tmux("clear-history");
+        kill(pid, SIGCONT);
+        EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, whole); }, true, LONG_WAIT))
+            << pane.capture(true).substr(0, 2000);
+        EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0\n");
+        const std::string raw = commandOutput(settings);
+        EXPECT_NE(raw.find("-icanon"), std::string::npos) << raw;
+        EXPECT_NE(raw.find("-echo "), std::string::npos) << raw;
 
-    // Keys are read as before, and the end gives the terminal back as ever.
-    pane.sendKeys("Space");
-    ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
-    expectTerminalGivenBack(pane, "after a stop");
-    EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
+        // Keys are read as before, and the end gives the terminal back as ever.
+        pane.sendKeys("Space");
+        ASSERT_EQ(pane.exitCode(LONG_WAIT), 0);
+        expectTerminalGivenBack(pane, "after a stop");
+        EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
+    }
 }

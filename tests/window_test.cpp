@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -545,6 +546,23 @@ bool pressKeys(const XServer& server, Window window, const std::string& keys)
     return xdotool(server, {"windowfocus", "--sync", id}) && xdotool(server, {"key", "--delay", "30", keys});
 }
 
+// Whether anything but black is drawn: the show has presented frames.
+bool drawsSomething(const XServer::Picture& picture)
+{
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
+}
+
+bool showsThePicture(XServer& server, Window window)
+{
+    return pollUntil([&] { return drawsSomething(server.picture(window)); }, 30s);
+}
+
+// Whether the window comes to this size (a window manager takes its time).
+bool hasSize(XServer& server, Window window, std::pair<int, int> size)
+{
+    return pollUntil([&] { return server.size(window) == size; }, 10s);
+}
+
 std::vector<std::string> hashesOf(const std::vector<std::string>& logLines)
 {
     std::vector<std::string> hashes;
@@ -634,7 +652,17 @@ TEST_F(WindowShow, ShowsTheExactPictureLetterboxedAndAKeyEndsAFormationAndTheSho
 
     // Wider than 4:3: the 640 x 480 picture in the middle, black bars beside it.
     ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "480"}));
-    std::this_thread::sleep_for(500ms);
+    // Polled until the program has drawn at the new size: the ramp's bottom row inside, black at both edges.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const XServer::Picture picture = server->picture(window);
+            if (picture.width != 800 || picture.height != 480) return false;
+            for (const int x : {0, 79, 720, 799})
+                if (picture.at(x, 478) != 0) return false;
+            return picture.at(81, 478) == 0x000096 && picture.at(718, 478) == 0x000096;
+        },
+        10s))
+        << "the picture was not drawn afresh at the window's new size";
     const Rect place{80, 0, 640, 480};
     std::vector<std::string> shownHashes;
     for (int shot = 0; shot < 4; ++shot) {
@@ -675,7 +703,7 @@ TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
     auto child = start({});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsThePicture(*server, window));
     server->askToClose(window);
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -689,7 +717,7 @@ TEST_F(WindowShow, CtrlCRaisesTheBreakRequest)
     auto child = start({});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(showsThePicture(*server, window));
     ASSERT_TRUE(pressKeys(*server, window, "ctrl+c"));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -750,11 +778,9 @@ TEST_F(WindowShow, F11AndAltEnterToggleFullscreenAndNeverReachTheShow)
     ASSERT_NE(window, 0u);
     EXPECT_EQ(server->size(window), std::make_pair(320, 240));
     ASSERT_TRUE(pressKeys(*server, window, "F11"));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     ASSERT_TRUE(pressKeys(*server, window, "alt+Return"));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(server->size(window), std::make_pair(320, 240));
+    EXPECT_TRUE(hasSize(*server, window, {320, 240}));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_EQ(readLines(frameLog), unkeyedLog(300)) << "a key reached the show";
@@ -767,8 +793,7 @@ TEST_F(WindowShow, FullscreenFromTheStart)
     auto child = start({"--fullscreen", "--max-frames", "200"});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     const ChildResult result = waitAtMost(*child, 60s);
     EXPECT_EQ(result.exitCode, 3) << result.err;
 }
@@ -783,7 +808,8 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         EXPECT_EQ(server->size(window), std::make_pair(960, 720));
         ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "500"}));
         ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "130", "90"}));
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(pollUntil(
+            [&] { return server->size(window) == std::make_pair(800, 500) && server->position(window) == std::make_pair(130, 90); }, 10s));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
@@ -797,8 +823,7 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         auto child = start(args);
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(server->size(window), size);
+        EXPECT_TRUE(hasSize(*server, window, size));
         EXPECT_EQ(server->position(window), std::make_pair(130, 90));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
@@ -838,7 +863,7 @@ TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(pressKeys(*server, window, "F11"));
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(hasSize(*server, window, {1280, 1024}));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
     }
@@ -848,26 +873,41 @@ TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)
     auto child = start({"--max-frames", "100"});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(server->size(window), std::make_pair(1280, 1024));
+    EXPECT_TRUE(hasSize(*server, window, {1280, 1024}));
     EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
 }
 
-TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnce)
+TEST_F(WindowShow, InterruptIsABreakAndTerminationEndsAtOnceEvenWhilePaused)
 {
+    // The window is opened after the program's handlers are in place: a
+    // signal from then on is the program's to act on, paused or not.
     const struct {
         int signalNumber;
+        bool paused;
         int exitCode;
+        int endingSignal;
         const char* out;
-    } cases[] = {{SIGINT, 255, "^C"}, {SIGTERM, 128 + SIGTERM, ""}};
+    } cases[] = {
+        {SIGINT, false, 255, 0, "^C"},
+        {SIGTERM, false, 128 + SIGTERM, SIGTERM, ""},
+        {SIGINT, true, 255, 0, "^C"},
+        {SIGTERM, true, 128 + SIGTERM, SIGTERM, ""},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.paused ? ", paused" : ""));
         auto child = start({});
-        ASSERT_NE(windowOf(), 0u);
-        std::this_thread::sleep_for(300ms);
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        if (c.paused) {
+            ASSERT_TRUE(pressKeys(*server, window, "Pause"));
+            ASSERT_TRUE(server->findWindow(title + " (paused)", 10s).has_value()) << "the title does not say paused";
+        }
         child->signal(c.signalNumber);
-        const ChildResult result = waitAtMost(*child, 60s);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+        const TimedResult ended = timedWait(*child, 60s);
+        EXPECT_LT(ended.seconds, 10) << "the signal waited for a key";
+        EXPECT_EQ(ended.result.exitCode, c.exitCode) << ended.result.err;
+        EXPECT_EQ(ended.result.signal, c.endingSignal);
+        EXPECT_NE(ended.result.out.find(c.out), std::string::npos) << ended.result.out;
         EXPECT_FALSE(server->findWindow(title, 1s).has_value()) << "the window stays open";
     }
 }
@@ -876,8 +916,9 @@ TEST_F(WindowShow, LostDisplayEndsWithOneLineAndACompleteFrameLogAndRecording)
 {
     const std::filesystem::path gif = dir / "show.gif";
     auto child = start({"--record", gif.string()});
-    ASSERT_NE(windowOf(), 0u);
-    std::this_thread::sleep_for(500ms);
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(showsThePicture(*server, window));
     server->stop();
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -909,7 +950,7 @@ TEST_F(WindowShow, AWindowEndedFromOutsideIsAClosedWindowOrALostDisplayWithTheRe
         auto child = start({"--record", gif.string()});
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(showsThePicture(*server, window));
         ASSERT_TRUE(xdotool(*server, {c.how, std::to_string(window)})) << c.how;
         const ChildResult result = waitAtMost(*child, 60s);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.how << result.err;
@@ -1004,6 +1045,21 @@ protected:
         return std::make_unique<Child>(args, environment);
     }
 
+    // Polls until the output shows the show going on: two pictures unlike
+    // each other, neither of them black.
+    bool showsTheShowMoving()
+    {
+        std::vector<std::uint32_t> first;
+        return pollUntil(
+            [&] {
+                const XServer::Picture now = screenshot();
+                if (!drawsSomething(now)) return false;
+                if (first.empty()) first = now.pixels;
+                return now.pixels != first;
+            },
+            30s);
+    }
+
     // The output's picture, in real pixels.
     XServer::Picture screenshot()
     {
@@ -1033,7 +1089,7 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     startCompositor(2);
     auto child = start({"--fps", "20"});
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
 
     // Cage shows the window over the whole output, 640 x 360 at scale 2:
     // 1280 x 720 real pixels, the 960 x 720 picture in their middle, crisp
@@ -1084,7 +1140,7 @@ TEST_F(WaylandShow, ClosingTheNativeWindowIsABreakAndItsFramesAreExact)
         startCompositor(1, titleBars);
         auto child = start({});
         ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
         compositor->closeWindow();
         const ChildResult result = waitAtMost(*child, 60s);
         EXPECT_EQ(result.exitCode, 255) << result.err;
@@ -1102,7 +1158,7 @@ TEST_F(WaylandShow, LostCompositorEndsWithOneLineAndACompleteFrameLog)
     startCompositor(1);
     auto child = start({});
     ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
     compositor->stop();
     const ChildResult result = waitAtMost(*child, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -1254,7 +1310,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
                 {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(showsThePicture(*server, window));
 
     // Pause: the title says so, and the show holds its frame.
     ASSERT_TRUE(pressKeys(*server, window, "Pause"));
@@ -1262,7 +1318,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     const std::string held = hashOfShownPicture(server->picture(window), {0, 0, 640, 480});
     ASSERT_TRUE(xdotool(*server, {"key", "Print"}));
     ASSERT_TRUE(waitForPictures(pictures, 1));
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1s);  // long enough for frames to come, were they not held
     EXPECT_EQ(hashOfShownPicture(server->picture(window), {0, 0, 640, 480}), held) << "a frame was drawn while paused";
     // The second key keeps the same frame a second later: no frame came meanwhile, and nothing is overwritten.
     ASSERT_TRUE(xdotool(*server, {"key", "ctrl+F5"}));

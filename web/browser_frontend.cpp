@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "host/pause_hold.h"
 #include "host/visible_picture.h"
 #include "page_bridge.h"
 #include "pc/machine.h"
@@ -41,12 +42,13 @@ void BrowserFrontend::frameShown(pc::Pc& pc)
 
 void BrowserFrontend::holdWhilePaused(pc::Pc& pc)
 {
-    if (!host::holdsFrame(controls_)) return;
-    do {
+    host::PauseHold hold;
+    hold.waitForInput = [&] {
         verluhe_page_wait(1000.0 / host::VGA_REFRESH_RATE);
         pollInput(pc);
-    } while (host::holdsFrame(controls_));
-    host::restartPace(pace_);
+        return true;
+    };
+    host::holdWhilePaused(controls_, pace_, hold);
 }
 
 void BrowserFrontend::waitForNextFrame()

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <limits>
 #include <vector>
 
 #include "record/record_target.h"
@@ -46,13 +47,16 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
         return false;
     }
     const std::string number = own.substr(prefix.size(), own.size() - prefix.size() - pattern.after.size());
-    long frame = 0;
+    // Read in 64 bits on every machine; a number beyond a frame number (a
+    // long, 32 bits on some) is none of ours.
+    long long frame = 0;
     for (const char digit : number) {
         if (digit == ' ' || (digit == '0' && frame == 0)) continue;
-        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > 100000000000L) return false;
+        if (!std::isdigit(static_cast<unsigned char>(digit)) || frame > 100000000000LL) return false;
         frame = frame * 10 + (digit - '0');
     }
-    return frame >= 1 && record::sequenceFileName(pattern, frame) == pattern.before + number + pattern.after;
+    if (frame < 1 || frame > std::numeric_limits<long>::max()) return false;
+    return record::sequenceFileName(pattern, static_cast<long>(frame)) == pattern.before + number + pattern.after;
 }
 
 // Whether a name leads to the file standard output writes to; a regular

@@ -1,6 +1,10 @@
 #include "app/signals.h"
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <csignal>
+#include <cstdio>
 
 #include "pc/machine.h"
 
@@ -25,6 +29,24 @@ void installSignalHandlers()
     // A closed output (a pipe whose reader has gone) is a failed write, reported like any other.
     action.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &action, nullptr);
+}
+
+void endBySignal(int signalNumber)
+{
+    std::fflush(nullptr);
+    // A quit asked for is no crash: no core file, whatever the limits or the system's core handler.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(signalNumber, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signalNumber);
 }
 
 }  // namespace app

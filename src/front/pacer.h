@@ -17,6 +17,7 @@ public:
 
     // The pace starts afresh at the next frame (after a pause).
     void restart() { host::restartPace(pace_); }
+    host::FramePace& pace() { return pace_; }
 
     bool paced() const { return pace_.interval > 0; }
 

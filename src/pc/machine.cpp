@@ -25,6 +25,7 @@ void runExitChain(Pc& pc)
 void takeTermination(Pc& pc)
 {
     if (const int signalNumber = terminationNoted.exchange(0)) {
+        pc.endingSignal = signalNumber;
         stopRun(pc, 128 + signalNumber, "terminated by signal " + std::to_string(signalNumber));
     }
 }

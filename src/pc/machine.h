@@ -43,6 +43,7 @@ struct Pc {
     long frameNumber = 0;     // frames presented so far
     int formation = 0;        // last value written to the diagnostic port
     std::string stopMessage;  // why a run was stopped from outside, for standard error
+    int endingSignal = 0;     // the termination signal that ended the run; 0: none
 };
 
 // --- services the program calls -------------------------------------------

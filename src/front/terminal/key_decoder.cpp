@@ -1,6 +1,7 @@
 #include "front/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace front::terminal {
 namespace {
 
 constexpr char ESC = '\x1b';
+constexpr unsigned char SUSPEND_CODE = 0x1A;  // Ctrl+Z
+constexpr unsigned char QUIT_CODE = 0x1C;     // Ctrl+\ (a backslash)
 
 using pc::ExtendedCodes;
 using pc::functionKey;
@@ -154,6 +157,8 @@ Step decodeOne(std::string_view bytes)
         return {1, character(27)};  // Esc, and what follows is a key of its own (Alt+key)
     }
     if (byte == pc::BREAK_CODE) return {1, KeyEvent{host::HostCommand::Break}};
+    if (byte == SUSPEND_CODE) return {1, KeyEvent{SignalKey{SIGTSTP}}};
+    if (byte == QUIT_CODE) return {1, KeyEvent{SignalKey{SIGQUIT}}};
     if (byte == 0x7F) return {1, character(8)};               // Backspace
     if (byte == 0) return {1, KeyEvent{pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
     if (byte < 0x80) return {1, character(byte)};

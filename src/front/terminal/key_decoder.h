@@ -4,21 +4,30 @@
 // the escape sequences of the cursor, Home, End, Page, Insert, Delete and
 // function keys give 0 and the PC scan code (with Shift, Ctrl or Alt as
 // the BIOS gave them, where the terminal tells); byte 3 (Ctrl+C) is a
-// break request. A sequence may
+// break request; Ctrl+Z and Ctrl+\ are the signals the terminal sends for
+// them outside raw mode, a stop and a quit. A sequence may
 // arrive split over several reads: its start waits for the rest. An Esc
 // that nothing follows in time is the Esc key itself.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "host/host_command.h"
 
 namespace front::terminal {
 
-// A key for the PC, or a break (Ctrl+C) for the host.
-using KeyEvent = host::UserInput;
+// A key the terminal would have turned into a signal, had it not been in
+// raw mode: Ctrl+Z a stop (SIGTSTP), Ctrl+\ a quit (SIGQUIT).
+struct SignalKey {
+    int signalNumber = 0;
+    bool operator==(const SignalKey&) const = default;
+};
+
+// A key for the PC, a break (Ctrl+C) for the host, or a signal for the process.
+using KeyEvent = std::variant<pc::Key, host::HostCommand, SignalKey>;
 
 struct KeyDecoder {
     std::string pending;  // the start of a sequence, waiting for its rest

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 
 #include "front/frontends.h"
 #include "front/terminal/cell_encoder.h"
+#include "front/terminal/terminal_fitness.h"
 #include "host/closing_text.h"
 #include "host/write_all.h"
 #include "pc/machine.h"
@@ -133,7 +136,22 @@ void TerminalFrontend::takeInput(pc::Pc& pc)
         if (static_cast<std::size_t>(got) < sizeof bytes) break;
     }
     if (!decoder_.pending.empty() && Clock::now() - lastInput_ >= ESCAPE_WAIT) flushKeys(decoder_, keys_);
-    for (const host::UserInput& input : keys_) host::deliver(pc, controls_, input);
+    for (const KeyEvent& event : keys_) {
+        if (const pc::Key* key = std::get_if<pc::Key>(&event)) host::deliver(pc, controls_, *key);
+        if (const host::HostCommand* command = std::get_if<host::HostCommand>(&event)) host::deliver(pc, controls_, *command);
+        if (const SignalKey* signalKey = std::get_if<SignalKey>(&event)) {
+            // As the terminal would have done. A stop goes to its foreground
+            // process group (this program, and a script that runs it, so that
+            // the shell sees the job stop) and is taken here and now: the keys
+            // after it count once the program is continued. A quit is this
+            // program's own: it ends the run at the next frame, and whoever
+            // started it sees it end by the signal.
+            const pid_t foreground = tcgetpgrp(setup_.inputFd);
+            const bool toGroup = signalKey->signalNumber == SIGTSTP && foreground > 0;
+            if (!toGroup || ::kill(-foreground, signalKey->signalNumber) != 0) std::raise(signalKey->signalNumber);
+            followStopAndContinue();
+        }
+    }
 }
 
 void TerminalFrontend::modeChanged(pc::Pc& pc)
@@ -187,6 +205,8 @@ namespace front {
 std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
     if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
+    const std::string unfit = terminal::whyPictureCannotShow(std::getenv("TERM"), terminal::userLocale());
+    if (!unfit.empty()) throw std::runtime_error(unfit);
     const terminal::TerminalSize size = terminal::terminalSize(STDOUT_FILENO);
     if (!terminal::fitPicture(size)) throw std::runtime_error(terminal::tooSmallReason(size));
 

@@ -6,8 +6,11 @@
 // written, in one write per frame; the pace from the program's own clock;
 // the keyboard in raw mode as the PC's (see key_decoder.h), with keys
 // typed before the start waiting in the buffer and Ctrl+C as a break
-// request; a stop (SIGTSTP) gives the terminal back until the program is
-// continued, then it is taken again and drawn afresh. At the end the
+// request; a stop (SIGTSTP, or Ctrl+Z) gives the terminal back until the
+// program is continued, then it is taken again and drawn afresh; a quit
+// (Ctrl+\, as SIGQUIT) ends the run. A terminal that cannot show the picture (TERM
+// dumb or unset, a locale that is not UTF-8) is refused before it is
+// taken. At the end the
 // terminal is given back as it was found and the program's text is
 // printed on it in colour, from the beginning of a line.
 // Not implemented: the text screen is not drawn while the program runs

@@ -12,6 +12,7 @@
 #include "front/window/display_loss.h"
 #include "front/window/window_keys.h"
 #include "host/closing_text.h"
+#include "host/pause_hold.h"
 #include "pc/machine.h"
 #include "record/screenshot_key.h"
 
@@ -170,23 +171,18 @@ void WindowFrontend::answerScreenshot(const pc::Pc& pc)
     record::answerScreenshotKey(pc.vga, pc.frameNumber, settings_.screenshotScale);
 }
 
-// Pause holds the show here, between two frames, until the next key (which
-// the host swallows), a break or a signal; the title says so meanwhile.
+// Pause holds the show here, between two frames, as the host rules; the
+// title says so meanwhile, and the screenshot key still keeps the picture.
 void WindowFrontend::holdWhilePaused(pc::Pc& pc)
 {
-    if (!host::holdsFrame(controls_)) return;
-    SDL_SetWindowTitle(window_.get(), PAUSED_TITLE);
-    auto step = [&] {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, WAIT_SLICE_MS)) handleEvent(pc, event);
-        takeEvents(pc);
-    };
-    do {
-        guarded(step);
+    host::PauseHold hold;
+    hold.waitForInput = [&] {
+        waitForInput(pc);
         answerScreenshot(pc);
-    } while (host::holdsFrame(controls_) && !pc::hostSignalNoted());
-    SDL_SetWindowTitle(window_.get(), WINDOW_TITLE);
-    pacer_.restart();  // no burst of frames to catch up
+        return true;
+    };
+    hold.showHeld = [&](bool held) { SDL_SetWindowTitle(window_.get(), held ? PAUSED_TITLE : WINDOW_TITLE); };
+    host::holdWhilePaused(controls_, pacer_.pace(), hold);
 }
 
 void WindowFrontend::pollInput(pc::Pc& pc)
