@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ public:
     void present(const pc::Vga& vga);
     bool fullscreen() const;
     void placeWindow(Rect place);
+    // For tests: the texture made and uploaded whole at the next frame, as after a resize.
+    void redrawWhole() { wholeTexture_ = textureStale_ = true; }
 
 private:
     struct Closer {
@@ -61,6 +64,7 @@ private:
     template <typename Action>
     void guarded(Action& action);
     void updateLayout();
+    void takeChangedParts(const pc::Vga& vga);
     void fillTexture();
     void draw();
     void takeEvents(pc::Pc& pc);
@@ -83,10 +87,15 @@ private:
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};
-    look::PictureMaker maker_{};         // the picture blended here, or with the monitor's look
-    std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
-    bool textureStale_ = true;           // screen_ is not yet in the texture drawn
-    KeptWindow kept_{};                  // as it was kept when the window opened
+    look::PictureMaker maker_{};                                // the picture blended here, or with the monitor's look
+    std::vector<std::uint32_t> texture_;                        // what blended_ holds, made here
+    std::vector<std::uint32_t> screen_;                         // the frame as 320 x 200 pixels
+    std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of screen_
+    ScreenPalette lastColours_{};
+    std::vector<look::Rect> changedParts_;  // of screen_, not yet in the texture drawn
+    bool textureStale_ = true;              // screen_ is not yet in the texture drawn
+    bool wholeTexture_ = true;              // the texture is to be made and uploaded whole
+    KeptWindow kept_{};                     // as it was kept when the window opened
     WindowStart start_{};
     WindowEnd windowed_{};  // the window when last seen out of fullscreen
     bool displayLost_ = false;
