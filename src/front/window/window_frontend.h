@@ -2,7 +2,8 @@
 // Implements: every presented frame at 4:3 (or square pixels), crisp at any
 // size (whole-multiple nearest-neighbour enlargement, then one smooth
 // fractional step) or with a VGA monitor's scanlines and glow (--crt),
-// letterboxed in black; its size, place and fullscreen kept between runs;
+// letterboxed in black, of each frame only what changed made again and
+// uploaded (look/changed_tiles); its size, place and fullscreen kept between runs;
 // resizing, HiDPI, fullscreen at
 // start and toggled with F11 or Alt+Enter; the pointer hidden over the
 // window; the pace from the program's own clock; the keyboard as the PC's,

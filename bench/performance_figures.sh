@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures the screensaver and the window against their bare programs (each
+# in the same run as its bare program, several times over) and writes the
+# figures into docs/performance.md, with the date, the machine and the commit.
+# Usage: bench/performance_figures.sh [BUILD_DIR] [REPETITIONS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+repetitions="${2:-3}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
+  --benchmark_filter='againstBarePut/(1|2)/' --benchmark_repetitions="$repetitions" \
+  --benchmark_format=json >"$work/screensaver.json" 2>/dev/null
+xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
+  --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
+  --benchmark_format=json >"$work/window.json" 2>/dev/null
+
+commit=$(git rev-parse --short HEAD)
+machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" >docs/performance.md <<'PYTHON'
+import json, statistics, sys, datetime
+
+screensaver, window, commit, machine, repetitions = sys.argv[1:6]
+
+def runs(path):
+    """The benchmark's runs by case (its label), aggregates left out."""
+    cases = {}
+    for run in json.load(open(path))["benchmarks"]:
+        if run.get("run_type") != "iteration" or "error_occurred" in run and run["error_occurred"]:
+            continue
+        cases.setdefault(run["label"], []).append(run)
+    return cases
+
+def spread(values, digits=2):
+    values = sorted(values)
+    return f"{statistics.median(values):.{digits}f} ({values[0]:.{digits}f}–{values[-1]:.{digits}f})"
+
+print("# Performance\n")
+print(f"Measured {datetime.date.today().isoformat()} at commit {commit} on {machine}, "
+      "under Xvfb with Mesa's software GL (llvmpipe). Written by `bench/performance_figures.sh` "
+      "from the benchmarks' own output; each figure is the median of "
+      f"{repetitions} runs, with the lowest and highest in brackets. Every ratio is taken against the "
+      "bare program in the same run, blocks of frames in turns, so that both see the same load of the machine.\n")
+
+print("## The screensaver\n")
+print("`bench/screensaver_bench`, `againstBarePut`: the frames of a whole show as a screensaver plays it "
+      "(the flicker 15 seconds long), presented at 70 frames a second into a window, against a bare program "
+      "that puts the whole unchanging picture with `XShmPutImage` 70 times a second into another window of "
+      "the same size. *Made* is the share of the picture's pixels made again per frame; *ours* and *bare* are "
+      "CPU per frame of the program (client) and of the X server; *client ratio* compares the program alone, "
+      "*ratio* both processes together. Goals at 1920 × 1080: plain ≤ 3 ×, `--crt` ≤ 10 ×.\n")
+print("| case | made % | ours client µs | ours server µs | bare client µs | bare server µs | client ratio | ratio |")
+print("|---|---|---|---|---|---|---|---|")
+for label, cases in runs(screensaver).items():
+    column = lambda name: [run[name] for run in cases if name in run]
+    print(f"| {label} | {spread(column('made_%'), 1)} | {spread(column('client_us'), 0)} | {spread(column('server_us'), 0)} | "
+          f"{spread(column('bare_client_us'), 0)} | {spread(column('bare_server_us'), 0)} | {spread(column('client_ratio'))} | "
+          f"{spread(column('ratio'))} |")
+
+print("\n## The window\n")
+print("`bench/window_bench`, `atSeventyFramesPerSecond`: the window showing the show's own frames at 70 frames "
+      "a second against a bare SDL loop that only uploads a 320 × 200 texture and stretches it over a window of "
+      "the same size, 300 frames each in turns, three rounds. CPU is the whole process's, the graphics driver's "
+      "threads included. Goals fullscreen at 1920 × 1080: ≤ 1.15 ×, `--crt` ≤ 1.35 ×.\n")
+print("| case | window CPU % | bare CPU % | ratio | frames late (window / bare) |")
+print("|---|---|---|---|---|")
+for label, cases in runs(window).items():
+    column = lambda name: [run[name] for run in cases if name in run]
+    late = ", ".join(f"{int(run['window_late'])} / {int(run['bare_late'])}" for run in cases)
+    print(f"| {label} | {spread(column('window_cpu_%'), 0)} | {spread(column('bare_cpu_%'), 0)} | {spread(column('ratio'))} | {late} |")
+PYTHON
+echo "wrote docs/performance.md" >&2
