@@ -155,6 +155,11 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--root", "--window-id", "4294967297"}, "--window-id"},
         {{"--root", "--window"}, "--"},
         {{"--window-id", "5", "--headless"}, "--"},
+        {{"--scale", "20"}, "--scale"},
+        {{"--scale-png", "x"}, "--scale-png"},
+        {{"--fps", "5", "--fps", "6"}, "--fps"},
+        {{"--press", "5", "6"}, "'6'"},
+        {{"--loop", "show"}, "'show'"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -177,6 +182,13 @@ TEST(CommandLine, RangesAreSaidInWords)
          "verluhe: --fps: '-1' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up\n"},
         {{"--max-frames", "0"}, "verluhe: --max-frames: '0' is not a frame number: give a whole number from 1 up\n"},
         {{"--fps", "2e6", "--record", "x.mp4"}, "verluhe: --fps: a video takes at most 1000000 frames a second, not 2e6\n"},
+        // What the parser finds wrong, said as the program says the rest.
+        {{"--scale", "17"}, "verluhe: --scale: '17' is not a whole number from 1 to 16\n"},
+        {{"--bogus"}, "verluhe: --bogus is not an option of verluhe; verluhe --help lists them\n"},
+        {{"--frame-log"}, "verluhe: --frame-log takes a value: --frame-log FILE\n"},
+        {{"--window", "--headless"}, "verluhe: --window and --headless: choose one front-end\n"},
+        {{"--max-frames", "5", "--max-frames", "6"}, "verluhe: --max-frames: given 2 times; it takes one value\n"},
+        {{"--loop=3"}, "verluhe: --loop takes no value\n"},
     };
     for (const auto& c : cases) {
         const ChildResult result = verluhe(c.args);
@@ -285,9 +297,20 @@ TEST(CommandLine, HelpAndVersion)
          {"--window", "--terminal", "--headless", "--fps", "--pretype", "--press", "--break", "--frame-log", "--max-frames", "--record"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    // Grouped as the manual is, in the program's words, not the parser's.
+    std::size_t at = 0;
+    for (const char* heading : {"\nFront-ends:\n", "\nPace and keys:\n", "\nRecording:\n", "\nWindow and screensaver:\n"}) {
+        const std::size_t found = help.out.find(heading, at);
+        EXPECT_NE(found, std::string::npos) << heading;
+        at = found == std::string::npos ? at : found;
+    }
+    for (const char* clutter : {"Excludes", "INT in", "TEXT"}) EXPECT_EQ(help.out.find(clutter), std::string::npos) << clutter;
+    EXPECT_NE(help.out.find("See verluhe(6)"), std::string::npos);
     const ChildResult version = verluhe({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, std::string("verluhe ") + VERLUHE_VERSION + "\n");  // the project's version, written once
+    // The project's version, written once, and the licence.
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), std::string("verluhe ") + VERLUHE_VERSION + "\n");
+    EXPECT_NE(version.out.find("MIT"), std::string::npos) << version.out;
 }
 
 TEST(CommandLine, HeapSettingIsAPlainDecimalNumberOfBytes)
@@ -333,6 +356,14 @@ TEST(Headless, EndingsAndTheirExitCodes)
     const ChildResult unbounded = verluhe({"--headless"});
     EXPECT_EQ(unbounded.exitCode, 3);
     EXPECT_NE(unbounded.err.find("stopped after 100000 frames"), std::string::npos);
+    // Without a key the show waits in the flicker: the line says so, and how to end it.
+    EXPECT_EQ(lineCount(unbounded.err.substr(unbounded.err.find("verluhe:"))), 1u) << unbounded.err;
+    for (const char* said : {"flicker", "--press", "--flicker"}) EXPECT_NE(unbounded.err.find(said), std::string::npos) << said;
+    // A bound of the user's own, or a key that came too late, is the user's to know.
+    const ChildResult pressedLate = verluhe({"--headless", "--press", "200000"});
+    EXPECT_EQ(pressedLate.exitCode, 3);
+    EXPECT_EQ(pressedLate.err.find("--flicker"), std::string::npos) << pressedLate.err;
+    EXPECT_EQ(bounded.err.find("--flicker"), std::string::npos) << bounded.err;
 
     const ChildResult broken = verluhe({"--headless", "--break", "100"});
     EXPECT_EQ(broken.exitCode, 255);

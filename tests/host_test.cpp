@@ -50,10 +50,23 @@ TEST(Pace, UnpacedNeverWaitsAndARestartBeginsAfresh)
 
 TEST(Pace, DefaultsOfARunAndOfItsRecordings)
 {
-    EXPECT_EQ(host::runPace(std::nullopt, false), host::VGA_REFRESH_RATE);
-    EXPECT_EQ(host::runPace(std::nullopt, true), 0);  // headless: unpaced unless asked
-    EXPECT_EQ(host::runPace(25.0, true), 25.0);
-    EXPECT_EQ(host::recordingPace(0), host::VGA_REFRESH_RATE);  // an unpaced run records at the VGA's clock
+    const struct {
+        std::optional<double> asked;
+        bool headless;
+        double shown, recorded;
+    } cases[] = {
+        {std::nullopt, false, host::VGA_REFRESH_RATE, host::VGA_REFRESH_RATE},
+        {std::nullopt, true, 0, host::VGA_REFRESH_RATE},  // headless: unpaced unless asked, recorded at the VGA's clock
+        {25.0, true, 25.0, 25.0},
+        {25.0, false, 25.0, 25.0},
+        {0.0, false, 0, host::VGA_REFRESH_RATE},  // an unpaced run records at the VGA's clock
+    };
+    for (const auto& c : cases) {
+        const host::RunPace pace = host::runPace(c.asked, c.headless);
+        EXPECT_EQ(pace.framesPerSecond, c.shown) << c.asked.value_or(-1) << (c.headless ? " headless" : "");
+        EXPECT_EQ(pace.recordingFramesPerSecond, c.recorded) << c.asked.value_or(-1) << (c.headless ? " headless" : "");
+    }
+    EXPECT_EQ(host::recordingPace(0), host::VGA_REFRESH_RATE);
     EXPECT_EQ(host::recordingPace(25.0), 25.0);
 }
 

@@ -17,7 +17,7 @@ std::optional<std::string_view> applySetting(PageSettings& settings, std::string
     return settings::takeRunSetting(settings.run, *setting, value);
 }
 
-double pagePace(const PageSettings& settings) { return host::runPace(settings.run.framesPerSecond, false); }
+double pagePace(const PageSettings& settings) { return host::runPace(settings.run.framesPerSecond, false).framesPerSecond; }
 
 long pageFrameBound(const PageSettings& settings)
 {

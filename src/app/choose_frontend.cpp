@@ -18,10 +18,10 @@ bool graphicalDisplayAvailable()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-front::FrontendSettings pacedSettings(const Options& options, bool headless)
+front::FrontendSettings pacedSettings(const Options& options)
 {
     front::FrontendSettings settings = options.frontendSettings;
-    settings.framesPerSecond = host::runPace(options.framesPerSecond, headless);
+    settings.framesPerSecond = options.pace.framesPerSecond;
     return settings;
 }
 
@@ -29,9 +29,9 @@ front::FrontendSettings pacedSettings(const Options& options, bool headless)
 
 std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostControls& controls)
 {
-    const front::FrontendSettings paced = pacedSettings(options, false);
+    const front::FrontendSettings paced = pacedSettings(options);
     switch (options.frontend) {
-    case FrontendChoice::Headless: return front::makeHeadlessFrontend(pacedSettings(options, true));
+    case FrontendChoice::Headless: return front::makeHeadlessFrontend(paced);
     case FrontendChoice::Window: return front::makeWindowFrontend(paced, controls);
     case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced, controls);
     case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);

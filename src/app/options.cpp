@@ -3,13 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "app/output_names.h"
 #include "app/window_id.h"
 #include "front/window/kept_window.h"
+#include "options/option_help.h"
+#include "options/option_table.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
 #include "settings/run_settings.h"
@@ -18,23 +22,31 @@ namespace app {
 
 namespace {
 
+// What the command line gave for each option of the table, in the table's order.
+struct Given {
+    std::vector<std::string> values;  // an option with a value: each one given
+    int count = 0;                    // a flag: how often it was given
+};
+
 struct RawOptions {
-    bool window = false, terminal = false, headless = false;
-    bool root = false;
-    std::optional<std::string> windowId;
-    std::optional<std::string> fps;
-    std::string pretype;
-    std::vector<std::string> presses;
-    std::vector<std::string> breaks;
-    std::optional<std::string> frameLog;
-    std::optional<std::string> maxFrames;
-    bool loop = false;
-    std::optional<std::string> flicker;
-    std::optional<std::string> record;
-    std::vector<std::string> screenshots;
-    int scalePng = 1;
-    int scale = 0;
-    bool fullscreen = false, integerScale = false, noAspect = false, crt = false;
+    std::vector<Given> given = std::vector<Given>(options::optionTable().size());
+
+    const Given& operator[](std::string_view name) const
+    {
+        const auto table = options::optionTable();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].name == name) return given[i];
+        }
+        throw std::logic_error(std::string(name) + " is not in the option table");
+    }
+    bool flag(std::string_view name) const { return (*this)[name].count > 0; }
+    // The value of an option given at most once.
+    std::optional<std::string> value(std::string_view name) const
+    {
+        const Given& given = (*this)[name];
+        if (given.values.empty()) return std::nullopt;
+        return given.values.back();
+    }
 };
 
 struct UsageError {
@@ -43,34 +55,62 @@ struct UsageError {
 
 void defineOptions(CLI::App& cli, RawOptions& raw)
 {
-    auto* window = cli.add_flag("--window", raw.window, "Play in a window (the default with a graphical display)");
-    auto* terminal = cli.add_flag("--terminal", raw.terminal, "Play in this terminal (the default without one)");
-    auto* headless = cli.add_flag("--headless", raw.headless, "Play without showing anything");
-    auto* root = cli.add_flag("--root", raw.root, "Be a screensaver: draw into $XSCREENSAVER_WINDOW, else the root window");
-    auto* windowId = cli.add_option("--window-id", raw.windowId, "Be a screensaver in the X window ID (decimal or 0x...); wins over --root")
-                         ->type_name("ID");
-    // --root and --window-id go together: a settings dialog's preview adds
-    // --window-id to the screensaver's command line, which has --root.
-    window->excludes(terminal, headless, root, windowId);
-    terminal->excludes(headless, root, windowId);
-    headless->excludes(root, windowId);
-    cli.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 70.086; headless: unpaced)")->type_name("N");
-    cli.add_option("--pretype", raw.pretype, "Comma-separated keys already waiting at the start");
-    cli.add_option("--press", raw.presses, "Press KEY (default space) right after frame N; repeatable")->type_name("N[:KEY]");
-    cli.add_option("--break", raw.breaks, "A Ctrl-Break right after frame N; repeatable")->type_name("N");
-    cli.add_option("--frame-log", raw.frameLog, "Write one line per frame: N FORMATION SHA256 (- = stdout)")->type_name("FILE");
-    cli.add_option("--max-frames", raw.maxFrames, "Stop after frame N (exit code 3)")->type_name("N");
-    cli.add_flag("--loop", raw.loop, "Play the show again and again, each time on a fresh PC");
-    cli.add_option("--flicker", raw.flicker, "Press space once the flicker has run SECONDS (in a loop: default 15)")->type_name("SECONDS");
-    cli.add_option("--record", raw.record, "Record every frame: .gif, %d.png, .mp4, .webm, .mkv")->type_name("FILE");
-    cli.add_option("--screenshot", raw.screenshots, "Save frame N as a PNG; repeatable")->type_name("N:FILE");
-    cli.add_option("--scale-png", raw.scalePng, "Write PNGs K times larger, 4:3 corrected")->check(CLI::Range(1, 16))->type_name("K");
-    cli.add_option("--scale", raw.scale, "Window size N x 320 x 240")->check(CLI::Range(1, 16))->type_name("N");
-    cli.add_flag("--fullscreen", raw.fullscreen, "Start in fullscreen");
-    cli.add_flag("--integer-scale", raw.integerScale, "Scale by whole multiples only");
-    cli.add_flag("--no-aspect", raw.noAspect, "Show square pixels instead of 4:3");
-    cli.add_flag("--crt", raw.crt, "Show the window as a VGA monitor did: scanlines and a slight glow");
-    cli.set_version_flag("--version", std::string("verluhe ") + VERLUHE_VERSION);
+    cli.set_help_flag();  // --help is in the table, and printed from it
+    const auto table = options::optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const options::Option& option = table[i];
+        std::string names(option.name);
+        if (!option.shortName.empty()) names = std::string(option.shortName) + "," + names;
+        if (option.value == options::ValueKind::None) {
+            cli.add_flag(names, raw.given[i].count)->disable_flag_override();
+        } else {
+            cli.add_option(names, raw.given[i].values)
+                ->expected(1)
+                ->allow_extra_args(false)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        }
+    }
+}
+
+// What the table says of each option before its value is read: given at
+// most once unless repeatable, and one front-end at a time.
+void checkCounts(const RawOptions& raw)
+{
+    const auto table = options::optionTable();
+    const options::Option* frontend = nullptr;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const options::Option& option = table[i];
+        const Given& given = raw.given[i];
+        const std::size_t times = std::max<std::size_t>(given.values.size(), static_cast<std::size_t>(given.count));
+        if (times == 0) continue;
+        if (times > 1 && !option.repeatable && option.value != options::ValueKind::None) {
+            throw UsageError{std::string(option.name) + ": given " + std::to_string(times) + " times; it takes one value"};
+        }
+        if (option.frontendChoice == 0) continue;
+        if (frontend && frontend->frontendChoice != option.frontendChoice) {
+            throw UsageError{std::string(frontend->name) + " and " + std::string(option.name) + ": choose one front-end"};
+        }
+        if (!frontend) frontend = &option;
+    }
+}
+
+// A whole number in the option's range, said in words when it is not one.
+int rangeValue(const options::Option& option, const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || last != end || value < option.least || value > option.most) {
+        throw UsageError{std::string(option.name) + ": '" + text + "' is not a whole number from " + std::to_string(option.least) + " to " +
+                         std::to_string(option.most)};
+    }
+    return value;
+}
+
+int rangeValue(const RawOptions& raw, std::string_view name, int unset)
+{
+    const auto text = raw.value(name);
+    return text ? rangeValue(*options::findOption(name), *text) : unset;
 }
 
 // A file name given as an option's value must name something.
@@ -82,75 +122,77 @@ std::string fileName(const char* option, const std::optional<std::string>& given
 
 Options convert(const RawOptions& raw)
 {
+    checkCounts(raw);
     Options options;
-    if (raw.window) options.frontend = FrontendChoice::Window;
-    if (raw.terminal) options.frontend = FrontendChoice::Terminal;
-    if (raw.headless) options.frontend = FrontendChoice::Headless;
-    if (raw.root || raw.windowId) options.frontend = FrontendChoice::Screensaver;
-    // The run's own settings, by the rules the page's address follows too.
+    if (raw.flag("--window")) options.frontend = FrontendChoice::Window;
+    if (raw.flag("--terminal")) options.frontend = FrontendChoice::Terminal;
+    if (raw.flag("--headless")) options.frontend = FrontendChoice::Headless;
+    const std::optional<std::string> windowId = raw.value("--window-id");
+    const bool root = raw.flag("--root");
+    if (root || windowId) options.frontend = FrontendChoice::Screensaver;
+    // The run's own settings, by the rules the page's address follows too:
+    // every option of the table that names a run setting.
     settings::RunSettings run;
-    const auto take = [&run](const char* option, settings::RunSetting setting, const std::string& value) {
-        if (const auto expected = settings::takeRunSetting(run, setting, value)) {
-            throw UsageError{std::string(option) + ": '" + value + "' " + std::string(*expected)};
+    const auto table = options::optionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto setting = settings::runSettingNamed(table[i].name.substr(2));
+        if (!setting) continue;
+        for (const std::string& value : raw.given[i].values) {
+            if (const auto expected = settings::takeRunSetting(run, *setting, value)) {
+                throw UsageError{std::string(table[i].name) + ": '" + value + "' " + std::string(*expected)};
+            }
         }
-    };
-    if (raw.fps) take("--fps", settings::RunSetting::Fps, *raw.fps);
-    if (!raw.pretype.empty()) take("--pretype", settings::RunSetting::Pretype, raw.pretype);
-    for (const std::string& text : raw.presses) take("--press", settings::RunSetting::Press, text);
-    for (const std::string& text : raw.breaks) take("--break", settings::RunSetting::Break, text);
-    if (raw.maxFrames) take("--max-frames", settings::RunSetting::MaxFrames, *raw.maxFrames);
-    if (raw.flicker) take("--flicker", settings::RunSetting::Flicker, *raw.flicker);
-    options.framesPerSecond = run.framesPerSecond;
+    }
+    options.pace = host::runPace(run.framesPerSecond, options.frontend == FrontendChoice::Headless);
     options.keyScript = run.keyScript;
     options.maxFrames = run.maxFrames;
     options.flickerSeconds = run.flickerSeconds;
 
-    options.frameLog = fileName("--frame-log", raw.frameLog);
+    options.frameLog = fileName("--frame-log", raw.value("--frame-log"));
     if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
     }
     // A screensaver plays on until the daemon ends it.
-    options.loop = raw.loop || options.frontend == FrontendChoice::Screensaver;
+    options.loop = raw.flag("--loop") || options.frontend == FrontendChoice::Screensaver;
 
     front::FrontendSettings& settings = options.frontendSettings;
-    settings.scale = raw.scale;
-    settings.fullscreen = raw.fullscreen;
-    settings.integerScale = raw.integerScale;
-    settings.noAspect = raw.noAspect;
+    settings.scale = rangeValue(raw, "--scale", 0);
+    settings.fullscreen = raw.flag("--fullscreen");
+    settings.integerScale = raw.flag("--integer-scale");
+    settings.noAspect = raw.flag("--no-aspect");
     const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
-    if (raw.windowId) {
-        const auto id = parseWindowId(*raw.windowId);
-        if (!id) throw UsageError{"--window-id: " + quotedWindowId(*raw.windowId) + idRule};
+    if (windowId) {
+        const auto id = parseWindowId(*windowId);
+        if (!id) throw UsageError{"--window-id: " + quotedWindowId(*windowId) + idRule};
         settings.targetWindow = *id;
     }
     // The screensaver daemon names the window it made for us in the
     // environment; a window given on the command line wins over it.
     const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    if (raw.root && !raw.windowId && given && *given) {
+    if (root && !windowId && given && *given) {
         const auto id = parseWindowId(given);
         if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(given) + idRule};
         settings.targetWindow = *id;
     }
-    settings.crt = raw.crt;
+    settings.crt = raw.flag("--crt");
     settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
 
     record::RecordSettings& record = options.recordSettings;
-    record.recordFile = fileName("--record", raw.record);
+    record.recordFile = fileName("--record", raw.value("--record"));
     if (!record.recordFile.empty()) {
         try {
             const record::RecordTarget target = record::recordTarget(record.recordFile);
-            const double pace = host::recordingPace(host::runPace(options.framesPerSecond, false));
-            if (target.kind == record::RecordKind::Video && pace > record::FASTEST_VIDEO_PACE) {
-                throw UsageError{"--fps: a video takes at most 1000000 frames a second, not " + *raw.fps};
+            if (target.kind == record::RecordKind::Video && options.pace.recordingFramesPerSecond > record::FASTEST_VIDEO_PACE) {
+                throw UsageError{"--fps: a video takes at most 1000000 frames a second, not " + raw.value("--fps").value_or("")};
             }
         } catch (const std::invalid_argument& error) {
             throw UsageError{std::string("--record: ") + error.what()};
         }
     }
-    record.pngScale = raw.scalePng;
+    record.pngScale = rangeValue(raw, "--scale-png", 1);
     // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
-    settings.screenshotScale = std::max(2, raw.scalePng);
-    for (const std::string& text : raw.screenshots) {
+    settings.screenshotScale = std::max(2, record.pngScale);
+    for (const std::string& text : raw["--screenshot"].values) {
         const std::size_t colon = text.find(':');
         const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string::npos ? 0 : colon));
         if (!frame || colon + 1 >= text.size() || !record::hasPngEnding(text.substr(colon + 1))) {
@@ -170,24 +212,51 @@ Options convert(const RawOptions& raw)
     return options;
 }
 
+// CLI11's own complaints, said in the program's words and naming the option.
+std::string parseErrorMessage(const CLI::ParseError& error, const CLI::App& cli)
+{
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+        const std::vector<std::string> extras = cli.remaining();
+        const std::string first = extras.empty() ? what : extras.front();
+        if (first.rfind("-", 0) == 0) return first + " is not an option of verluhe; verluhe --help lists them";
+        return "'" + first + "' is no option: verluhe takes options only (verluhe --help lists them)";
+    }
+    // A flag given a value: "loop was given a disallowed flag override".
+    if (what.find(" was given a disallowed flag override") != std::string::npos) {
+        return "--" + what.substr(0, what.find(' ')) + " takes no value";
+    }
+    // Otherwise CLI11 names the option first: "--frame-log: 1 required FILE missing".
+    const options::Option* named = nullptr;
+    for (const options::Option& option : options::optionTable()) {
+        if (what.rfind(std::string(option.name) + ":", 0) == 0) named = &option;
+    }
+    if (named && named->value != options::ValueKind::None && what.find("missing") != std::string::npos) {
+        return std::string(named->name) + " takes a value: " + std::string(named->name) + " " + std::string(named->valueName);
+    }
+    return what;
+}
+
 }  // namespace
 
 std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
 {
-    CLI::App cli("Verluhe 1995: a self-running particle show for a VGA PC, played today.", "verluhe");
+    CLI::App cli("", "verluhe");
     RawOptions raw;
     defineOptions(cli, raw);
     try {
         cli.parse(argc, argv);
+        if (raw.flag("--help")) {
+            std::fputs(options::helpText().c_str(), stdout);
+            return EarlyExit{0};
+        }
+        if (raw.flag("--version")) {
+            std::fputs(options::versionText(VERLUHE_VERSION).c_str(), stdout);
+            return EarlyExit{0};
+        }
         return convert(raw);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(cli.help().c_str(), stdout);
-        return EarlyExit{0};
-    } catch (const CLI::CallForVersion&) {
-        std::printf("verluhe %s\n", VERLUHE_VERSION);
-        return EarlyExit{0};
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "verluhe: %s\n", error.what());
+        std::fprintf(stderr, "verluhe: %s\n", parseErrorMessage(error, cli).c_str());
         return EarlyExit{2};
     } catch (const UsageError& error) {
         std::fprintf(stderr, "verluhe: %s\n", error.message.c_str());

@@ -32,7 +32,7 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.loop = options.loop;
     if (options.loop || options.flickerSeconds) {
         // Counted in frames at the pace in force; an unpaced run counts the VGA's refresh.
-        const double framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, headless));
+        const double framesPerSecond = options.pace.recordingFramesPerSecond;
         const double seconds = options.flickerSeconds.value_or(DEFAULT_FLICKER_SECONDS);
         plan.waitingFormation = FLICKER_FORMATION;
         // Held below what a long can count: an absurdly long flicker simply never ends.
@@ -41,14 +41,27 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
     plan.makeSinks = [options] {
         record::RecordSettings settings = options.recordSettings;
-        settings.framesPerSecond = host::recordingPace(host::runPace(options.framesPerSecond, false));
+        settings.framesPerSecond = options.pace.recordingFramesPerSecond;
         std::vector<std::unique_ptr<pc::FrameSink>> sinks = record::makeRecorders(settings);
         // Opened last, since opening empties it: a recording that cannot start leaves the old log as it was.
         // It still comes first: a frame is logged before it is recorded.
         if (!options.frameLog.empty()) sinks.insert(sinks.begin(), std::make_unique<record::FrameLog>(options.frameLog));
         return sinks;
     };
-    plan.report = [](const std::string& line) { std::fprintf(stderr, "verluhe: %s\n", line.c_str()); };
+    // A headless run given no key waits in the flicker until its bound: say so, and how to end it.
+    const pc::KeyScript& keys = options.keyScript;
+    const bool waitsForAKey = headless && options.maxFrames == 0 && !options.loop && !options.flickerSeconds && keys.pretyped.empty() &&
+                              keys.presses.empty() && keys.breaks.empty();
+    const std::string boundLine = "stopped after " + std::to_string(host::HEADLESS_FRAME_BOUND) + " frames";
+    plan.report = [waitsForAKey, boundLine](const std::string& line) {
+        std::string said = line;
+        if (waitsForAKey && line == boundLine) {
+            said +=
+                ", the headless bound: without a key the show waits in the flicker; end it with a key (--press N) or in time "
+                "(--flicker SECONDS)";
+        }
+        std::fprintf(stderr, "verluhe: %s\n", said.c_str());
+    };
     return plan;
 }
 

@@ -9,13 +9,15 @@ constexpr double STALL_FRAMES = 4;
 
 }  // namespace
 
-double runPace(std::optional<double> asked, bool headless)
-{
-    if (asked) return *asked;
-    return headless ? 0 : VGA_REFRESH_RATE;
-}
-
 double recordingPace(double framesPerSecond) { return framesPerSecond > 0 ? framesPerSecond : VGA_REFRESH_RATE; }
+
+RunPace runPace(std::optional<double> asked, bool headless)
+{
+    RunPace pace;
+    pace.framesPerSecond = asked ? *asked : headless ? 0 : VGA_REFRESH_RATE;
+    pace.recordingFramesPerSecond = recordingPace(pace.framesPerSecond);
+    return pace;
+}
 
 FramePace framePace(double framesPerSecond)
 {

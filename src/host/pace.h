@@ -17,12 +17,19 @@ constexpr double SLOWEST_PACE = 0.0001;
 // Without a key the show never ends, so a headless run stops here unless told otherwise.
 constexpr long HEADLESS_FRAME_BOUND = 100000;
 
-// The pace a run keeps: the one asked for, else the VGA's refresh; headless
-// runs are unpaced unless a pace is asked for. 0: unpaced.
-double runPace(std::optional<double> asked, bool headless);
-
 // The clock that recordings follow: an unpaced run records at the VGA's refresh.
 double recordingPace(double framesPerSecond);
+
+// A run's pace, worked out once from what was asked for.
+struct RunPace {
+    double framesPerSecond = VGA_REFRESH_RATE;  // when frames are shown; 0: unpaced
+    // The clock of recordings and of the flicker's seconds: never unpaced.
+    double recordingFramesPerSecond = VGA_REFRESH_RATE;
+};
+
+// The pace a run keeps: the one asked for, else the VGA's refresh; headless
+// runs are unpaced unless a pace is asked for.
+RunPace runPace(std::optional<double> asked, bool headless);
 
 struct FramePace {
     double interval = 0;   // seconds per frame; 0: unpaced

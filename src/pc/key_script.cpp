@@ -23,20 +23,28 @@ std::optional<std::uint8_t> parseCode(std::string_view text)
     return static_cast<std::uint8_t>(*value);
 }
 
+struct Named {
+    std::string_view name;
+    Key key;
+};
+// clang-format off
+constexpr Named names[] = {
+    {"space", {32, 0}}, {"enter", {13, 0}}, {"esc", {27, 0}},
+    {"up", {0, 72}},    {"down", {0, 80}},  {"left", {0, 75}}, {"right", {0, 77}},
+};
+// clang-format on
+
 }  // namespace
+
+std::vector<std::string_view> keyNames()
+{
+    std::vector<std::string_view> result;
+    for (const Named& named : names) result.push_back(named.name);
+    return result;
+}
 
 std::optional<Key> parseKey(std::string_view text)
 {
-    struct Named {
-        std::string_view name;
-        Key key;
-    };
-    // clang-format off
-    static constexpr Named names[] = {
-        {"space", {32, 0}}, {"enter", {13, 0}}, {"esc", {27, 0}},
-        {"up", {0, 72}},    {"down", {0, 80}},  {"left", {0, 75}}, {"right", {0, 77}},
-    };
-    // clang-format on
     for (const Named& named : names) {
         if (text == named.name) return named.key;
     }

@@ -25,6 +25,9 @@ struct KeyScript {
 // esc, up, down, left, right.
 std::optional<Key> parseKey(std::string_view text);
 
+// The names parseKey knows (space, enter, ...), in the order they are documented.
+std::vector<std::string_view> keyNames();
+
 // "KEY,KEY,...": nullopt when any of them is not a key.
 std::optional<std::vector<Key>> parseKeyList(std::string_view text);
 

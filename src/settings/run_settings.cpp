@@ -98,6 +98,13 @@ std::optional<RunSetting> runSettingNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::vector<std::string_view> runSettingNames()
+{
+    std::vector<std::string_view> names;
+    for (const Rule& rule : rules) names.push_back(rule.name);
+    return names;
+}
+
 std::optional<std::string_view> takeRunSetting(RunSettings& settings, RunSetting setting, std::string_view value)
 {
     pc::KeyScript& script = settings.keyScript;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "pc/key_script.h"
 
@@ -24,6 +25,9 @@ enum class RunSetting { Pretype, Press, Break, Fps, MaxFrames, Flicker };
 
 // The setting called `name` (pretype, press, break, fps, max-frames, flicker).
 std::optional<RunSetting> runSettingNamed(std::string_view name);
+
+// The names of every setting, as the command line's options have them without "--".
+std::vector<std::string_view> runSettingNames();
 
 // Takes `value` for `setting`: keys, presses and breaks add to those taken
 // before, a pace, a bound or a time replaces the one before. When the value

@@ -1,4 +1,4 @@
-# Shared by the packaging tests: option lists, the README's list of installed
+# Shared by the packaging tests: comparing lists, the README's list of installed
 # files, and a headless show checked against a kept frame log.
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -12,12 +12,6 @@ need() {
   done
 }
 
-# The options `verluhe --help` lists, one a line, sorted: "-h" and "--help"
-# from "  -h,--help   Print ...".
-help_options() {
-  "$1" --help | grep -E '^  +-' | awk '{print $1}' | tr ',' '\n' | sort -u
-}
-
 # Fails once for each line only in the first sorted list and once for each
 # only in the second, with the message given for that side; {} stands for
 # the line.
@@ -29,14 +23,6 @@ report_differences() {
   while IFS= read -r line; do
     [[ -z $line ]] || fail "${only_in_second//'{}'/$line}"
   done < <(comm -13 <(echo "$first") <(echo "$second"))
-}
-
-# Compares the options `what` (kept in `file`) names with those of --help.
-compare_options() {
-  local what=$1 file=$2 expected=$3 actual=$4
-  report_differences "$expected" "$actual" \
-    "verluhe --help lists {}, but $what does not: add it to $file" \
-    "$what names {}, which verluhe --help does not list: remove it from $file"
 }
 
 # The files an install puts under its prefix, as the README's "What is
@@ -67,9 +53,9 @@ show_matches_golden() {
   cmp -s "$scratch/frames.log" "$golden" || fail "$program: the frame log differs from $golden"
 }
 
-# The version line of the program at $1.
+# The version line of the program at $1 (the first; the licence follows).
 check_version() {
   local line
-  line=$("$1" --version)
+  line=$("$1" --version | head -n 1)
   [[ $line == "verluhe $2" ]] || fail "$1 --version says '$line', not 'verluhe $2'"
 }

@@ -1,0 +1,77 @@
+#include "options/option_help.h"
+
+#include "options/option_table.h"
+#include "pc/key_script.h"
+
+#include <vector>
+
+namespace options {
+
+namespace {
+
+// The column the one-line help starts in, after "  --option VALUE".
+constexpr std::size_t HELP_COLUMN = 24;
+
+constexpr OptionGroup groups[] = {OptionGroup::Frontends, OptionGroup::PaceAndKeys, OptionGroup::Recording,
+                                  OptionGroup::WindowAndScreensaver, OptionGroup::HelpAndVersion};
+
+std::string joined(const std::vector<std::string_view>& words, std::string_view between, std::string_view last)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? last : between;
+        text += words[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string optionSynopsis(const Option& option)
+{
+    std::string text;
+    if (!option.shortName.empty()) text += std::string(option.shortName) + ", ";
+    text += option.name;
+    if (!option.valueName.empty()) text += " " + std::string(option.valueName);
+    return text;
+}
+
+std::string helpText()
+{
+    std::string text =
+        "Usage: verluhe [OPTIONS]\n"
+        "Plays a self-running particle show from 1995, made for a VGA PC: in a window\n"
+        "when there is a graphical display, else in this terminal.\n";
+    for (const OptionGroup group : groups) {
+        text += "\n" + std::string(groupTitle(group)) + ":\n";
+        for (const Option& option : optionTable()) {
+            if (option.group != group) continue;
+            std::string line = "  " + optionSynopsis(option);
+            // A long synopsis gets the line to itself, its help under it.
+            line += line.size() + 2 > HELP_COLUMN ? "\n" + std::string(HELP_COLUMN, ' ') : std::string(HELP_COLUMN - line.size(), ' ');
+            text += line + std::string(option.help) + "\n";
+        }
+    }
+    text +=
+        "\n"
+        "KEY is a character code 1-255, ext:S for an extended key with scan code S,\n"
+        "or " +
+        joined(pc::keyNames(), ", ", " or ") +
+        ".\n"
+        "\n"
+        "In the window: F11 or Alt+Enter toggles fullscreen; Pause holds the show\n"
+        "until the next key; PrtSc or Ctrl+F5 keeps the picture as a PNG; Ctrl+C,\n"
+        "Ctrl+Break or closing the window breaks off. Any other key reaches the show.\n"
+        "\n"
+        "See verluhe(6) for the whole manual.\n";
+    return text;
+}
+
+std::string versionText(std::string_view version)
+{
+    return "verluhe " + std::string(version) +
+           "\n"
+           "Licence: MIT. This is free software: you may use, copy, change and pass it on.\n";
+}
+
+}  // namespace options

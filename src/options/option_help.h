@@ -1,0 +1,20 @@
+// What `verluhe --help` and `verluhe --version` print, made from the option table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "options/option_table.h"
+
+namespace options {
+
+// An option as it is written in --help: "--fps N", "-h, --help".
+std::string optionSynopsis(const Option& option);
+
+// The options in their groups, the window's keys, what a KEY is, and where the manual is.
+std::string helpText();
+
+// The version and the licence.
+std::string versionText(std::string_view version);
+
+}  // namespace options

@@ -1,0 +1,78 @@
+// The option table: what the parser, --help, the manual, the completions and
+// the page's settings are made from.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "options/option_help.h"
+#include "options/option_table.h"
+#include "record/record_target.h"
+#include "settings/run_settings.h"
+
+namespace {
+
+TEST(OptionTable, EachOptionOnceWithWhatItsValueNeeds)
+{
+    std::set<std::string_view> names;
+    for (const options::Option& option : options::optionTable()) {
+        EXPECT_TRUE(names.insert(option.name).second) << option.name << " is in the table twice";
+        if (!option.shortName.empty()) {
+            EXPECT_TRUE(names.insert(option.shortName).second) << option.shortName;
+        }
+        EXPECT_EQ(option.name.substr(0, 2), "--") << option.name;
+        EXPECT_EQ(option.valueName.empty(), option.value == options::ValueKind::None) << option.name;
+        if (option.value == options::ValueKind::Range) {
+            EXPECT_LT(option.least, option.most) << option.name;
+        }
+        // One line of --help, and a manual's text of its own.
+        EXPECT_FALSE(option.help.empty()) << option.name;
+        EXPECT_EQ(option.help.find('\n'), std::string_view::npos) << option.name;
+        EXPECT_FALSE(option.manual.empty()) << option.name;
+        EXPECT_EQ(options::findOption(option.name), &option);
+    }
+    EXPECT_EQ(options::findOption("-h"), options::findOption("--help"));
+    EXPECT_EQ(options::findOption("--nothing"), nullptr);
+}
+
+// The page reads its settings by the command line's rules: each of them is
+// an option of the table, with a value to read.
+TEST(OptionTable, EveryRunSettingIsAnOptionWithAValue)
+{
+    for (const std::string_view name : settings::runSettingNames()) {
+        const options::Option* option = options::findOption("--" + std::string(name));
+        ASSERT_NE(option, nullptr) << name << " is a setting of the page, but no option";
+        EXPECT_NE(option->value, options::ValueKind::None) << name;
+        EXPECT_TRUE(settings::runSettingNamed(name).has_value()) << name;
+    }
+}
+
+// The endings the completions offer are those a recording takes.
+TEST(OptionTable, RecordingEndingsAreThoseTheRecorderTakes)
+{
+    for (const std::string_view ending : options::recordingEndings()) {
+        const std::string file = ending == "png" ? "frames%05d.png" : "show." + std::string(ending);
+        EXPECT_NO_THROW(record::recordTarget(file)) << file;
+    }
+    EXPECT_THROW(record::recordTarget("show.avi"), std::invalid_argument);
+}
+
+TEST(OptionHelp, EveryOptionOnceInItsGroupWithItsLine)
+{
+    const std::string help = options::helpText();
+    for (const options::Option& option : options::optionTable()) {
+        const std::string synopsis = "  " + options::optionSynopsis(option);
+        const std::size_t at = help.find(synopsis + " ");
+        ASSERT_NE(at, std::string::npos) << synopsis;
+        EXPECT_EQ(help.find(synopsis + " ", at + 1), std::string::npos) << synopsis << " is in --help twice";
+        // Under its group's heading, the nearest one above it.
+        const std::string heading = "\n" + std::string(options::groupTitle(option.group)) + ":\n";
+        const std::size_t headingAt = help.rfind(heading, at);
+        ASSERT_NE(headingAt, std::string::npos) << synopsis;
+        EXPECT_GT(help.find(":\n", headingAt + heading.size()), at) << synopsis << " is not under " << heading;
+        EXPECT_NE(help.find(option.help, at), std::string::npos) << synopsis;
+    }
+}
+
+}  // namespace
