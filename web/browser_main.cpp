@@ -9,6 +9,7 @@
 
 #include "browser_frontend.h"
 #include "host/run.h"
+#include "page_formation.h"
 #include "page_frame_log.h"
 #include "page_settings.h"
 #include "show/entry.h"
@@ -63,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE int verluhe_run()
     };
     plan.makeSinks = [] {
         std::vector<std::unique_ptr<pc::FrameSink>> sinks;
+        sinks.push_back(std::make_unique<web::PageFormation>());
         if (pageSettings.frameLog) sinks.push_back(std::make_unique<web::PageFrameLog>());
         return sinks;
     };

@@ -9,13 +9,19 @@ const PICTURE_SCALE = 2;
 
 let worker = null;
 let asked = 0;
-const waiting = new Map();  // request id -> {resolve, reject}
+const waiting = new Map();  // request id -> {resolve, reject, progress}
 
-function ask(request) {
+function ask(request, progress) {
   if (!worker) {
     worker = new Worker('recorder_worker.js');
     worker.onmessage = ({ data }) => {
-      const { resolve, reject } = waiting.get(data.id);
+      const request = waiting.get(data.id);
+      if (!request) return;  // the answer to a request given up
+      if (data.progress !== undefined) {
+        request.progress?.(data.progress);
+        return;
+      }
+      const { resolve, reject } = request;
       waiting.delete(data.id);
       if (data.error) reject(new Error(data.error));
       else resolve(data);
@@ -30,14 +36,26 @@ function ask(request) {
   asked += 1;
   const id = asked;
   return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
+    waiting.set(id, { resolve, reject, progress });
     worker.postMessage({ id, ...request });
   });
 }
 
-// The run of `query` up to frame `lastFrame` (0: all of it) as the bytes of a looping GIF.
-export async function makeGif(query, lastFrame) {
-  return (await ask({ what: 'gif', query, lastFrame })).bytes;
+// Gives up everything asked and not yet answered: the recorder stops where
+// it is (it is loaded afresh when next asked) and each request rejects with
+// `reason`.
+export function cancel(reason) {
+  if (!worker) return;
+  worker.terminate();
+  worker = null;
+  for (const { reject } of waiting.values()) reject(reason);
+  waiting.clear();
+}
+
+// The run of `query` up to frame `lastFrame` (0: all of it) as the bytes of
+// a looping GIF; `progress(frame)` hears now and then how far it has come.
+export async function makeGif(query, lastFrame, progress) {
+  return (await ask({ what: 'gif', query, lastFrame }, progress)).bytes;
 }
 
 // Frame `frame` of the run of `query` as the bytes of an indexed PNG, 4:3.

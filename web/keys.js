@@ -9,9 +9,10 @@
 // none of them is the show's.
 import { codeOf } from './code_page.js';
 
-// The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt.
+// The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt
+// (the program's own, key for key: test/tables.test.mjs holds them to it).
 // The keypad without Num Lock arrives as these same keys.
-const EXTENDED_KEYS = {
+export const EXTENDED_KEYS = {
   ArrowUp: [72, 72, 141, 152], ArrowDown: [80, 80, 145, 160], ArrowLeft: [75, 75, 115, 155],
   ArrowRight: [77, 77, 116, 157], Home: [71, 71, 119, 151], End: [79, 79, 117, 159],
   PageUp: [73, 73, 132, 153], PageDown: [81, 81, 118, 161], Insert: [82, 82, 146, 162],

@@ -4,13 +4,18 @@
 // it shows the picture plain or in the monitor's look (?crt=1, the CRT button;
 // look.js, loaded only when asked);
 // it gives a link that plays the run again and keeps the run as a GIF or a
-// frame as a PNG. Everything the show does happens in the program; this only
-// connects it.
+// frame as a PNG (with its progress, and a way to give it up). It says what
+// the show waits for (a key, in the flicker), that it is held (paused), and
+// what a shared run replays. Everything the show does happens in the
+// program; this only connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
-import { replayQuery } from './replay_link.js';
+import { hideWhenIdle, placeControls } from './layout.js';
+import { replayQuery, sharedRun } from './replay_link.js';
 
-const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt'];
+const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt', 'embed'];
+// The page's own settings, which the program never sees.
+const PAGE_SETTINGS = ['crt', 'embed'];
 // The longest value a setting takes, as the program bounds it (its
 // page_settings.h says why): a longer one is refused before the program
 // sees it. An address as a whole is bounded too: a replay link holds one
@@ -23,9 +28,13 @@ const SHOWN_FAULT_LENGTH = 160;
 // A mouse click waits this long for a second one: a double-click means
 // fullscreen. A tap does not wait.
 const DOUBLE_CLICK_MS = 250;
-const PAUSED_NOTE = 'Paused: any key or a tap goes on.';
-// How long the hint stays before it fades.
-const HINT_MS = 5000;
+// How long the hint stays before it fades, and a note that goes by itself.
+const HINT_MS = 6000;
+const NOTE_MS = 5000;
+// The formations the page speaks of: the flicker waits for a key, the
+// fade-out follows it.
+const FLICKER = 13;
+const FLICKER_WAITS = 3;
 // Across an upright phone the text screen shows the columns written on it,
 // at least this many, so that the closing line fills the width.
 const NARROW_COLUMNS = 16;
@@ -35,6 +44,12 @@ const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
 const playAgain = document.getElementById('play-again');
 const pauseButton = document.getElementById('pause');
+const stepButton = document.getElementById('step');
+const saveGifButton = document.getElementById('save-gif');
+const cancelGifButton = document.getElementById('cancel-gif');
+const controls = document.getElementById('controls');
+const pausedBox = document.getElementById('paused');
+const replayNote = document.getElementById('replay');
 const crtButton = document.getElementById('crt');
 const hint = document.getElementById('hint');
 const status = document.getElementById('status');
@@ -54,9 +69,16 @@ const state = {
   logLines: [],       // promises of "N FORMATION SHA256", in frame order
   busyMs: 0,          // time the program ran between its waits, in the current run
   paused: false,
+  formation: 0,       // the formation on screen (0 before the first frame)
   crt: false,         // the picture in the monitor's look
   keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
+  // What the address replays of a shared run, if it does: {keys, breaks,
+  // lastFrame}; and whether the run has become the visitor's own (the
+  // shared run has played out, or a key of theirs has joined it).
+  shared: null,
+  ownRun: false,
+  gif: null,          // {done, total} frames while a GIF is made from a button
   frameLog: () => Promise.all(state.logLines).then((lines) => lines.join('\n') + (lines.length ? '\n' : '')),
   // The address that plays this run again (its keys so far), then goes on live.
   replayLink: () => `${window.location.origin}${window.location.pathname}${replayQuery(state.settings, state.keysPressed)}`,
@@ -64,6 +86,8 @@ const state = {
   saveGif: (options) => keepRun('gif', options),
   // The picture on screen as PNG bytes (4:3, as --scale-png 2 writes it); saved too unless {save: false}.
   savePicture: (options) => keepRun('png', options),
+  // Gives up the GIF under way, if any.
+  cancelGif: () => cancelGif(),
   // Hold the show at the next frame boundary / let it go on (set once the program runs).
   pause: () => {},
   resume: () => {},
@@ -89,8 +113,21 @@ const page = {
     if (state.firstFrameAt === null) {
       state.firstFrameAt = performance.now();
       stage.classList.remove('loading');
-      showHint();
+      layOut();
+      keepOffline();
+      tellOfFlicker();
     }
+    // A flicker that ends at once had a key waiting: the hint is for one that waits.
+    if (flickerFrom > 0 && state.framesDrawn === flickerFrom + FLICKER_WAITS) showHint();
+    if (sharing() && state.framesDrawn >= state.shared.lastFrame) {
+      state.ownRun = true;
+      tellReplay('The shared run has played out: from here on the show is yours.', NOTE_MS);
+    }
+  },
+  formation(frame, formation) {
+    state.formation = formation;
+    flickerFrom = formation === FLICKER ? frame : 0;
+    if (formation !== FLICKER) fadeHint();
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.
@@ -136,9 +173,10 @@ const page = {
     page.pauseAnswered?.(paused);
     pauseButton.textContent = paused ? 'Resume' : 'Pause';
     pauseButton.setAttribute('aria-pressed', String(paused));
+    stepButton.hidden = !paused;
+    pausedBox.hidden = !paused;
     document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
-    if (paused) note(PAUSED_NOTE);
-    else if (status.textContent === PAUSED_NOTE) note('');
+    layOut();
   },
   // Called from inside the program: the picture is made once it has gone on.
   screenshot(frame) {
@@ -212,15 +250,48 @@ function giveSetting(program, name, value) {
 // Why the page refuses a value before handing it over, if it does.
 function refusal(name, value) {
   if (value.length > MAX_SETTING_LENGTH) return `is longer than any setting: ${MAX_SETTING_LENGTH} characters at most`;
-  if ((name === 'crt' || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
+  if ((PAGE_SETTINGS.includes(name) || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
   return null;
 }
 
-// A line for the visitor: news (a link copied) or what went wrong, the run going on.
-function note(message, { error = false, selectable = false } = {}) {
+// A line for the visitor: news (a link copied) or what went wrong, the run
+// going on; news given `fade` milliseconds goes away by itself then.
+let noteTimer = null;
+function note(message, { error = false, selectable = false, fade = 0 } = {}) {
+  clearTimeout(noteTimer);
   status.textContent = message;
   status.classList.toggle('note', !error);
   status.classList.toggle('selectable', selectable);
+  if (fade > 0) noteTimer = setTimeout(() => note(''), fade);
+}
+
+// The line about the shared run the address replays: what it is, and when
+// it has become the visitor's own; given `fade`, it goes away then.
+let replayTimer = null;
+function tellReplay(message, fade = 0) {
+  clearTimeout(replayTimer);
+  replayNote.textContent = message;
+  replayNote.hidden = message === '';
+  if (fade > 0) replayTimer = setTimeout(() => tellReplay(''), fade);
+}
+
+// Whether the run is still the shared run of the address, replaying its
+// keys: until its last key has come, or until a key of the visitor's joins
+// it and makes the run theirs (the link's later keys still come).
+function sharing() {
+  return state.shared !== null && state.shared.lastFrame > 0 && !state.ownRun && state.phase === 'running';
+}
+
+function sharedRunText({ keys, breaks, lastFrame }) {
+  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  const what = [keys > 0 ? count(keys, 'key', 'keys') : '', breaks > 0 ? count(breaks, 'break', 'breaks') : ''].filter(Boolean).join(' and ');
+  if (lastFrame === 0) return `A shared run: ${what} typed before it began; from here on the show is yours.`;
+  return `Replaying a shared run: ${what}, to frame ${lastFrame}. A key or a tap of yours joins it and makes the run your own.`;
+}
+
+// The controls in the letterbox where they fit, else over the picture.
+function layOut() {
+  placeControls(stage, controls);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -284,10 +355,14 @@ new ResizeObserver(([entry]) => {
   if (state.crt) showFrame();
 }).observe(picture);
 
-// The hint shows once, at the first frame, and fades after a while or at the first key.
+// The hint shows once the flicker has waited a few frames for a key, and
+// fades after a while, at a key or when the flicker ends.
 let hintTimer = null;
+let flickerFrom = 0;  // the flicker's first frame, while it is on screen
 function showHint() {
-  if (state.runs !== 1) return;
+  if (sharing()) return;  // the shared run's own key is on its way
+  clearTimeout(hintTimer);
+  hint.classList.remove('faded');
   hint.hidden = false;
   hintTimer = setTimeout(fadeHint, HINT_MS);
 }
@@ -297,6 +372,71 @@ function fadeHint() {
   clearTimeout(hintTimer);
   hint.classList.add('faded');
   hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
+}
+
+// The program's wasm, fetched by the page so that the loading line can say
+// how much has come (a slow line waits seconds for it), and compiled while
+// it arrives, as the program would do by itself.
+function instantiateWasm(imports, receive) {
+  const loading = document.getElementById('loading');
+  fetch('verluhe.wasm', { credentials: 'same-origin' }).then((response) => {
+    if (!response.ok) throw new Error(`verluhe.wasm: ${response.status} ${response.statusText}`);
+    const [counted, compiled] = response.body.tee();
+    // The length said is of what went on the wire; with a compressed copy the body counts more.
+    const total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length'));
+    const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+    let received = 0;
+    const reader = counted.getReader();
+    const count = () => reader.read().then(({ done, value }) => {
+      if (done) return;
+      received += value.length;
+      loading.textContent = `Loading the show… ${kilobytes(received)}${total ? ` of ${kilobytes(total)}` : ''}`;
+      count();
+    });
+    count();
+    return WebAssembly.instantiateStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+  }).then(({ instance, module }) => receive(instance, module), (error) => fail(`the program did not load: ${error}`));
+  return {};
+}
+
+// At the first frame, for a while: the show flickers fast near its end.
+function tellOfFlicker() {
+  const line = document.getElementById('flicker-note');
+  line.hidden = false;
+  setTimeout(() => { line.hidden = true; }, HINT_MS);
+}
+
+// Where the visitor asks for little motion, or the page is embedded in
+// another (?embed=1), the show waits for a Play press, with a word on its
+// flicker; elsewhere it begins at once.
+function playPressed(embedded) {
+  if (!embedded && !window.matchMedia('(prefers-reduced-motion: reduce)').matches) return Promise.resolve();
+  const box = document.getElementById('reduced-motion');
+  const play = document.getElementById('play');
+  stage.classList.remove('loading');
+  box.hidden = false;
+  play.focus();
+  return new Promise((pressed) => play.addEventListener('click', () => {
+    box.hidden = true;
+    pressed();
+  }, { once: true }));
+}
+
+// Embedded in another page (?embed=1): the picture alone, with a small
+// link to the full page (the same address without the embedding).
+function embed() {
+  stage.classList.add('embed');
+  const full = new URLSearchParams(window.location.search);
+  full.delete('embed');
+  const link = document.getElementById('full-page');
+  link.href = `${window.location.pathname}${full.size ? `?${full}` : ''}`;
+  link.hidden = false;
+}
+
+// Once the show plays, the service worker keeps the page for use without a
+// network (where the browser allows one: https or this machine).
+function keepOffline() {
+  navigator.serviceWorker?.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
 }
 
 function saveFile(bytes, name, type) {
@@ -310,15 +450,16 @@ function saveFile(bytes, name, type) {
 // The GIF and the PNG come from playing the run's keys again in the
 // recorder (keep.js), which the page loads only when first asked.
 let keeping = null;
-async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
+async function keepRun(what, { save = true, frame = state.framesDrawn, progress } = {}) {
   if (state.phase !== 'ended' && (state.phase !== 'running' || frame < 1)) throw new Error('the show has not drawn a frame yet');
   keeping ??= import('./keep.js');
   const { makeGif, makePng } = await keeping;
   const query = replayQuery(state.settings, state.keysPressed);
   if (what === 'gif') {
     const lastFrame = state.phase === 'ended' ? 0 : frame;
-    const bytes = await makeGif(query, lastFrame);
-    if (save) saveFile(bytes, `verluhe-${lastFrame || 'run'}.gif`, 'image/gif');
+    const frames = lastFrame || state.framesDrawn;
+    const bytes = await makeGif(query, lastFrame, progress && ((done) => progress(done, frames)));
+    if (save) saveFile(bytes, gifName(frames), 'image/gif');
     return bytes;
   }
   const bytes = await makePng(query, frame);
@@ -326,11 +467,55 @@ async function keepRun(what, { save = true, frame = state.framesDrawn } = {}) {
   return bytes;
 }
 
-// From a button or a key: the file, with a line while it is made.
+// A GIF's file name, apart from every other this page saves: its frames and
+// the moment it was made (and a count, should two share the second).
+const gifNames = new Set();
+function gifName(frames) {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const stamp = `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
+  let name = `verluhe-${frames}-frames-${stamp}`;
+  for (let n = 2; gifNames.has(name); n += 1) name = `verluhe-${frames}-frames-${stamp}-${n}`;
+  gifNames.add(name);
+  return `${name}.gif`;
+}
+
+// From a button or a key: the picture, with a line while it is made.
 function keepAndSay(what, frame = state.framesDrawn) {
-  const name = what === 'gif' ? 'GIF' : 'picture';
-  note(`Making the ${name}…`);
-  keepRun(what, { frame }).then(() => note(state.paused ? PAUSED_NOTE : ''), (error) => note(`verluhe: the ${name} could not be made: ${error}`, { error: true }));
+  note('Making the picture…');
+  keepRun(what, { frame }).then(() => note(''), (error) => note(`verluhe: the picture could not be made: ${error}`, { error: true }));
+}
+
+// Save GIF: one at a time, its progress on the status line, Cancel GIF
+// beside it while it is made.
+const GIF_CANCELLED = new Error('the GIF was cancelled');
+function saveGifFromButton() {
+  if (state.gif) return;  // one is under way: a second click starts no other
+  state.gif = { done: 0, total: state.framesDrawn };
+  const shown = (gif) => note(`Making the GIF: ${gif.done} of ${gif.total} frames…`);
+  const progress = (done, total) => {
+    if (!state.gif) return;
+    state.gif = { done, total };
+    shown(state.gif);
+  };
+  saveGifButton.setAttribute('aria-disabled', 'true');
+  cancelGifButton.hidden = false;
+  layOut();
+  shown(state.gif);
+  keepRun('gif', { progress }).then(() => note('The GIF is saved.', { fade: NOTE_MS }), (error) => {
+    if (error === GIF_CANCELLED) note('The GIF was cancelled.', { fade: NOTE_MS });
+    else note(`verluhe: the GIF could not be made: ${error}`, { error: true });
+  }).finally(() => {
+    state.gif = null;
+    saveGifButton.removeAttribute('aria-disabled');
+    cancelGifButton.hidden = true;
+    layOut();
+  });
+}
+
+function cancelGif() {
+  if (!state.gif) return;
+  keeping?.then(({ cancel }) => cancel(GIF_CANCELLED));
 }
 
 // On a phone the link goes to the share sheet, elsewhere to the clipboard.
@@ -342,7 +527,7 @@ async function copyLink() {
   }
   try {
     await navigator.clipboard.writeText(link);
-    note('A link that plays this run is on the clipboard.');
+    note('A link that plays this run is on the clipboard.', { fade: NOTE_MS });
   } catch {
     note(link, { selectable: true });  // no clipboard here: the link to copy by hand
   }
@@ -358,29 +543,42 @@ async function run(program) {
   state.keysPressed = [];
   state.busyMs = 0;
   state.paused = false;
-  status.textContent = '';
-  status.classList.remove('note', 'selectable');
+  state.formation = 0;
+  state.ownRun = false;
+  if (state.shared) tellReplay(sharedRunText(state.shared), state.shared.lastFrame === 0 ? NOTE_MS : 0);
+  note('');
+  pausedBox.hidden = true;
+  stepButton.hidden = true;
   playAgain.hidden = true;
   for (const button of runButtons) button.hidden = false;
   textScreen.hidden = true;
   picture.hidden = false;
   stage.classList.add('playing');
   stage.classList.remove('ended');
+  layOut();
   resumedAt = performance.now();
   try {
     await program.ccall('verluhe_run', 'number', [], [], { async: true });
   } catch (error) {
     stage.classList.remove('playing');
     for (const button of runButtons) button.hidden = true;
+    pausedBox.hidden = true;
+    stepButton.hidden = true;
     fail(`the program failed: ${faultText(error)}`);
+    layOut();
     return;
   }
   state.phase = 'ended';
-  fadeHint();
+  clearTimeout(hintTimer);
+  hint.hidden = true;
+  tellReplay('');
+  pausedBox.hidden = true;
+  stepButton.hidden = true;
   stage.classList.remove('playing');
   stage.classList.add('ended');
   for (const button of runButtons) button.hidden = true;
   playAgain.hidden = false;
+  layOut();
   // Enter or Space start the next run.
   playAgain.focus();
 }
@@ -393,8 +591,6 @@ function toggleFullscreen() {
   }
 }
 
-// The host's commands, numbered as the program's HostCommand.
-const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, screenshot: 5 };
 
 // Keys and host commands go straight to the exports: a ccall while the run
 // sleeps would take over the promise of the run itself. The program tells
@@ -402,6 +598,9 @@ const HOST_COMMAND = { break: 0, quit: 1, fullscreen: 2, pause: 3, step: 4, scre
 // (page.inputTaken): a key that resumes a paused show never does.
 function connect(program) {
   const running = () => state.phase === 'running';
+  // The host's commands by name, numbered as the program numbers them.
+  const HOST_COMMAND = {};
+  for (let number = 0, name; (name = program._verluhe_command_name(number)); number += 1) HOST_COMMAND[program.UTF8ToString(name)] = number;
   // A fault of the program as it takes a key or a command ends in one line.
   const guarded = (call) => {
     try {
@@ -416,6 +615,17 @@ function connect(program) {
     guarded(() => program._verluhe_key(key.character, key.scanCode));
   };
   const pressBreak = () => command('break');
+  // A key of the visitor's reaches the show; during a shared run's replay
+  // it joins the link's keys and the run becomes the visitor's own (the
+  // line at the top said it would, and now says it has). A key that only
+  // lets a paused show go on changes nothing.
+  const visitorKey = (key) => {
+    if (sharing() && !state.paused) {
+      state.ownRun = true;
+      tellReplay('Your key joined the shared run: it is your own run now (the link\'s later keys still come).', NOTE_MS);
+    }
+    pressKey(key);
+  };
   // Pause and resume as asked, whatever the program has yet to take of it.
   let pauseAsked = false;
   const askPause = (paused) => {
@@ -447,7 +657,7 @@ function connect(program) {
     if (action.effect === 'break') pressBreak();
     else if (action.effect === 'pause') askPause(!pauseAsked);
     else if (action.effect === 'screenshot') page.takeScreenshot();
-    else pressKey(action.key);
+    else visitorKey(action.key);
   });
 
   // A tap or click on the picture is a key (space). A tap is one at once;
@@ -457,7 +667,7 @@ function connect(program) {
   picture.addEventListener('pointerdown', (event) => {
     if (event.pointerType !== 'touch' || !running()) return;
     tapped = true;
-    pressKey(space);
+    visitorKey(space);
   });
   let pendingClick = null;
   picture.addEventListener('click', () => {
@@ -472,7 +682,7 @@ function connect(program) {
     }
     pendingClick = setTimeout(() => {
       pendingClick = null;
-      if (running()) pressKey(space);
+      if (running()) visitorKey(space);
     }, DOUBLE_CLICK_MS);
   });
   stage.addEventListener('dblclick', (event) => {
@@ -492,14 +702,20 @@ function connect(program) {
   button('crt', () => setLook(!state.crt));
   button('play-again', () => { if (state.phase === 'ended') run(program); });
   button('copy-link', copyLink);
-  button('save-gif', () => keepAndSay('gif'));
+  button('save-gif', saveGifFromButton);
+  button('cancel-gif', cancelGif);
+  button('step', () => { if (running() && state.paused) command('step'); });
   button('screenshot', page.takeScreenshot);
 }
 
 async function start() {
+  layOut();
+  window.addEventListener('resize', layOut);
+  // Over the picture the controls rest hidden, except while the show is held or over.
+  hideWhenIdle(stage, controls, () => state.paused || state.phase !== 'running' || state.gif !== null);
   let program;
   try {
-    program = await window.createVerluhe({ page });
+    program = await window.createVerluhe({ page, instantiateWasm });
   } catch (error) {
     fail(`the program did not load: ${error}`);
     return;
@@ -513,8 +729,8 @@ async function start() {
     for (const [name, value] of params) {
       if (!SETTINGS.includes(name)) continue;
       state.settings.push([name, value]);
-      // The look is the page's own.
-      const expected = refusal(name, value) ?? (name === 'crt' ? null : giveSetting(program, name, value));
+      // The look and the embedding are the page's own.
+      const expected = refusal(name, value) ?? (PAGE_SETTINGS.includes(name) ? null : giveSetting(program, name, value));
       if (expected) {
         fail(`?${name}=${shownValue(value)} ${expected}`);
         return;
@@ -529,6 +745,10 @@ async function start() {
     return;
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
+  state.shared = sharedRun(state.settings);
+  const embedded = params.get('embed') === '1';
+  if (embedded) embed();
+  await playPressed(embedded);
   connect(program);
   await run(program);
 }

@@ -13,6 +13,9 @@ void verluhe_page_draw(const std::uint8_t* rgba);
 // log hashes (`size` bytes).
 void verluhe_page_log_frame(long frame, int formation, const std::uint8_t* rgb, int size);
 
+// From frame `frame` on, formation `formation` (1-14) of the show is on screen.
+void verluhe_page_formation(long frame, int formation);
+
 // The program's text screen at its end: 80 x 25 cells as character | attribute << 8,
 // and the 16 text colours as 8-bit R, G, B.
 void verluhe_page_show_text(const std::uint16_t* cells, const std::uint8_t* textColours, int cursorRow, int cursorColumn);

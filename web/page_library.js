@@ -7,6 +7,9 @@ mergeInto(LibraryManager.library, {
   verluhe_page_log_frame: function (frame, formation, rgb, size) {
     Module.page.logFrame(frame, formation, HEAPU8.subarray(rgb, rgb + size));
   },
+  verluhe_page_formation: function (frame, formation) {
+    Module.page.formation(frame, formation);
+  },
   verluhe_page_show_text: function (cells, textColours, cursorRow, cursorColumn) {
     Module.page.showText(HEAPU16.slice(cells >> 1, (cells >> 1) + 80 * 25),
                          HEAPU8.slice(textColours, textColours + 16 * 3), cursorRow, cursorColumn);

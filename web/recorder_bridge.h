@@ -10,6 +10,9 @@ extern "C" {
 // `count` colours as 8-bit R, G, B.
 void verluhe_recorder_gif_start(const std::uint8_t* colours, int count);
 
+// Frame `frame` of the run has been played again for the GIF.
+void verluhe_recorder_progress(long frame);
+
 // One image of the GIF: `width` x `height` palette indices at (left, top),
 // the index that stays transparent (-1: none), the image's own colour table
 // (count 0: it draws with the file's), and how long it shows, in hundredths.

@@ -57,6 +57,7 @@ public:
         const std::optional<record::GifImage> completed = images_.frameShown(pc.vga);
         if (first) start();
         if (completed) hand(*completed);
+        verluhe_recorder_progress(pc.frameNumber);
     }
 
     void finish() override

@@ -3,10 +3,13 @@
 // its .wasm) and answers with the GIF's bytes, written with omggif, or with
 // one frame's picture for the page to write as a PNG.
 // Asked with {id, what: 'gif', query, lastFrame} or {id, what: 'frame',
-// query, frame, scale}; answers {id, bytes}, {id, picture} or {id, error}.
+// query, frame, scale}; answers {id, bytes}, {id, picture} or {id, error},
+// and while a GIF is made, {id, progress} now and then: the frames played.
 importScripts('recorder.js', 'lib/omggif.js');
 
 const SCREEN = { width: 320, height: 200 };
+// How often, at most, the page hears how far a GIF has come.
+const PROGRESS_MS = 100;
 
 const palette = (bytes) => Array.from({ length: bytes.length / 3 }, (_, i) => (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2]);
 
@@ -83,9 +86,16 @@ function played(program, exitCode) {
   if (exitCode === EXIT_PORT_FAILURE) throw new Error(program.UTF8ToString(program._verluhe_recorder_failure()) || 'the run failed');
 }
 
-function makeGif(program, { query, lastFrame }) {
+function makeGif(program, { id, query, lastFrame }) {
   setUp(program, query);
   let file = null;
+  let toldAt = 0;
+  program.keep.progress = (frame) => {
+    const now = performance.now();
+    if (now - toldAt < PROGRESS_MS) return;
+    toldAt = now;
+    postMessage({ id, progress: frame });
+  };
   program.keep.gifStart = (colours) => { file = new GifFile(palette(colours)); };
   program.keep.gifImage = (...image) => file.add(...image);
   played(program, program._verluhe_recorder_gif(lastFrame));
@@ -95,6 +105,7 @@ function makeGif(program, { query, lastFrame }) {
 function takeFrame(program, { query, frame, scale }) {
   setUp(program, query);
   let picture = null;
+  program.keep.progress = () => {};
   program.keep.picture = (width, height, pixels, colours) => { picture = { width, height, pixels, colours }; };
   played(program, program._verluhe_recorder_frame(frame, scale));
   if (!picture) throw new Error(`the run has no frame ${frame}`);

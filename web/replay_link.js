@@ -41,3 +41,19 @@ export function replayQuery(settings, delivered) {
   const text = query.toString().replaceAll('%3A', ':').replaceAll('%2C', ',');
   return text ? `?${text}` : '';
 }
+
+// What an address replays of a shared run: {keys, breaks, lastFrame} (the
+// frame after which its last key or break comes; 0 when its keys were all
+// typed before the start), or null when it replays none.
+export function sharedRun(settings) {
+  let keys = 0;
+  let breaks = 0;
+  let lastFrame = 0;
+  for (const [name, value] of settings) {
+    if (name === 'pretype') keys += value.split(',').filter((key) => key !== '').length;
+    if (name === 'press') keys += 1;
+    if (name === 'break') breaks += 1;
+    if (name === 'press' || name === 'break') lastFrame = Math.max(lastFrame, frameOf(value));
+  }
+  return keys + breaks > 0 ? { keys, breaks, lastFrame } : null;
+}

@@ -1,6 +1,8 @@
 // The page's controls as a visitor reaches them, in headless Chromium:
 // nothing lies over the buttons or the picture, whatever the status line
-// says, on a desktop and on a phone either way up; and the keyboard reaches
+// says, on a desktop and on a phone either way up; the buttons sit in the
+// letterbox where it has room, else over the picture, gone while idle and
+// back on a pointer move or a focus; and the keyboard reaches
 // every control (Tab and Shift+Tab move the focus, a focused control takes
 // Enter and Space), with none of those keys reaching the show.
 import { describe, test } from 'node:test';
@@ -10,11 +12,13 @@ import { browser, openPage, paused, server, servePageToBrowser } from './harness
 servePageToBrowser();
 
 // What lies on top at the centre of each shown button and at points all over
-// the picture: the button itself, and the picture or a button over it.
+// the picture: the button itself, and the picture or a button over it. A
+// button is shown when it is not hidden and its controls are not faded out.
 function hitTest(page) {
   return page.evaluate(() => {
     const top = (x, y) => document.elementFromPoint(x, y);
-    const buttons = Array.from(document.querySelectorAll('#controls button')).filter((button) => !button.hidden);
+    const controlsShown = getComputedStyle(document.getElementById('controls')).opacity !== '0';
+    const buttons = Array.from(document.querySelectorAll('#controls button')).filter((button) => !button.hidden && controlsShown);
     const missed = [];
     for (const button of buttons) {
       const box = button.getBoundingClientRect();
@@ -30,29 +34,37 @@ function hitTest(page) {
         if (hit?.id !== 'picture' && !buttons.includes(hit)) missed.push(`picture at ${Math.round(x)},${Math.round(y)} under ${hit?.id || hit?.tagName}`);
       }
     }
-    return { buttons: buttons.length, missed };
+    const overPicture = buttons.filter((button) => {
+      const box = button.getBoundingClientRect();
+      return box.right > picture.left && box.left < picture.right && box.bottom > picture.top && box.top < picture.bottom;
+    }).map((button) => button.id);
+    return { buttons: buttons.length, missed, overPicture, layout: document.getElementById('stage').className.match(/controls-\w+/)?.[0] };
   });
 }
 
 describe('nothing covers the buttons or the picture, paused or not', () => {
   const screens = [
-    { name: 'a desktop', options: { viewport: { width: 1280, height: 800 } } },
-    { name: 'an upright phone', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true } },
-    { name: 'a phone on its side', options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true } },
+    { name: 'a desktop', options: { viewport: { width: 1280, height: 800 } }, layout: 'controls-side' },
+    { name: 'an upright phone', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, layout: 'controls-below' },
+    { name: 'a phone on its side', options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, layout: 'controls-side' },
   ];
-  for (const { name, options } of screens) {
-    test(name, async () => {
+  for (const { name, options, layout } of screens) {
+    test(`${name}: the buttons in the letterbox`, async () => {
       const context = await browser.newContext(options);
       const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
       await page.waitForFunction(() => window.verluhe.framesDrawn >= 10);
       const playing = await hitTest(page);
       assert.ok(playing.buttons >= 5, `${playing.buttons} buttons`);
       assert.deepEqual(playing.missed, []);
+      assert.equal(playing.layout, layout);
+      assert.deepEqual(playing.overPicture, []);
 
       await page.evaluate(() => window.verluhe.pause());
       await paused(page);
-      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Paused'));
-      assert.deepEqual((await hitTest(page)).missed, []);
+      await page.waitForSelector('#paused', { state: 'visible' });
+      const held = await hitTest(page);
+      assert.deepEqual(held.missed, []);
+      assert.deepEqual(held.overPicture, [], 'Step and Resume in the letterbox too');
       // A tap on the picture's left, where the status line once lay, goes on.
       const picture = await page.evaluate(() => {
         const box = document.getElementById('picture').getBoundingClientRect();
@@ -65,6 +77,32 @@ describe('nothing covers the buttons or the picture, paused or not', () => {
       await context.close();
     });
   }
+
+  test('a window with no room beside the picture: the buttons over it go while idle, and come back', async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 600 } });
+    const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 10);
+    await page.mouse.move(480, 300);
+    assert.equal((await hitTest(page)).layout, 'controls-over');
+    const opacity = () => page.evaluate(() => getComputedStyle(document.getElementById('controls')).opacity);
+    assert.equal(await opacity(), '1');
+    assert.deepEqual((await hitTest(page)).missed, []);
+    // Idle: gone whole, and the picture takes every click, where a button lay too.
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '0', null, { timeout: 10000 });
+    const idle = await hitTest(page);
+    assert.equal(idle.buttons, 0);
+    assert.deepEqual(idle.missed, []);
+    await page.mouse.move(500, 320);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+    assert.deepEqual((await hitTest(page)).missed, []);
+    // Paused, they stay.
+    await page.evaluate(() => window.verluhe.pause());
+    await paused(page);
+    await page.waitForTimeout(3500);
+    assert.equal(await opacity(), '1');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 // The id of the focused element, and what reached the show.

@@ -3,15 +3,15 @@
 // playwright-core, the native program's own frame log to compare with, and
 // a GIF's pictures as the viewer sees them.
 import { spawnSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { join, extname, resolve, delimiter } from 'node:path';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { join, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before } from 'node:test';
 import omggif from 'omggif';
 import { chromium } from 'playwright-core';
+import { staticServer } from '../static_server.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
 export const pageDir = resolve(process.env.VERLUHE_PAGE_DIR ?? join(here, '../../build/web/page'));
@@ -20,27 +20,16 @@ export const nativeBinary = resolve(process.env.VERLUHE_BINARY ?? join(here, '..
 // A name the browser resolves to 127.0.0.1 without asking any name server.
 const INSECURE_HOST = 'verluhe.test';
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-
-// Serves pageDir on a free port; resolves to {url, insecureUrl,
-// bytesServed(), filesServed(), resetBytes(), close()}. It takes addresses
-// as long as a browser sends (2 MB), as many static hosts do, so that the
-// page meets the longest a stranger's link can be.
+// Serves pageDir on a free port, as a static host should (static_server.mjs:
+// compressed copies, ETags); resolves to {url, insecureUrl, bytesServed(),
+// filesServed(), resetBytes(), close()}. The bytes are those sent on the
+// wire: the compressed copy's when one went.
 export function servePage() {
   let bytes = 0;
   let files = [];
-  const server = createServer({ maxHeaderSize: 4 * 1024 * 1024 }, (request, response) => {
-    const path = new URL(request.url, 'http://localhost').pathname;
-    const file = join(pageDir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(pageDir) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const size = statSync(file).size;
+  const server = staticServer(pageDir, (file, size) => {
     bytes += size;
     files.push(file);
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': size });
-    createReadStream(file).pipe(response);
   });
   return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -73,10 +62,12 @@ export async function launchBrowser() {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`],
   });
-  const context = await browser.newContext({ viewport: { width: 960, height: 600 } });
+  // The page's service worker is kept out unless a test asks for it
+  // ({serviceWorkers: 'allow'}): every other test sees what the server sends.
+  const context = await browser.newContext({ viewport: { width: 960, height: 600 }, serviceWorkers: 'block' });
   return {
     context,
-    newContext: (options) => browser.newContext(options),
+    newContext: (options) => browser.newContext({ serviceWorkers: 'block', ...options }),
     close: () => browser.close(),
   };
 }

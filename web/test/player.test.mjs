@@ -1,10 +1,11 @@
 // The page as a player, in headless Chromium: what a visitor is shown
-// (hint, loading line, labels, Play again focused, touch sizes, the end text
+// (loading line, labels, Play again focused, touch sizes, the end text
 // on a phone, the pointer), Pause, the link that plays a run again, the
 // run as a GIF and a frame as a PNG, each against the native program.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
+import { statSync } from 'node:fs';
 import { PNG } from 'pngjs';
 import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
@@ -15,16 +16,6 @@ const formationOf = (log, frame) => Number(log.split('\n')[frame - 1].split(' ')
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 describe('what a visitor is shown', () => {
-  test('a hint that a key or a tap moves the show on, which fades', async () => {
-    const { page, errors } = await openPage(browser.context, `${server.url}?max-frames=100000`);
-    await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
-    assert.equal(await page.isVisible('#hint'), true);
-    assert.equal(await page.innerText('#hint'), 'Press any key or click the picture to move the show on');
-    await page.waitForSelector('#hint', { state: 'hidden', timeout: 10000 });
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-
   test('a loading line until the first frame, then the picture with the pointer kept out of it', async () => {
     const page = await browser.context.newPage();
     let letWasmThrough;
@@ -44,6 +35,32 @@ describe('what a visitor is shown', () => {
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 1);
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('picture')).cursor), 'none');
     await page.close();
+  });
+
+  test('on a slow line the loading line counts the bytes of the program as they come', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const network = await context.newCDPSession(page);
+    await network.send('Network.enable');
+    // About 20 KB a second: the program takes seconds to come.
+    await network.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 20000, uploadThroughput: 20000 });
+    // Every count the loading line shows, from the first.
+    await page.addInitScript(() => {
+      window.loadingCounts = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const loading = document.getElementById('loading');
+        new MutationObserver(() => {
+          const kilobytes = /^Loading the show… (\d+) KB/.exec(loading.textContent);
+          if (kilobytes) window.loadingCounts.push(Number(kilobytes[1]));
+        }).observe(loading, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    await page.goto(`${server.url}?max-frames=100000`, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.verluhe?.framesDrawn > 0, null, { timeout: 60000 });
+    const counts = [...new Set(await page.evaluate(() => window.loadingCounts))];
+    assert.ok(counts.length >= 3, `counts seen: ${counts}`);
+    assert.deepEqual(counts, [...counts].sort((a, b) => a - b), 'rising');
+    await context.close();
   });
 
   test('link previews have a title, a description and a picture of the show', async () => {
@@ -76,7 +93,7 @@ describe('what a visitor is shown', () => {
     const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
     const { page, errors } = await openPage(phone, `${server.url}?log=1&fps=30`);
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 55);
-    assert.equal(await page.innerText('#hint'), 'Tap the picture to move the show on');
+    assert.equal(await page.isVisible('#hint'), false, 'no hint before the flicker');
     const sizes = await page.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
       .filter((button) => !button.hidden).map((button) => button.getBoundingClientRect()));
     assert.ok(sizes.length >= 5);
@@ -109,15 +126,22 @@ describe('what a visitor is shown', () => {
     await phone.close();
   });
 
+  // The bytes on the wire, as a static host sends them (compressed where the browser accepts it), and uncompressed.
   test('the first load stays under 200,000 bytes: the recorder comes only when asked', async () => {
+    const context = await browser.newContext();
     server.resetBytes();
-    const { page } = await openPage(browser.context, `${server.url}?press=477&fps=0`);
+    const { page } = await openPage(context, `${server.url}?press=477&fps=0`);
     await runEnded(page);
     const firstLoad = server.bytesServed();
     assert.ok(firstLoad < 200000, `${firstLoad} bytes`);
+    // And as a host that does not compress would send it.
+    const whole = server.filesServed().reduce((sum, file) => sum + statSync(file).size, 0);
+    assert.ok(whole < 200000, `${whole} bytes uncompressed`);
+    const recorderFiles = () => server.filesServed().filter((file) => /\/recorder(\.js|\.wasm|_worker\.js)$/.test(file)).length;
+    assert.equal(recorderFiles(), 0);
     await page.evaluate(() => window.verluhe.saveGif({ save: false }));
-    assert.ok(server.bytesServed() > firstLoad + 50000, 'the recorder was loaded when asked');
-    await page.close();
+    assert.equal(recorderFiles(), 3, 'the recorder was loaded when asked');
+    await context.close();
   });
 });
 
@@ -125,7 +149,8 @@ describe('Pause: no frame while paused, the next key goes on and is swallowed, t
   // Paused in the flicker (frames 438 on, until the scripted key after frame 700).
   const cases = [
     { name: 'the Pause key, then Enter', pause: (page) => page.keyboard.press('Pause'), resume: (page) => page.keyboard.press('Enter') },
-    { name: 'the button, then a click on the picture', pause: (page) => page.click('#pause'), resume: (page) => page.click('#picture') },
+    // The pointer moves first, as a hand's does: over the picture the buttons rest hidden until it moves.
+    { name: 'the button, then a click on the picture', pause: async (page) => { await page.mouse.move(5, 5); await page.click('#pause'); }, resume: (page) => page.click('#picture') },
     { name: 'pause() and resume()', pause: (page) => page.evaluate(() => window.verluhe.pause()), resume: (page) => page.evaluate(() => window.verluhe.resume()) },
   ];
   const native = nativeRun(['--press', '700']);
@@ -236,6 +261,8 @@ test('Copy link puts the replay link on the clipboard', async () => {
   const [copied, link, frame] = await page.evaluate(async () => [await navigator.clipboard.readText(), window.verluhe.replayLink(), window.verluhe.keysPressed[0].frame]);
   assert.equal(copied, link);
   assert.equal(new URL(link).search, `?fps=60&max-frames=100000&press=${frame}:13`);
+  // The note goes by itself.
+  await page.waitForFunction(() => document.getElementById('status').textContent === '', null, { timeout: 10000 });
   assert.deepEqual(errors, []);
   await context.close();
 });

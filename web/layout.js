@@ -1,0 +1,68 @@
+// Where the page's controls sit: in the letterbox beside the picture (a wide
+// window, a phone on its side) or below it (a phone upright) when they fit
+// there whole, else over the picture's top, where they hide when idle and
+// come back on a pointer move, a tap or a focus. Nothing of theirs is ever
+// dimmed: shown, they read as well as the page's text.
+
+// How long over the picture the controls stay after the pointer last moved.
+const IDLE_MS = 2500;
+
+// The picture's box: 4:3, as large as the window allows, centred (page.css
+// sizes it alike).
+function pictureBox() {
+  const width = Math.min(window.innerWidth, (window.innerHeight * 4) / 3);
+  const height = Math.min(window.innerHeight, (window.innerWidth * 3) / 4);
+  return { left: (window.innerWidth - width) / 2, top: (window.innerHeight - height) / 2, right: (window.innerWidth + width) / 2, bottom: (window.innerHeight + height) / 2 };
+}
+
+// The letterbox bars the controls may take, in the order they are tried,
+// each with its room and whether a shown button's box lies inside it.
+function bars(box) {
+  const inside = (rect, area) => rect.left >= area.left - 0.5 && rect.right <= area.right + 0.5 && rect.top >= area.top - 0.5 && rect.bottom <= area.bottom + 0.5;
+  const side = { left: box.right, right: window.innerWidth, top: 0, bottom: window.innerHeight };
+  const below = { left: 0, right: window.innerWidth, top: box.bottom, bottom: window.innerHeight };
+  return [
+    { mode: 'side', room: side.right - side.left, fits: (rect) => inside(rect, side) },
+    { mode: 'below', room: below.bottom - below.top, fits: (rect) => inside(rect, below) },
+  ];
+}
+
+const MODES = ['controls-side', 'controls-below', 'controls-over'];
+
+// Puts the controls where they fit; `stage` gets controls-side,
+// controls-below or controls-over. Called again whenever the window or the
+// set of shown buttons changes.
+export function placeControls(stage, controls) {
+  const shown = () => Array.from(controls.querySelectorAll('button')).filter((button) => !button.hidden);
+  for (const { mode, room, fits } of bars(pictureBox())) {
+    if (room < 1) continue;
+    stage.classList.remove(...MODES);
+    stage.classList.add(`controls-${mode}`);
+    controls.style.setProperty('--room', `${Math.floor(room)}px`);
+    if (shown().every((button) => fits(button.getBoundingClientRect()))) return mode;
+  }
+  stage.classList.remove(...MODES);
+  stage.classList.add('controls-over');
+  controls.style.removeProperty('--room');
+  return 'over';
+}
+
+// Over the picture the controls hide once the pointer has rested a while
+// (the stage gets `idle`); a pointer move, a tap or a focus brings them back.
+// `keepShown()` says when they stay whatever the pointer does (paused, ended).
+export function hideWhenIdle(stage, controls, keepShown) {
+  let timer = null;
+  const wake = () => {
+    stage.classList.remove('idle');
+    clearTimeout(timer);
+    timer = setTimeout(rest, IDLE_MS);
+  };
+  const rest = () => {
+    if (keepShown() || controls.contains(document.activeElement)) wake();
+    else stage.classList.add('idle');
+  };
+  for (const type of ['pointermove', 'pointerdown']) window.addEventListener(type, wake, { passive: true });
+  controls.addEventListener('focusin', wake);
+  wake();
+  return wake;
+}
