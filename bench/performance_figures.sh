@@ -51,6 +51,15 @@ print("`bench/screensaver_bench`, `againstBarePut`: the frames of a whole show a
       "the same size. *Made* is the share of the picture's pixels made again per frame; *ours* and *bare* are "
       "CPU per frame of the program (client) and of the X server; *client ratio* compares the program alone, "
       "*ratio* both processes together. Goals at 1920 × 1080: plain ≤ 3 ×, `--crt` ≤ 10 ×.\n")
+goals = {"1920x1080, plain": 3, "1920x1080, --crt": 10}
+def verdict(label, cases):
+    if label not in goals:
+        return None
+    both = statistics.median(run["ratio"] for run in cases if "ratio" in run)
+    alone = statistics.median(run["client_ratio"] for run in cases)
+    met = lambda value: "met" if value <= goals[label] else "not met"
+    return (f"- {label}: goal ≤ {goals[label]} ×; both processes together {both:.2f} × ({met(both)}), "
+            f"the program alone {alone:.2f} × ({met(alone)}).")
 print("| case | made % | ours client µs | ours server µs | bare client µs | bare server µs | client ratio | ratio |")
 print("|---|---|---|---|---|---|---|---|")
 for label, cases in runs(screensaver).items():
@@ -58,6 +67,11 @@ for label, cases in runs(screensaver).items():
     print(f"| {label} | {spread(column('made_%'), 1)} | {spread(column('client_us'), 0)} | {spread(column('server_us'), 0)} | "
           f"{spread(column('bare_client_us'), 0)} | {spread(column('bare_server_us'), 0)} | {spread(column('client_ratio'))} | "
           f"{spread(column('ratio'))} |")
+print()
+for label, cases in runs(screensaver).items():
+    line = verdict(label, cases)
+    if line:
+        print(line)
 
 print("\n## The window\n")
 print("`bench/window_bench`, `atSeventyFramesPerSecond`: the window showing the show's own frames at 70 frames "
@@ -70,5 +84,20 @@ for label, cases in runs(window).items():
     column = lambda name: [run[name] for run in cases if name in run]
     late = ", ".join(f"{int(run['window_late'])} / {int(run['bare_late'])}" for run in cases)
     print(f"| {label} | {spread(column('window_cpu_%'), 0)} | {spread(column('bare_cpu_%'), 0)} | {spread(column('ratio'))} | {late} |")
+print()
+for label, cases in runs(window).items():
+    goal = 1.35 if "--crt" in label else 1.15
+    ratio = statistics.median(run["ratio"] for run in cases)
+    print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
+
+print("\n## What makes it so\n")
+print("Both front-ends make again only what changed: the frame is cut into tiles of 16 × 8 pixels, the changed part "
+      "of each tile is found in display memory and the colours (a changed colour marks the pixels that show it), "
+      "and each changed part is made again as far as the smooth step and the glow carry it (`src/look/changed_tiles`), "
+      "then put with `XShmPutImage` or uploaded with `SDL_UpdateTexture` as rectangles. The screensaver learns the "
+      "window's size from the server's notices, draws the bars only after a resize or an uncovering, and makes "
+      "the monitor's look straight into the shared image. The show changes about a quarter of the picture a frame "
+      "(a third with the glow), in the flicker as in the formations, so the program's own work is still several "
+      "times a bare put's; the X server's, which is most of a bare put's cost, falls to a tenth.")
 PYTHON
 echo "wrote docs/performance.md" >&2
