@@ -7,8 +7,9 @@
 // the window's screen (front/screensaver/picture_place); of each frame only
 // the tiles that changed made again and put (look/changed_tiles), the whole
 // picture and the bars after a resize or when the window was uncovered;
-// MIT-SHM where the server has it, plain XPutImage where not; the pace from the program's own clock; a lost display
-// or a vanished window as a one-line failure.
+// MIT-SHM where the server has it, plain XPutImage where not; the pace from
+// the program's own clock; a lost display or a vanished window as a one-line
+// failure.
 // Not implemented, on purpose: it reads no keyboard or mouse (the daemon
 // ends it), never changes the window's attributes, shows no cursor and no
 // text, and prints nothing when a signal ends it.
