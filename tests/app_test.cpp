@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "app/heap_setting.h"
+#include "app/saver_request.h"
+#include "app/saver_settings.h"
 #include "app/window_id.h"
 #include "child_process.h"
 #include "pc/heap.h"
@@ -877,3 +879,130 @@ INSTANTIATE_TEST_SUITE_P(ScriptedRuns, GoldenFrameLog,
                                            GoldenRun{"key_in_fade", {"--press", "477", "--press", "490:enter"}, 0, "Verluhe   1995\n\n\n"},
                                            GoldenRun{"ctrl_break", {"--break", "100"}, 255, "^C\n"}),
                          [](const ::testing::TestParamInfo<GoldenRun>& info) { return std::string(info.param.name); });
+
+// The Windows screensaver's protocol, as the system and the settings dialog
+// start a .scr, turned into the program's own command line.
+TEST(SaverRequest, ModesHandlesAndTheProgramsOwnOptions)
+{
+    using app::SaverMode;
+    struct Case {
+        std::vector<std::string> arguments;
+        SaverMode mode;
+        unsigned long long window;
+        std::vector<std::string> options;
+        const char* problem;  // a part of the message; empty: none
+    };
+    const std::vector<Case> cases = {
+        {{}, SaverMode::Settings, 0, {}, ""},
+        {{"/s"}, SaverMode::FullScreen, 0, {}, ""},
+        {{"-s"}, SaverMode::FullScreen, 0, {}, ""},
+        {{"/S"}, SaverMode::FullScreen, 0, {}, ""},
+        {{"/p", "1234"}, SaverMode::Preview, 1234, {}, ""},
+        {{"/P:0x1f"}, SaverMode::Preview, 31, {}, ""},
+        {{"/c"}, SaverMode::Settings, 0, {}, ""},
+        {{"/c:4711"}, SaverMode::Settings, 4711, {}, ""},
+        {{"/s", "--frame-log", "f.log"}, SaverMode::FullScreen, 0, {"--frame-log", "f.log"}, ""},
+        {{"--headless", "--press", "477"}, SaverMode::Program, 0, {"--headless", "--press", "477"}, ""},
+        {{"/p"}, SaverMode::Preview, 0, {}, "/p needs the preview window"},
+        {{"/p", "window"}, SaverMode::Preview, 0, {}, "'window' is not a window handle"},
+        {{"/p", "0"}, SaverMode::Preview, 0, {}, "'0' is not a window handle"},
+        {{"/p:"}, SaverMode::Preview, 0, {}, "'' is not a window handle"},
+        {{"/p", "123456789012345678901234"}, SaverMode::Preview, 0, {}, "is not a window handle"},
+        {{"/s:5"}, SaverMode::Settings, 0, {}, "'/s:5' is not a screensaver mode"},
+        {{"/x"}, SaverMode::Settings, 0, {}, "'/x' is not a screensaver mode"},
+        {{"/pp", "5"}, SaverMode::Settings, 0, {}, "'/pp' is not a screensaver mode"},
+    };
+    for (const Case& c : cases) {
+        const std::string given = ::testing::PrintToString(c.arguments);
+        const app::SaverRequest request = app::saverRequest(c.arguments);
+        if (*c.problem) {
+            EXPECT_NE(request.problem.find(c.problem), std::string::npos) << given << ": " << request.problem;
+            continue;
+        }
+        EXPECT_EQ(request.problem, "") << given;
+        EXPECT_EQ(request.mode, c.mode) << given;
+        EXPECT_EQ(request.window, c.window) << given;
+        EXPECT_EQ(request.options, c.options) << given;
+    }
+}
+
+TEST(SaverRequest, PlayingModesBecomeTheProgramsScreensaverOptionsWithTheSettings)
+{
+    const std::vector<std::string> settings = {"--fps", "35", "--no-aspect"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> line;
+    };
+    const std::vector<Case> cases = {
+        {{"/s", "--max-frames", "9"}, {"--root", "--fps", "35", "--no-aspect", "--max-frames", "9"}},
+        {{"/p", "77"}, {"--window-id", "77", "--fps", "35", "--no-aspect"}},
+        {{"--headless"}, {"--headless"}},  // the program's own run takes no settings
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::saverCommandLine(app::saverRequest(c.arguments), settings), c.line) << ::testing::PrintToString(c.arguments);
+}
+
+TEST(SaverSettings, TextIsReadBackAsWrittenAndBadLinesAreNamed)
+{
+    const app::SaverSettings chosen{0, 2.5, true, false, true};
+    const app::ParsedSaverSettings back = app::parseSaverSettings(app::formatSaverSettings(chosen));
+    ASSERT_TRUE(back.settings) << back.problem;
+    EXPECT_EQ(*back.settings, chosen);
+    EXPECT_EQ(app::saverOptions(chosen), (std::vector<std::string>{"--fps", "0", "--flicker", "2.5", "--integer-scale", "--crt"}));
+    EXPECT_EQ(app::saverOptions(app::SaverSettings{}), (std::vector<std::string>{"--fps", "70.086", "--flicker", "15"}));
+
+    struct Case {
+        const char* text;
+        const char* problem;  // empty: read, with what is missing at its default
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"# only a comment\r\n\nfps 35\r\n", ""},
+        {"fps\n", "line 1 is not a setting: fps"},
+        {"crt no\nfps fast\n", "line 2 is not a setting: fps fast"},
+        {"fps 0.00001\n", "line 1"},
+        {"fps 1e999\n", "line 1"},
+        {"flicker 0\n", "line 1"},
+        {"flicker 3601\n", "line 1"},
+        {"crt maybe\n", "line 1"},
+        {"crt yes please\n", "line 1"},
+        {"colour red\n", "line 1 is not a setting: colour red"},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedSaverSettings parsed = app::parseSaverSettings(c.text);
+        if (*c.problem) {
+            EXPECT_FALSE(parsed.settings) << c.text;
+            EXPECT_NE(parsed.problem.find(c.problem), std::string::npos) << c.text << ": " << parsed.problem;
+        } else {
+            EXPECT_TRUE(parsed.settings) << c.text << ": " << parsed.problem;
+        }
+    }
+}
+
+TEST(SaverSettings, FileIsWrittenWholeAndOnlyASettingsFileIsRead)
+{
+    const std::filesystem::path dir = freshTempDir("saver-settings");
+    const std::filesystem::path file = dir / "verluhe" / "screensaver";
+    const app::ParsedSaverSettings none = app::readSaverSettings(file);
+    EXPECT_EQ(none.problem, "");
+    EXPECT_EQ(none.settings, app::SaverSettings{});
+
+    const app::SaverSettings chosen{35, 15, false, true, false};
+    EXPECT_EQ(app::writeSaverSettings(file, chosen), "");
+    EXPECT_EQ(app::readSaverSettings(file).settings, chosen);
+    expectOnly(file.parent_path(), {"screensaver"});
+
+    // Not settings: the defaults, and the file named in one line.
+    std::ofstream(file, std::ios::trunc) << std::string(5000, '#');
+    const app::ParsedSaverSettings large = app::readSaverSettings(file);
+    EXPECT_EQ(large.settings, app::SaverSettings{});
+    EXPECT_NE(large.problem.find(file.string() + ": larger than"), std::string::npos) << large.problem;
+    std::ofstream(file, std::ios::trunc) << "fps 35\nsize 3\n";
+    EXPECT_NE(app::readSaverSettings(file).problem.find("line 2"), std::string::npos);
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_NE(app::readSaverSettings(file).problem.find("not a file"), std::string::npos);
+    // A folder in the way of the file: not written, and said why.
+    EXPECT_NE(app::writeSaverSettings(file, chosen).find("cannot keep the screensaver's settings in " + file.string()), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

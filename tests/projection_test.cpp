@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <numbers>
 
 #include "display_fixture.h"
+#include "projection/kept/kept_degrees.h"
 #include "projection/particle_colours.h"
 #include "projection/stamps.h"
 
@@ -30,6 +34,21 @@ TEST(TrigTables, ValuesAndSymmetries)
         if (i > 0) {
             EXPECT_NEAR(s[static_cast<std::size_t>(i)], -s[static_cast<std::size_t>(360 - i)], 1e-15) << i;
         }
+    }
+}
+
+// The values the Windows build keeps are what the C library gives here for
+// (i * pi) / 180, bit for bit: so its frames are those of every other build.
+TEST(TrigTables, KeptValuesAreTheLibrarysSineAndCosineOfTheWholeDegrees)
+{
+    for (int i = 0; i < 360; ++i) {
+        volatile double radians = (static_cast<double>(i) * std::numbers::pi) / 180;  // computed at run time, by the library
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_SIN_DEGREES[static_cast<std::size_t>(i)]),
+                  std::bit_cast<std::uint64_t>(std::sin(radians)))
+            << "sin " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_COS_DEGREES[static_cast<std::size_t>(i)]),
+                  std::bit_cast<std::uint64_t>(std::cos(radians)))
+            << "cos " << i;
     }
 }
 

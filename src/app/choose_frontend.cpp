@@ -2,21 +2,14 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "front/frontends.h"
+#include "os/desktop.h"
 
 namespace app {
 
 namespace {
-
-bool graphicalDisplayAvailable()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
 
 front::FrontendSettings pacedSettings(const Options& options)
 {
@@ -34,12 +27,12 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     case FrontendChoice::Headless: return front::makeHeadlessFrontend(paced);
     case FrontendChoice::Window: return front::makeWindowFrontend(paced, controls);
     case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced, controls);
-    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced);
+    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced, controls);
     case FrontendChoice::Automatic: break;
     }
     // The terminal draws on standard output: not where the frame log or a recording goes.
     const bool terminalFree = isatty(STDOUT_FILENO) && !options.frontendSettings.standardOutputTaken;
-    if (graphicalDisplayAvailable()) {
+    if (os::graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);
         } catch (const std::runtime_error&) {

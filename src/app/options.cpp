@@ -14,6 +14,7 @@
 #include "front/window/kept_window.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
+#include "os/special_folders.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
 #include "settings/run_settings.h"
@@ -175,7 +176,8 @@ Options convert(const RawOptions& raw)
         settings.targetWindow = *id;
     }
     settings.crt = raw.flag("--crt");
-    settings.keptWindowFile = front::window::keptWindowFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).string();
+    const os::UserFolders folders = os::userFolders();
+    settings.keptWindowFile = front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()).string();
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));

@@ -1,12 +1,10 @@
 #include "app/output_names.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <limits>
 #include <vector>
 
+#include "os/file_names.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -22,12 +20,11 @@ struct Output {
 // (links and other spellings agree), a new one by its folder's and its own name.
 std::string fileIdentity(const std::string& name)
 {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    if (const auto identity = os::identityOf(name)) return identity->id;
     const std::size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (::stat(folder.c_str(), &status) == 0) return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + own;
+    if (const auto identity = os::identityOf(folder)) return identity->id + "/" + own;
     return name;
 }
 
@@ -62,11 +59,11 @@ bool inSequence(const record::SequencePattern& pattern, const std::string& file)
 // Whether a name leads to the file standard output writes to; a regular
 // file only when `regularToo` (a recording replaces a regular file by a new
 // one rather than writing into it).
-bool isStandardOutput(const std::string& name, const struct stat& out, bool regularToo)
+bool isStandardOutput(const std::string& name, const os::FileIdentity& out, bool regularToo)
 {
-    struct stat status {};
-    if (name.empty() || ::stat(name.c_str(), &status) != 0) return false;
-    return status.st_dev == out.st_dev && status.st_ino == out.st_ino && (regularToo || !S_ISREG(status.st_mode));
+    if (name.empty()) return false;
+    const auto identity = os::identityOf(name);
+    return identity && identity->id == out.id && (regularToo || !identity->regular);
 }
 
 }  // namespace
@@ -74,8 +71,9 @@ bool isStandardOutput(const std::string& name, const struct stat& out, bool regu
 bool standardOutputTaken(const Options& options)
 {
     if (options.frameLog == "-") return true;
-    struct stat out {};
-    if (::fstat(STDOUT_FILENO, &out) != 0) return false;
+    const auto standardOutput = os::identityOfStandardOutput();
+    if (!standardOutput) return false;
+    const os::FileIdentity& out = *standardOutput;
     if (isStandardOutput(options.frameLog, out, true)) return true;
     const record::RecordSettings& record = options.recordSettings;
     if (record.recordFile.find('%') == std::string::npos && isStandardOutput(record.recordFile, out, false)) return true;

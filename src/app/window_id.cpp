@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "os/desktop.h"
+
 namespace app {
 
 std::optional<unsigned long> parseWindowId(std::string_view text)
@@ -12,7 +14,7 @@ std::optional<unsigned long> parseWindowId(std::string_view text)
     const char* last = text.data() + text.size();
     unsigned long id = 0;
     const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
-    if (error != std::errc{} || end != last || first == last || id == 0 || id > LARGEST_WINDOW_ID) return std::nullopt;
+    if (error != std::errc{} || end != last || first == last || id == 0 || id > os::largestWindowId()) return std::nullopt;
     return id;
 }
 

@@ -1,6 +1,6 @@
-// The X window a screensaver is told to draw into, as a command line or a
+// The window a screensaver is told to draw into, as a command line or a
 // daemon's environment names it: decimal, or 0x and hex as xwininfo and
-// the screensaver daemons write it.
+// the screensaver daemons write it (on Windows, the preview box's handle).
 #pragma once
 
 #include <optional>
@@ -9,12 +9,10 @@
 
 namespace app {
 
-// The largest X resource id: ids have 29 bits, the top three are always zero.
-constexpr unsigned long LARGEST_WINDOW_ID = 0x1FFFFFFF;
-
-// The id the text names, or nothing when it names no X window: not a whole
-// number in decimal or 0x-hex, 0 (no window), or wider than an X id (a
-// larger number would reach the server cut to its low bits: another window).
+// The id the text names, or nothing when it names no window: not a whole
+// number in decimal or 0x-hex, 0 (no window), or wider than this system's
+// ids (os/desktop.h; a larger X id would reach the server cut to its low
+// bits: another window).
 std::optional<unsigned long> parseWindowId(std::string_view text);
 
 // A value from outside, quoted for a one-line message: bytes other than

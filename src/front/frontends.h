@@ -15,6 +15,6 @@ namespace front {
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings);
 std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings, host::HostControls& controls);
 std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls);
-std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings);
+std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings, host::HostControls& controls);
 
 }  // namespace front

@@ -1,14 +1,12 @@
 #include "record/frame_log.h"
 
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
-#include "host/write_all.h"
+#include "os/file_names.h"
+#include "os/sha256.h"
+#include "os/write_all.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 
@@ -16,16 +14,11 @@ namespace record {
 
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest, &length, EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 failed");
-    }
     static const char hex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(hex[digest[i] >> 4]);
-        text.push_back(hex[digest[i] & 15]);
+    for (const std::uint8_t byte : os::sha256(bytes, size)) {
+        text.push_back(hex[byte >> 4]);
+        text.push_back(hex[byte & 15]);
     }
     return text;
 }
@@ -40,18 +33,18 @@ std::string pictureHash(const pc::Vga& vga)
 FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<host::RgbImage>())
 {
     if (path == "-") {
-        descriptor_ = STDOUT_FILENO;
+        descriptor_ = fileno(stdout);
         path_ = "(standard output)";
         return;
     }
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    descriptor_ = os::openToWrite(path);
     if (descriptor_ < 0) throw writeError("frame log", path_, errno);
     ownsFile_ = true;
 }
 
 FrameLog::~FrameLog()
 {
-    if (ownsFile_ && descriptor_ >= 0) ::close(descriptor_);
+    if (ownsFile_ && descriptor_ >= 0) os::closeDescriptor(descriptor_);
 }
 
 void FrameLog::frameShown(const pc::Pc& pc)
@@ -63,29 +56,25 @@ void FrameLog::frameShown(const pc::Pc& pc)
     // Written line by line, each as a whole: a log that an output cut short
     // ends after its last whole line, never in half of one.
     std::size_t written = 0;
-    if (host::writeAll(descriptor_, line.data(), line.size(), written)) return;
+    if (os::writeAll(descriptor_, line.data(), line.size(), written)) return;
     const int error = errno;
-    struct stat status {};
-    if (written > 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
-        const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
-        if (end >= static_cast<off_t>(written)) (void)::ftruncate(descriptor_, end - static_cast<off_t>(written));
-    }
+    if (written > 0) os::dropLastBytes(descriptor_, written);
     stop();
     throw writeError("frame log", path_, error);
 }
 
 void FrameLog::stop() noexcept
 {
-    if (ownsFile_ && descriptor_ >= 0) ::close(descriptor_);
+    if (ownsFile_ && descriptor_ >= 0) os::closeDescriptor(descriptor_);
     descriptor_ = -1;
 }
 
 void FrameLog::finish()
 {
     if (descriptor_ < 0 || !ownsFile_) return;
-    const bool closed = ::close(descriptor_) == 0;
+    const int error = os::closeDescriptor(descriptor_);
     descriptor_ = -1;
-    if (!closed) throw writeError("frame log", path_, errno);
+    if (error != 0) throw writeError("frame log", path_, error);
 }
 
 }  // namespace record

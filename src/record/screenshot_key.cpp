@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "os/special_folders.h"
 #include "record/png_writer.h"
 
 namespace record {
@@ -27,7 +28,7 @@ std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* hom
     if (isFolder(xdgPicturesDir)) return xdgPicturesDir;
     if (home && *home) {
         const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
-        if (isFolder(pictures.c_str())) return pictures;
+        if (isFolder(pictures.string().c_str())) return pictures;
     }
     return ".";
 }
@@ -56,9 +57,10 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
 void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
 {
     try {
+        const os::UserFolders folders = os::userFolders();
         const std::filesystem::path kept =
-            keepScreenshot(vga, frame, scale, picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")));
-        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.c_str());
+            keepScreenshot(vga, frame, scale, picturesFolder(folders.pictures.c_str(), folders.home.c_str()));
+        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.string().c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", fault.what());
     }

@@ -1,12 +1,5 @@
 #include "record/video_recorder.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,8 +11,6 @@
 #include "host/visible_picture.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
-
-extern char** environ;
 
 namespace record {
 
@@ -47,13 +38,6 @@ const char* muxerName(VideoFormat format)
     case VideoFormat::None: break;
     }
     return "matroska";
-}
-
-// How a child that did not exit normally ended, in words.
-std::string endingOf(int status)
-{
-    if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-    return "ended with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
 // What a file of the container starts with, and where: an MP4's first box
@@ -128,116 +112,48 @@ std::vector<std::string> ffmpegArguments(const std::string& path, VideoFormat fo
 VideoRecorder::VideoRecorder(const std::string& path, VideoFormat format, double framesPerSecond, double stallSeconds)
     : path_(path), format_(format), stallSeconds_(stallSeconds), output_(path, WHAT), frame_(host::RGB_IMAGE_BYTES)
 {
-    // A write to an ffmpeg that has gone must fail, not end this program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot record video " + path + ": " + std::strerror(errno));
-    messages_ = std::tmpfile();
-    if (!messages_) {
-        const int error = errno;
-        ::close(ends[0]);
-        ::close(ends[1]);
-        throw std::runtime_error("cannot record video " + path + ": " + std::strerror(error));
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(messages_), 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGHUP);
-    sigaddset(&defaults, SIGQUIT);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    const std::vector<std::string> arguments = ffmpegArguments(output_.path(), format, framesPerSecond);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&ffmpeg_, "ffmpeg", &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(ends[0]);
-    if (spawned != 0) {
-        ffmpeg_ = -1;
-        ::close(ends[1]);
-        std::fclose(messages_);
-        messages_ = nullptr;
-        if (spawned == ENOENT) throw std::runtime_error("cannot record video " + path + ": ffmpeg is not installed");
-        throw std::runtime_error("cannot record video " + path + ": cannot start ffmpeg: " + std::strerror(spawned));
-    }
-    pipe_ = ends[1];
-    // Non-blocking, so that a wait for ffmpeg to make room gives way to a signal.
-    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+    const int started = ffmpeg_.start(ffmpegArguments(output_.path(), format, framesPerSecond));
+    if (started == ENOENT) throw std::runtime_error("cannot record video " + path + ": ffmpeg is not installed");
+    if (started != 0) throw std::runtime_error("cannot record video " + path + ": cannot start ffmpeg: " + std::strerror(started));
 }
 
 VideoRecorder::~VideoRecorder()
 {
-    if (pipe_ >= 0) ::close(pipe_);
-    if (ffmpeg_ > 0) endFfmpeg();
-    if (messages_) std::fclose(messages_);
+    if (ffmpeg_.running()) endFfmpeg();
 }
 
-// Closes ffmpeg's input and waits for it to finish the video; its wait
-// status. A stuck ffmpeg, or one still busy when a signal asks the run to
-// hurry, is asked to end (SIGTERM, after which it closes the file as far as
-// it can) and then made to (SIGKILL).
-int VideoRecorder::endFfmpeg()
+// Closes ffmpeg's input and waits for it to finish the video. A stuck
+// ffmpeg, or one still busy when a signal asks the run to hurry, is asked to
+// end (SIGTERM, after which it closes the file as far as it can) and then
+// made to (SIGKILL).
+void VideoRecorder::endFfmpeg()
 {
-    if (pipe_ >= 0) {
-        ::close(pipe_);
-        pipe_ = -1;
-    }
-    int status = 0;
+    ffmpeg_.closeInput();
     double askedAt = 0;
     bool asked = false, forced = false;
     if (stuck_ != Stuck::No) {
-        ::kill(ffmpeg_, SIGTERM);
+        ffmpeg_.askToEnd();
         asked = true;
         askedAt = secondsNow();
     }
-    for (;;) {
-        const pid_t waited = ::waitpid(ffmpeg_, &status, WNOHANG);
-        if (waited == ffmpeg_ || (waited < 0 && errno != EINTR)) break;
+    while (!ffmpeg_.hasEnded()) {
         if (!asked && pc::hostSignalNoted()) {
-            ::kill(ffmpeg_, SIGTERM);
+            ffmpeg_.askToEnd();
             asked = true;
             hurried_ = true;
             askedAt = secondsNow();
         } else if (asked && !forced && secondsNow() - askedAt > END_GRACE_SECONDS) {
-            ::kill(ffmpeg_, SIGKILL);
+            ffmpeg_.makeEnd();
             forced = true;
         }
         std::this_thread::sleep_for(WAIT_SLICE);
     }
-    ffmpeg_ = -1;
-    return status;
 }
 
 // The last line ffmpeg wrote on its standard error.
 std::string VideoRecorder::ffmpegMessage() const
 {
-    if (!messages_) return {};
-    std::string text;
-    std::rewind(messages_);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, messages_)) > 0) text.append(buffer, got);
+    std::string text = ffmpeg_.errorOutput();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     const std::size_t lineStart = text.find_last_of('\n');
     return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
@@ -245,7 +161,7 @@ std::string VideoRecorder::ffmpegMessage() const
 
 void VideoRecorder::failed(const std::string& reason)
 {
-    if (ffmpeg_ > 0) endFfmpeg();
+    if (ffmpeg_.running()) endFfmpeg();
     const std::string message = ffmpegMessage();
     output_.abandon();
     throw std::runtime_error("ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message));
@@ -253,7 +169,7 @@ void VideoRecorder::failed(const std::string& reason)
 
 void VideoRecorder::frameShown(const pc::Pc& pc)
 {
-    if (pipe_ < 0 || stuck_ != Stuck::No) return;
+    if (!ffmpeg_.running() || stuck_ != Stuck::No) return;
     host::ExpandedPalette colours;
     host::expandPalette(pc.vga.dac, colours);
     unsigned char* out = frame_.data();
@@ -269,8 +185,8 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
         const int error = errno;
         if (error == EPIPE) {
             // ffmpeg has gone: say how it ended.
-            const int status = endFfmpeg();
-            failed("ffmpeg " + endingOf(status));
+            endFfmpeg();
+            failed("ffmpeg " + ffmpeg_.ending());
         }
         failed(std::strerror(error));
     }
@@ -282,14 +198,14 @@ bool VideoRecorder::sendFrame()
     double lastTaken = secondsNow();
     double signalledAt = -1;
     while (sent < frame_.size()) {
-        const ssize_t written = ::write(pipe_, frame_.data() + sent, frame_.size() - sent);
+        const long written = ffmpeg_.writeSome(frame_.data() + sent, frame_.size() - sent);
         const double now = secondsNow();
         if (written > 0) {
             sent += static_cast<std::size_t>(written);
             lastTaken = now;
             continue;
         }
-        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (written < 0) return false;
         // A signal ends the run: the frame is finished if ffmpeg takes it
         // soon, else ffmpeg is not reading and the run must not wait for it.
         if (signalledAt < 0 && pc::hostSignalNoted()) signalledAt = now;
@@ -298,17 +214,16 @@ bool VideoRecorder::sendFrame()
             stuck_ = endingOnSignal ? Stuck::WhileSignalled : Stuck::Stalled;
             return false;
         }
-        pollfd ready{pipe_, POLLOUT, 0};
-        ::poll(&ready, 1, POLL_SLICE_MS);  // a signal cuts it short
+        ffmpeg_.waitForRoom(POLL_SLICE_MS);  // a signal cuts it short
     }
     return true;
 }
 
 void VideoRecorder::finish()
 {
-    if (ffmpeg_ <= 0) return;
+    if (!ffmpeg_.running()) return;
     const bool stuck = stuck_ == Stuck::WhileSignalled;
-    const int status = endFfmpeg();
+    endFfmpeg();
     if (stuck || hurried_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();
@@ -316,7 +231,7 @@ void VideoRecorder::finish()
                      stuck ? "ffmpeg stopped reading its frames and was ended" : "a signal ended ffmpeg before it had finished");
         return;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed("ffmpeg " + endingOf(status));
+    if (!ffmpeg_.endedWell()) failed("ffmpeg " + ffmpeg_.ending());
     // An ffmpeg that says it succeeded may still have written nothing of use.
     const ContainerStart expected = containerStart(format_);
     if (const auto written = output_.beginning(expected.offset + expected.bytes.size())) {

@@ -11,13 +11,12 @@
 // container does, or the run fails and the old file stays.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "os/child_with_pipe.h"
 #include "pc/frontend.h"
 #include "record/output_file.h"
 #include "record/record_settings.h"
@@ -48,7 +47,7 @@ private:
     [[noreturn]] void failed(const std::string& reason);
     std::string ffmpegMessage() const;
     bool sendFrame();
-    int endFfmpeg();
+    void endFfmpeg();
 
     std::string path_;
     VideoFormat format_;
@@ -57,10 +56,8 @@ private:
     // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
     enum class Stuck { No, WhileSignalled, Stalled };
     Stuck stuck_ = Stuck::No;
-    bool hurried_ = false;  // a signal came while ffmpeg was finishing, and it was ended
-    pid_t ffmpeg_ = -1;
-    int pipe_ = -1;                  // ffmpeg's standard input
-    std::FILE* messages_ = nullptr;  // ffmpeg's standard error
+    bool hurried_ = false;      // a signal came while ffmpeg was finishing, and it was ended
+    os::ChildWithPipe ffmpeg_;  // fed the frames on its standard input
     std::vector<unsigned char> frame_;
 };
 

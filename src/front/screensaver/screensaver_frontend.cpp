@@ -246,7 +246,8 @@ void ScreensaverFrontend::close()
 
 namespace front {
 
-std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings)
+// The daemon ends an X screensaver, not the user's input: no host controls.
+std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings, host::HostControls&)
 {
     return std::make_unique<screensaver::ScreensaverFrontend>(settings);
 }

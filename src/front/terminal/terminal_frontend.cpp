@@ -17,7 +17,7 @@
 #include "front/terminal/cell_encoder.h"
 #include "front/terminal/terminal_fitness.h"
 #include "host/closing_text.h"
-#include "host/write_all.h"
+#include "os/write_all.h"
 #include "pc/machine.h"
 
 namespace front::terminal {
@@ -92,7 +92,7 @@ void TerminalFrontend::draw(const pc::Vga& vga)
     if (output_.empty()) return;
     // Held back while the terminal is gone, so that a hang-up signal that
     // came with it decides how the run ends.
-    if (!host::writeAll(setup_.outputFd, output_.data(), output_.size()))
+    if (!os::writeAll(setup_.outputFd, output_.data(), output_.size()))
         lost_ = std::string("the terminal was lost: ") + std::strerror(errno);
 }
 

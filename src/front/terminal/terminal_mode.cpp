@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/write_all.h"
+#include "os/write_all.h"
 
 namespace front::terminal {
 
@@ -67,7 +67,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
     active_ = true;
     installLastResort();
     inPlay = this;
-    if (!host::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
+    if (!os::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
         restore();
         throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(errno));
     }
@@ -78,7 +78,7 @@ bool TerminalMode::retake() noexcept
     tcsetattr(inputFd_, TCSANOW, &raw_);
     active_ = true;
     inPlay = this;
-    return host::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN));
+    return os::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN));
 }
 
 TerminalMode::~TerminalMode() { restore(); }
@@ -89,7 +89,7 @@ void TerminalMode::restore() noexcept
     active_ = false;
     if (inPlay == this) inPlay = nullptr;
     const int savedErrno = errno;
-    host::writeAll(outputFd_, LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
+    os::writeAll(outputFd_, LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
     tcsetattr(inputFd_, TCSANOW, &saved_);
     errno = savedErrno;
 }

@@ -1,9 +1,5 @@
 #include "front/window/kept_window.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "os/file_names.h"
 #include "os/replace_file.h"
 
 namespace front::window {
@@ -154,32 +151,15 @@ ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
     const auto unread = [&](const std::string& reason) {
         return ParsedKeptWindow{std::nullopt, file.string() + ": " + reason + "; the window opens as by default"};
     };
-    // Without blocking, so that a pipe or a device there cannot hold the start.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno == ENOENT) return {KeptWindow{}, {}};
-        return unread(std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    struct stat status {};
-    std::string text(KEPT_WINDOW_FILE_LIMIT + 1, '\0');
-    std::size_t got = 0;
-    int error = ::fstat(descriptor, &status) == 0 ? 0 : errno;
-    if (error == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
-    const bool regular = error == 0 && S_ISREG(status.st_mode);
-    // One more byte than a window file may have tells one that is larger.
-    while (regular && got < text.size()) {
-        const ssize_t read = ::read(descriptor, text.data() + got, text.size() - got);
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) error = errno;
-        if (read <= 0) break;
-        got += static_cast<std::size_t>(read);
-    }
-    ::close(descriptor);
+    std::string text;
+    bool regular = false;
+    const int error = os::readSmallFile(file.string(), KEPT_WINDOW_FILE_LIMIT, text, regular);
+    if (error == ENOENT) return {KeptWindow{}, {}};
+    const std::size_t got = text.size();
     if (error != 0) return unread(std::string("cannot be read (") + std::strerror(error) + ")");
     if (!regular) return unread("is not a window file (not a regular file)");
     if (got > KEPT_WINDOW_FILE_LIMIT)
         return unread("is not a window file (larger than " + std::to_string(KEPT_WINDOW_FILE_LIMIT) + " bytes)");
-    text.resize(got);
     ParsedKeptWindow parsed = parseKeptWindow(text);
     if (!parsed.kept) parsed.problem = file.string() + ": " + parsed.problem + "; the window opens as by default";
     return parsed;
@@ -193,9 +173,9 @@ std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow&
     if (error) return failed(error.message());
     // A link the user made to a file of their own leads to the file replaced.
     const std::string target = os::followUserName(file.string());
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        return failed(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    const os::Existing existing = os::existingAt(target);
+    if (existing == os::Existing::Folder || existing == os::Existing::Other) {
+        return failed(existing == os::Existing::Folder ? std::strerror(EISDIR) : "it is not a regular file");
     }
     // Written beside it and put in its place whole, so that a reader never finds half a file.
     const std::string text = formatKeptWindow(kept);

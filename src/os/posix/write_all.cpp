@@ -1,11 +1,11 @@
-#include "host/write_all.h"
+#include "os/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace host {
+namespace os {
 
 bool writeAll(int fd, const void* bytes, std::size_t size) noexcept
 {
@@ -35,4 +35,4 @@ bool writeAll(int fd, const void* bytes, std::size_t size, std::size_t& done) no
     return true;
 }
 
-}  // namespace host
+}  // namespace os

@@ -1,4 +1,4 @@
-#include "app/signals.h"
+#include "os/signals.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -8,7 +8,7 @@
 
 #include "pc/machine.h"
 
-namespace app {
+namespace os {
 
 namespace {
 
@@ -49,4 +49,4 @@ void endBySignal(int signalNumber)
     std::raise(signalNumber);
 }
 
-}  // namespace app
+}  // namespace os

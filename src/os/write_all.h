@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace host {
+namespace os {
 
 // Writes all the bytes, going on after an interruption and waiting while a
 // non-blocking output is full. False when the output fails (errno tells why).
@@ -11,4 +11,4 @@ bool writeAll(int fd, const void* bytes, std::size_t size) noexcept;
 // The same, telling how many bytes were written before a failure.
 bool writeAll(int fd, const void* bytes, std::size_t size, std::size_t& written) noexcept;
 
-}  // namespace host
+}  // namespace os

@@ -1,0 +1,93 @@
+# The Windows program, cross-built with mingw-w64 (the `windows` preset):
+# the same rooms as on Linux where they are standard C++, the Windows side
+# of the system seam (src/os/windows/), the window through SDL2, and the
+# screensaver's own protocol. The X11 screensaver and the terminal's POSIX
+# parts are not built here. The libraries are static (scripts/windows-deps),
+# so that verluhe.exe and verluhe.scr run with nothing beside them.
+
+enable_language(RC)  # the programs' icons, version information and the settings dialog
+
+# Debian's mingw zlib comes as a DLL and as a static library: the static one.
+find_library(ZLIB_LIBRARY_RELEASE NAMES libz.a REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(GIF REQUIRED)
+find_package(PNG REQUIRED)
+# CLI11 is header-only: scripts/windows-deps copies Debian's headers beside the libraries.
+find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE ${CLI11_INCLUDE_DIR})
+
+# One program, with nothing but Windows' own DLLs beside it: the C++
+# run-time and the threads library linked in.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Unicode Windows calls, no min/max macros from windows.h.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+
+# What Windows does its own way: files, children with pipes, console
+# control, special folders, SHA-256 through CNG.
+verluhe_room(verluhe_os FOLDERS os/windows LINKS verluhe_pc bcrypt shell32 ole32 uuid)
+
+verluhe_room(verluhe_front FOLDERS front LINKS verluhe_host)
+verluhe_room(verluhe_record FOLDERS record LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
+verluhe_room(verluhe_window FOLDERS front/window front/window/windows
+  LINKS verluhe_front verluhe_look verluhe_record verluhe_os SDL2::SDL2-static)
+# The screensaver's front-end (Win32 and GDI), and the POSIX terminal's
+# factory that says it is not here.
+verluhe_room(verluhe_windows_fronts FOLDERS front/windows LINKS verluhe_front verluhe_window verluhe_look)
+
+verluhe_room(verluhe_app FOLDERS app
+  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_record verluhe_os CLI11::CLI11)
+target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
+
+# --- the icon, rendered by the build machine's own build of the show ---
+set(VERLUHE_NATIVE_BUILD "" CACHE PATH "The build machine's own build of this tree (its icon, and the frames the tests compare)")
+set(icon_pngs)
+foreach(size 16 24 32 48 64 128 256)
+  set(png ${VERLUHE_NATIVE_BUILD}/packaging/icons/${size}x${size}/apps/verluhe.png)
+  if(NOT EXISTS ${png})
+    message(FATAL_ERROR "The Windows icon is made from ${png}: build the native tree first (scripts/setup release), "
+      "or set VERLUHE_NATIVE_BUILD")
+  endif()
+  list(APPEND icon_pngs ${png})
+endforeach()
+find_program(ICOTOOL icotool REQUIRED)  # Debian's icoutils
+set(VERLUHE_ICON ${CMAKE_CURRENT_BINARY_DIR}/verluhe.ico)
+list(POP_BACK icon_pngs largest)
+add_custom_command(OUTPUT ${VERLUHE_ICON}
+  COMMAND ${ICOTOOL} -c -o ${VERLUHE_ICON} ${icon_pngs} --raw=${largest}
+  DEPENDS ${icon_pngs} ${largest}
+  COMMENT "Packing the icon for Windows"
+  VERBATIM)
+
+# Each program's icon and version information, through windres.
+function(verluhe_resources target file_name description)
+  set(VERLUHE_FILE_NAME ${file_name})
+  set(VERLUHE_FILE_DESCRIPTION ${description})
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}.rc PROPERTIES OBJECT_DEPENDS ${VERLUHE_ICON})
+endfunction()
+
+# A window program (no console window flashes up when it is started from
+# Explorer); started from a console, it writes there (src/os/windows/console.cpp).
+add_executable(verluhe WIN32 src/main.cpp)
+target_link_libraries(verluhe PRIVATE verluhe_app)
+verluhe_resources(verluhe verluhe.exe "Verluhe 1995, a particle show")
+
+# --- verluhe.scr: the same program behind the screensaver protocol ---
+# Its settings dialog, in a room of its own: it uses the app's settings file.
+verluhe_room(verluhe_app_windows FOLDERS app/windows LINKS verluhe_app comctl32)
+add_executable(verluhe_scr WIN32 src/screensaver_main.cpp packaging/windows/screensaver.rc)
+set_target_properties(verluhe_scr PROPERTIES OUTPUT_NAME verluhe SUFFIX .scr)
+target_link_libraries(verluhe_scr PRIVATE verluhe_app verluhe_app_windows)
+verluhe_resources(verluhe_scr verluhe.scr "Verluhe 1995 screensaver")
+# The dialog's resource script reads the control ids from the sources.
+set_property(SOURCE packaging/windows/screensaver.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/src)
+
+add_subdirectory(packaging/windows)  # the zip and the installer
+
+if(VERLUHE_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,41 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/heap_setting.h"
+#include "app/options.h"
+#include "app/run_plan.h"
+#include "host/run.h"
+#include "os/console.h"
+#include "os/signals.h"
+
+namespace app {
+
+int runProgram(int argc, char** argv)
+{
+    os::prepareStandardStreams();
+    auto parsed = parseOptions(argc, argv);
+    if (const auto* early = std::get_if<EarlyExit>(&parsed)) return early->exitCode;
+    const Options& options = std::get<Options>(parsed);
+
+    const char* heapSetting = std::getenv("VERLUHE_HEAP_BYTES");
+    const auto heapCapacity = heapCapacitySetting(heapSetting);
+    if (!heapCapacity) {
+        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", heapSetting);
+        return 2;
+    }
+
+    // Before anything starts, so that no signal finds a terminal taken and no one to give it back.
+    os::installSignalHandlers();
+    int exitCode = 0, endingSignal = 0;
+    {
+        host::Run run(planRun(options, *heapCapacity));
+        exitCode = run.play();
+        endingSignal = run.pc().endingSignal;
+    }  // the run taken down: the screen, the terminal and every file as they should be left
+    if (endingSignal) os::endBySignal(endingSignal);
+    return exitCode;
+}
+
+}  // namespace app

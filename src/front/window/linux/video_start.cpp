@@ -1,0 +1,40 @@
+#include "front/window/video_start.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace front::window {
+
+// Starts SDL's video on the display the environment names, Wayland first
+// (a native window, decorated through libdecor where the compositor wants
+// it) and X11 after it, or on the driver SDL_VIDEODRIVER asks for; never on
+// a console driver that would take over the machine's screen.
+void startVideo()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    std::string where;  // the displays tried, for the message
+    if (!asked || !*asked) {
+        std::string drivers;
+        for (const auto& [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
+            const char* display = std::getenv(variable);
+            if (!display || !*display) continue;
+            drivers += std::string(drivers.empty() ? "" : ",") + driver;
+            where += std::string(where.empty() ? " on " : " or ") + variable + "=" + display;
+        }
+        if (drivers.empty())
+            throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    // libdecor from the start: it asks the compositor for its title bar and
+    // draws its own where there is none. SDL 2.26 left to itself turns to
+    // libdecor only when the compositor answers, and a window that gets that
+    // answer while it is first shown is never shown at all.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("cannot open a window" + where + ": " + SDL_GetError());
+}
+
+}  // namespace front::window

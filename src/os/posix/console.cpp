@@ -1,0 +1,7 @@
+#include "os/console.h"
+
+namespace os {
+
+void prepareStandardStreams() {}
+
+}  // namespace os

@@ -1,0 +1,34 @@
+// verluhe.scr: the program as a Windows screensaver. The system starts it
+// with /s (full screen), /p HWND (the preview box) or /c (the settings); the
+// first two play the show with the kept settings, through the program's own
+// command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/saver_request.h"
+#include "app/saver_settings.h"
+#include "app/windows/saver_dialog.h"
+#include "os/console.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::SaverRequest request = app::saverRequest(arguments);
+    if (!request.problem.empty()) {
+        os::prepareStandardStreams();
+        std::fprintf(stderr, "verluhe: %s\n", request.problem.c_str());
+        return 2;
+    }
+    if (request.mode == app::SaverMode::Settings) return app::windows::showSaverDialog(request.window);
+
+    const app::ParsedSaverSettings kept = app::readSaverSettings(app::saverSettingsFile());
+    std::vector<std::string> line = {argc > 0 ? argv[0] : "verluhe.scr"};
+    const std::vector<std::string> program = app::saverCommandLine(request, app::saverOptions(*kept.settings));
+    line.insert(line.end(), program.begin(), program.end());
+    std::vector<char*> programArguments;
+    for (std::string& argument : line) programArguments.push_back(argument.data());
+    programArguments.push_back(nullptr);
+    return app::runProgram(static_cast<int>(line.size()), programArguments.data());
+}
