@@ -1,8 +1,10 @@
 // The screensaver's cost per frame: the software scaling alone at the sizes
 // a screensaver meets (a settings dialog's preview, a 4:3 monitor, a 1080p
-// and a 4K screen), and a whole presented frame (palette, scaling, the image
+// and a 4K screen), a whole presented frame (palette, scaling, the image
 // through shared memory, the bars) into a window of those sizes on a real X
-// server. The second needs a display: run it under Xvfb, for instance
+// server, and the show's own frames presented against a bare program that
+// only puts the whole unchanging picture, in turns in one run. All but the
+// first need a display: run them under Xvfb, for instance
 //   xvfb-run -s "-screen 0 3840x2160x24 -noreset" bench/screensaver_bench
 // (-noreset: a server that resets when its last client leaves refuses the
 // next case's connection while it does).
@@ -12,13 +14,22 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "front/pacer.h"
+#include "front/screensaver/picture_image.h"
+#include "front/screensaver/picture_place.h"
 #include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/screensaver_frontend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "host/pace.h"
+#include "look/changed_tiles.h"
 #include "pc/machine.h"
+#include "show_frames.h"
 #include "show_like_frame.h"
 
 namespace {
@@ -94,6 +105,158 @@ void presentedFrame(benchmark::State& state)
 }
 // Arguments: size (see SIZES), look (0 plain, 1 --crt).
 BENCHMARK(presentedFrame)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The CPU time a process has had, in seconds, from its scheduler's count.
+double scheduledSeconds(const std::string& process)
+{
+    std::ifstream in("/proc/" + process + "/schedstat");
+    double nanoseconds = 0;
+    in >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+// The X server of DISPLAY when it is an Xvfb on this machine (its
+// command line names the display), for the CPU that putting costs it.
+std::string xServerProcess(const std::string& display)
+{
+    const std::string number = display.substr(display.find(':'));
+    const std::string wanted = number.substr(0, number.find('.'));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::string command((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> words;
+        for (std::size_t start = 0; start < command.size();) {
+            const std::size_t end = command.find('\0', start);
+            words.push_back(command.substr(start, end - start));
+            start = end == std::string::npos ? command.size() : end + 1;
+        }
+        if (words.empty() || words[0].find("Xvfb") == std::string::npos) continue;
+        for (const std::string& word : words) {
+            if (word == wanted) return name;
+        }
+    }
+    return {};
+}
+
+// The share of the picture's pixels that the frames make again, on average.
+double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, bool crt)
+{
+    const look::PictureLayout layout = front::screensaver::placePicture(size, {}, false, false);
+    const look::PictureMaker maker = look::pictureMaker(layout, crt, true);
+    front::window::ScreenPalette colours{}, lastColours{};
+    const pc::Vga* last = nullptr;
+    double made = 0;
+    for (const pc::Vga& vga : frames) {
+        front::window::convertPalette(vga.dac, colours);
+        std::array<bool, 256> changed{};
+        for (std::size_t index = 0; index < 256; ++index) changed[index] = colours[index] != lastColours[index];
+        const std::vector<look::Rect> tiles = last
+                                                  ? look::changedTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
+                                                  : std::vector<look::Rect>{{0, 0, 320, 200}};
+        for (const look::Rect& part : tiles) {
+            const look::Rect reach = look::textureReach(maker, part);
+            made += static_cast<double>(reach.width) * reach.height;
+        }
+        last = &vga;
+        lastColours = colours;
+    }
+    return made / static_cast<double>(frames.size()) / (static_cast<double>(layout.picture.width) * layout.picture.height);
+}
+
+struct Share {
+    double client = 0;  // this process's CPU, seconds
+    double server = 0;  // the X server's
+    long frames = 0;
+};
+
+// The show's frames presented by the screensaver into one window, and the
+// bare program's frames into another of the same size: the whole picture,
+// never changing, put with XShmPutImage. Both at 70 frames a second, as
+// the program paces them, taken in turns, blocks of frames each, so that
+// both see the same load of the machine. The counters give the CPU per
+// frame of this process and of the X server, each side's, and their ratios
+// (client_ratio: this process's alone; ratio: both processes together);
+// made_% is the share of the picture made again per frame.
+void againstBarePut(benchmark::State& state)
+{
+    const char* name = std::getenv("DISPLAY");
+    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+    if (!display) {
+        state.SkipWithError("no X display: run under Xvfb");
+        return;
+    }
+    const std::string server = xServerProcess(name);
+    const front::window::Size size = SIZES[state.range(0)];
+    const bool crt = state.range(1) != 0;
+    static const std::vector<pc::Vga> frames = showFrames();
+    const auto makeWindow = [&] {
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
+                                                  static_cast<unsigned>(size.height), 0, 0, 0);
+        XMapWindow(display, window);
+        return window;
+    };
+    const Window shown = makeWindow(), bare = makeWindow();
+    XSync(display, False);
+    Share ours, floor;
+    {
+        front::FrontendSettings settings;
+        settings.targetWindow = shown;
+        settings.crt = crt;
+        front::screensaver::ScreensaverFrontend frontend(settings);
+        const int screen = DefaultScreen(display);
+        const look::PictureLayout layout =
+            front::screensaver::placePicture(size, {DisplayWidth(display, screen), DisplayHeight(display, screen)}, false, false);
+        front::screensaver::PictureImage image(display, DefaultVisual(display, screen), DefaultDepth(display, screen), layout.picture.width,
+                                               layout.picture.height);
+        for (int y = 0; y < layout.picture.height; ++y) {
+            for (int x = 0; x < layout.picture.width; ++x)
+                image.pixels()[y * image.pitchPixels() + x] = 0xFF000000u | (x * 977u ^ y * 331u);
+        }
+        GC gc = XCreateGC(display, bare, 0, nullptr);
+        constexpr long BLOCK = 100;
+        std::size_t next = 0;
+        const auto block = [&](Share& share, auto present) {
+            const double client = scheduledSeconds("self"), xServer = server.empty() ? 0 : scheduledSeconds(server);
+            front::Pacer pacer(host::VGA_REFRESH_RATE);
+            for (long frame = 0; frame < BLOCK; ++frame) {
+                present();
+                pacer.waitForNextFrame();
+            }
+            share.client += scheduledSeconds("self") - client;
+            share.server += server.empty() ? 0 : scheduledSeconds(server) - xServer;
+            share.frames += BLOCK;
+        };
+        for (auto _ : state) {
+            block(floor, [&] { image.put(bare, gc, layout.picture.x, layout.picture.y); });
+            block(ours, [&] {
+                frontend.present(frames[next]);
+                next = (next + 1) % frames.size();
+            });
+        }
+        XFreeGC(display, gc);
+    }
+    const auto perFrame = [](double seconds, const Share& share) { return 1e6 * seconds / static_cast<double>(share.frames); };
+    state.counters["client_us"] = perFrame(ours.client, ours);
+    state.counters["bare_client_us"] = perFrame(floor.client, floor);
+    state.counters["client_ratio"] = (ours.client / static_cast<double>(ours.frames)) / (floor.client / static_cast<double>(floor.frames));
+    if (!server.empty()) {
+        state.counters["server_us"] = perFrame(ours.server, ours);
+        state.counters["bare_server_us"] = perFrame(floor.server, floor);
+        state.counters["ratio"] = ((ours.client + ours.server) / static_cast<double>(ours.frames)) /
+                                  ((floor.client + floor.server) / static_cast<double>(floor.frames));
+    }
+    state.counters["cpu_at_70fps_%"] = (ours.client + ours.server) / static_cast<double>(ours.frames) * 70.086 * 100;
+    state.counters["made_%"] = madeShare(frames, size, crt) * 100;
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + (crt ? ", --crt" : ", plain") +
+                   (server.empty() ? ", X server's CPU unknown" : ""));
+    XDestroyWindow(display, shown);
+    XDestroyWindow(display, bare);
+    XCloseDisplay(display);
+}
+// Arguments: size (see SIZES), look (0 plain, 1 --crt); each iteration is 100 frames of each.
+BENCHMARK(againstBarePut)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

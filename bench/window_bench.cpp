@@ -24,6 +24,7 @@
 #include "front/window/window_frontend.h"
 #include "front/window/window_palette.h"
 #include "pc/machine.h"
+#include "show_frames.h"
 #include "show_like_frame.h"
 
 namespace {
@@ -199,8 +200,8 @@ void reportPace(benchmark::State& state, const std::string& name, const PaceFigu
     state.counters[name + "_late"] = static_cast<double>(late);
 }
 
-// The window and the bare loop, each at 70 frames a second in a window of
-// the same size, taken in turns (three rounds of 300 frames each) so that
+// The window showing the show's own frames and the bare loop, each at 70
+// frames a second in a window of the same size, taken in turns (three rounds of 300 frames each) so that
 // both see the same load of the machine. CPU is the whole process's, the
 // graphics driver's threads included.
 void atSeventyFramesPerSecond(benchmark::State& state)
@@ -228,19 +229,18 @@ void atSeventyFramesPerSecond(benchmark::State& state)
             state.SkipWithError(SDL_GetError());
             return;
         }
-        pc::Vga vga = showLikeFrame();
-        std::uint8_t tint = 0;
+        static const std::vector<pc::Vga> frames = showFrames();
+        std::size_t next = 0;
         PaceFigures windowFigures, bareFigures;
         for (int round = 0; round < ROUNDS; ++round) {
             playAtPace(FRAMES, bareFigures, [&] { bare.frame(); });
             playAtPace(FRAMES, windowFigures, [&] {
-                vga.dac[10] = {63, tint, 63};  // the palette changes every frame, as in the flicker
-                tint = static_cast<std::uint8_t>((tint + 1) & 63);
-                vga.displayMemory[(tint * 997u) % pc::DISPLAY_BYTES] ^= 0x55;
-                window->present(vga);
+                window->present(frames[next]);
+                next = (next + 1) % frames.size();
             });
         }
-        reportPace(state, crt ? "crt" : "window", windowFigures);
+        // The same counters for every look, so that one table holds them all.
+        reportPace(state, "window", windowFigures);
         reportPace(state, "bare", bareFigures);
         state.counters["ratio"] =
             (windowFigures.cpuSeconds / windowFigures.wallSeconds) / (bareFigures.cpuSeconds / bareFigures.wallSeconds);

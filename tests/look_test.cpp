@@ -8,8 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "look/changed_tiles.h"
 #include "look/crt_look.h"
 #include "look/picture_layout.h"
+#include "look/picture_maker.h"
 #include "look/row_blend.h"
 
 using namespace look;
@@ -264,4 +266,63 @@ TEST(CrtLook, BeamLightAveragesToTheIntensity)
     for (const int v : {0, 10, 100, 255}) EXPECT_NEAR(beamLight(v, 0, 1), v / 255.0, 0.002) << v;
     EXPECT_GT(beamLight(100, 0.4, 0.6), beamLight(100, 0, 0.1)) << "the centre is no brighter than the edge";
     EXPECT_EQ(beamLight(100, 0.5, 0.5), 0);
+}
+
+// --- what changed since the last frame -----------------------------------------
+
+TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
+{
+    struct Change {
+        int x, y;
+        std::uint8_t index;
+    };
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+        int changedColour;  // -1: no colour changed
+        std::vector<Rect> expected;
+    } cases[] = {
+        {"nothing", {}, -1, {}},
+        {"one pixel", {{37, 21, 9}}, -1, {{37, 21, 1, 1}}},
+        {"two pixels in one tile", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}},
+        // Tiles 2 and 3 side by side, tile 5 apart, all in the second row of tiles.
+        {"tiles side by side", {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}}, -1, {{47, 9, 2, 4}, {85, 10, 1, 1}}},
+        {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
+        {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}},
+        // The frame's only pixels of index 4 look different when its colour changes.
+        {"a colour", {}, 4, {{100, 50, 1, 1}, {300, 190, 1, 1}}},
+        {"an index set to what it was", {{100, 50, 4}}, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> last(320 * 200, 1);
+        last[50 * 320 + 100] = 4;
+        last[190 * 320 + 300] = 4;
+        std::vector<std::uint8_t> frame = last;
+        for (const Change& change : c.changes) frame[static_cast<std::size_t>(change.y) * 320 + change.x] = change.index;
+        bool changedColours[256] = {};
+        if (c.changedColour >= 0) changedColours[c.changedColour] = true;
+        EXPECT_EQ(changedTiles(last.data(), frame.data(), c.changedColour >= 0 ? changedColours : nullptr), c.expected);
+    }
+}
+
+TEST(ChangedTiles, AChangedPixelReachesWhatTheSmoothStepAndTheGlowBlendItInto)
+{
+    // 960 x 720: columns exact three times, rows 3.6 lines each, blended.
+    const PictureLayout layout = layoutPicture({960, 720}, false, false);
+    const PictureMaker plain = pictureMaker(layout, false, true);
+    const PictureMaker crt = pictureMaker(layout, true, true);
+    // Column 10 is texture columns 30-32; row 10 the lines whose taps take it: 35-39.
+    EXPECT_EQ(textureReach(plain, {10, 10, 1, 1}), (Rect{30, 35, 3, 5}));
+    // With the glow a pixel lights its neighbours too: columns 27-35, and the rows around.
+    const Rect lit = textureReach(crt, {10, 10, 1, 1});
+    EXPECT_EQ(lit.x, 27);
+    EXPECT_EQ(lit.width, 9);
+    EXPECT_LE(lit.y, 32);
+    EXPECT_GE(lit.y + lit.height, 43);
+    // A shrunk picture leaves some of the frame's columns out altogether.
+    const PictureMaker small = pictureMaker(layoutPicture({100, 75}, false, false), false, true);
+    long unseen = 0;
+    for (int x = 0; x < 320; ++x) unseen += textureReach(small, {x, 0, 1, 1}).width == 0;
+    EXPECT_GT(unseen, 0);
 }

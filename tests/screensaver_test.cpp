@@ -19,9 +19,12 @@
 #include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
 #include "front/screensaver/picture_scaler.h"
+#include "front/screensaver/screensaver_frontend.h"
 #include "front/screensaver/visual_pixels.h"
 #include "front/screensaver/x_errors.h"
 #include "front/window/window_geometry.h"
+#include "front/window/window_palette.h"
+#include "look/picture_maker.h"
 #include "show_run.h"
 #include "shown_picture.h"
 #include "window_x_server.h"
@@ -565,6 +568,116 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
         EXPECT_EQ(result.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(frameLog)) << "nothing is written by a run that does not start";
+}
+
+// --- only what changed is drawn again ------------------------------------------
+
+namespace {
+
+// The window as the server shows it, 0xRRGGBB; a 24-bit screen in 32-bit pixels.
+std::vector<std::uint32_t> windowPixels(Display* display, Window window, Size size)
+{
+    XImage* image =
+        XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < image->height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        for (int x = 0; x < image->width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+// The window as a whole redraw of the frame shows it: the picture made
+// afresh for the window's size, black around it.
+std::vector<std::uint32_t> wholeRedraw(const pc::Vga& vga, Size size, Size screen, bool crt)
+{
+    front::window::ScreenPalette colours{};
+    std::vector<std::uint32_t> frame(pc::DISPLAY_BYTES);
+    front::window::convertPalette(vga.dac, colours);
+    front::window::convertFrame(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4);
+    const look::PictureLayout layout = placePicture(size, screen, false, false);
+    look::PictureMaker maker = look::pictureMaker(layout, crt, true);
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(layout.picture.width) * static_cast<std::size_t>(layout.picture.height));
+    look::makePicture(maker, frame.data(), picture.data(), layout.picture.width * 4);
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
+    for (int y = 0; y < layout.picture.height; ++y) {
+        for (int x = 0; x < layout.picture.width; ++x)
+            window[static_cast<std::size_t>(layout.picture.y + y) * static_cast<std::size_t>(size.width) + layout.picture.x + x] =
+                picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.picture.width) + x] & 0xFFFFFFu;
+    }
+    return window;
+}
+
+}  // namespace
+
+// Of each frame only the tiles that changed are made again and put: what the
+// server shows is, after every frame of a whole show (its fades included),
+// what a whole redraw would show, through resizes (larger, smaller than the
+// frame, with and without room for scanlines) and a window laid over it.
+TEST(ScreensaverTiles, AfterEveryFrameTheWindowShowsWhatAWholeRedrawWould)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const Size screen{1280, 1024};
+    // The window's size from the given frame on.
+    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 480}},   {120, {1000, 600}}, {240, {333, 250}},
+                                                      {360, {240, 180}}, {480, {900, 700}},  {600, {700, 1000}}};
+    for (const bool crt : {false, true}) {
+        SCOPED_TRACE(crt ? "--crt" : "plain");
+        Display* owner = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(owner, nullptr);
+        const Window root = DefaultRootWindow(owner);
+        const Window window = XCreateSimpleWindow(owner, root, 0, 0, 640, 480, 0, 0, WhitePixel(owner, DefaultScreen(owner)));
+        // Laid over the window for a frame and taken away: what it covered must come back.
+        const Window cover = XCreateSimpleWindow(owner, root, 100, 100, 300, 200, 0, 0, WhitePixel(owner, DefaultScreen(owner)));
+        XMapWindow(owner, window);
+        XSync(owner, False);
+        const char* const outerDisplay = std::getenv("DISPLAY");
+        const std::string outer = outerDisplay ? outerDisplay : "";
+        setenv("DISPLAY", server.display().c_str(), 1);
+        front::FrontendSettings settings;
+        settings.targetWindow = window;
+        settings.crt = crt;
+        front::screensaver::ScreensaverFrontend frontend(settings);
+        Size size = sizes.front().second;
+        long checked = 0, wrong = 0;
+        std::string firstWrong;
+        RunSetup setup = pressedAfter(700);
+        setup.probe = [&](const pc::Pc& pc) {
+            for (const auto& [frame, next] : sizes) {
+                if (frame != pc.frameNumber || next == size) continue;
+                size = next;
+                XResizeWindow(owner, window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+                XSync(owner, False);
+            }
+            if (pc.frameNumber % 97 == 50) {
+                XMapRaised(owner, cover);
+                XSync(owner, False);
+                XUnmapWindow(owner, cover);
+                XSync(owner, False);
+            }
+            frontend.present(pc.vga);
+            ++checked;
+            if (windowPixels(owner, window, size) != wholeRedraw(pc.vga, size, screen, crt) && wrong++ == 0)
+                firstWrong =
+                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+        };
+        const ShowRun run = runShow(setup);
+        if (outerDisplay) {
+            setenv("DISPLAY", outer.c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(checked, 730) << "the whole show";
+        EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+        XDestroyWindow(owner, cover);
+        XDestroyWindow(owner, window);
+        XCloseDisplay(owner);
+    }
 }
 
 // --- the files a desktop reads -------------------------------------------------

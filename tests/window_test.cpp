@@ -1291,6 +1291,117 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
     }
 }
 
+namespace {
+
+// The top-level windows with the title, in the order the server keeps them.
+std::vector<Window> windowsTitled(Display* display, const std::string& wanted)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> found;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name && wanted == name) found.push_back(children[i]);
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The window's pixels as the server shows them, 0xRRGGBB.
+std::vector<std::uint32_t> shownPixels(Display* display, Window window, Size size)
+{
+    XImage* image =
+        XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < image->height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        for (int x = 0; x < image->width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+}  // namespace
+
+// The window makes again and uploads only what changed in each frame: side
+// by side with a window that makes and uploads every frame whole, it shows
+// the same picture after every frame of a whole show (its fades included),
+// through resizes, plain and with the monitor's look.
+TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("1920x1440x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    Display* connection = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(connection, nullptr);
+    // The window's size from the given frame on: whole multiples (the frame's
+    // own texture), a smooth step, and room for scanlines.
+    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 400}}, {200, {700, 500}}, {400, {960, 720}}, {600, {333, 250}}};
+    for (const bool crt : {false, true}) {
+        SCOPED_TRACE(crt ? "--crt" : "plain");
+        front::FrontendSettings settings;
+        settings.scale = 1;
+        settings.framesPerSecond = 0;
+        settings.noAspect = true;
+        settings.crt = crt;
+        host::HostControls controls;
+        WindowFrontend changed(settings, controls);
+        const auto first = server.findWindow(title);
+        ASSERT_TRUE(first.has_value());
+        WindowFrontend whole(settings, controls);
+        std::vector<Window> windows;
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+             windows.size() < 2 && std::chrono::steady_clock::now() < deadline;)
+            windows = windowsTitled(connection, title);
+        ASSERT_EQ(windows.size(), 2u);
+        const Window other = windows[0] == *first ? windows[1] : windows[0];
+        Size size{};
+        long wrong = 0, checked = 0;
+        std::string firstWrong;
+        RunSetup setup = pressedAfter(700);
+        setup.probe = [&](const pc::Pc& pc) {
+            for (const auto& [frame, next] : sizes) {
+                if (frame != pc.frameNumber) continue;
+                size = next;
+                changed.placeWindow({0, 0, size.width, size.height});
+                whole.placeWindow({960, 0, size.width, size.height});  // beside it, uncovered
+                for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                     (server.size(*first) != std::make_pair(size.width, size.height) ||
+                      server.size(other) != std::make_pair(size.width, size.height)) &&
+                     std::chrono::steady_clock::now() < deadline;) {
+                    changed.present(pc.vga);
+                    whole.present(pc.vga);
+                }
+            }
+            changed.present(pc.vga);
+            whole.redrawWhole();
+            whole.present(pc.vga);
+            ++checked;
+            if (wrong > 0) return;  // the first is told
+            // The graphics may take a moment to show what they were given.
+            bool same = false;
+            for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
+                XSync(connection, False);
+                same = shownPixels(connection, *first, size) == shownPixels(connection, other, size);
+            }
+            if (!same && ++wrong)
+                firstWrong =
+                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+        };
+        const ShowRun run = runShow(setup);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(checked, 730) << "the whole show";
+        EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+    }
+    XCloseDisplay(connection);
+}
+
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
 {
     const ChildResult result = runChild({binary, "--window"}, {"DISPLAY=:65000"});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "pc/vga.h"
 
@@ -127,27 +128,46 @@ CrtPlan planCrt(int lines)
 
 void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across)
 {
-    const std::size_t w = static_cast<std::size_t>(width);
+    blurForGlow(rows, width, glow, across, {0, pc::SCREEN_HEIGHT}, {0, width});
+}
+
+void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across, Span glowRows,
+                 Span columns)
+{
+    const std::size_t w = static_cast<std::size_t>(width), left = static_cast<std::size_t>(columns.begin),
+                      right = static_cast<std::size_t>(columns.end);
     across.resize(w * pc::SCREEN_HEIGHT);
-    for (std::size_t y = 0; y < pc::SCREEN_HEIGHT; ++y) {
+    // The rows blurred down into the glow's rows: one more above and below.
+    const std::size_t top = static_cast<std::size_t>(std::max(glowRows.begin - 1, 0)),
+                      bottom = static_cast<std::size_t>(std::min(glowRows.end + 1, pc::SCREEN_HEIGHT));
+    for (std::size_t y = top; y < bottom; ++y) {
         const std::uint32_t* row = rows + y * w;
-        for (std::size_t x = 0; x < w; ++x) across[y * w + x] = blurred(row[x == 0 ? 0 : x - 1], row[x], row[std::min(x + 1, w - 1)]);
+        for (std::size_t x = left; x < right; ++x)
+            across[y * w + x] = blurred(row[x == 0 ? 0 : x - 1], row[x], row[std::min(x + 1, w - 1)]);
     }
     glow.resize(w * pc::SCREEN_HEIGHT);
-    for (std::size_t y = 0; y < pc::SCREEN_HEIGHT; ++y) {
+    for (std::size_t y = static_cast<std::size_t>(glowRows.begin); y < static_cast<std::size_t>(glowRows.end); ++y) {
         const std::uint32_t* above = across.data() + (y == 0 ? 0 : y - 1) * w;
         const std::uint32_t* row = across.data() + y * w;
         const std::uint32_t* below = across.data() + std::min<std::size_t>(y + 1, pc::SCREEN_HEIGHT - 1) * w;
-        for (std::size_t x = 0; x < w; ++x) glow[y * w + x] = blurred(above[x], row[x], below[x]);
+        for (std::size_t x = left; x < right; ++x) glow[y * w + x] = blurred(above[x], row[x], below[x]);
     }
 }
 
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes)
 {
-    const std::size_t w = static_cast<std::size_t>(width);
-    auto* out = reinterpret_cast<unsigned char*>(texture);
+    drawCrt(plan, rows, glow, width, texture, pitchBytes, {0, static_cast<int>(plan.lines.size())}, {0, width});
+}
+
+void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
+             Span lines, Span columns)
+{
+    const std::size_t w = static_cast<std::size_t>(width), left = static_cast<std::size_t>(columns.begin),
+                      right = static_cast<std::size_t>(columns.end);
+    auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes;
     const std::uint16_t* glowShare = plan.glowShare.data();
-    for (const CrtLine& line : plan.lines) {
+    for (int y = lines.begin; y < lines.end; ++y) {
+        const CrtLine& line = plan.lines[static_cast<std::size_t>(y)];
         auto* pixels = reinterpret_cast<std::uint32_t*>(out);
         const std::uint32_t* first = rows + static_cast<std::size_t>(line.first) * w;
         const std::uint32_t* second = rows + static_cast<std::size_t>(line.second) * w;
@@ -166,7 +186,7 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
         };
         if (line.first == line.second && line.glow.weight == 0) {
             // Most lines: inside one row, their glow from one row too.
-            for (std::size_t x = 0; x < w; ++x) {
+            for (std::size_t x = left; x < right; ++x) {
                 const std::uint32_t a = first[x], g = glowFirst[x];
                 std::uint32_t pixel = 0xFF000000u;
                 for (const int shift : {0, 8, 16}) {
@@ -176,7 +196,7 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
                 pixels[x] = pixel;
             }
         } else {
-            for (std::size_t x = 0; x < w; ++x)
+            for (std::size_t x = left; x < right; ++x)
                 pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
         }
         out += pitchBytes;

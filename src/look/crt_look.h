@@ -53,11 +53,17 @@ CrtPlan planCrt(int lines);
 double beamLight(int v, double from, double to);
 
 // The glow of the 200 rows of `rows` (width pixels each): blurred [1 2 1] / 4
-// across and down; `across` holds the first blur, kept between frames.
+// across and down; `across` holds the first blur, kept between frames. Only
+// the given rows and columns of the glow, when told.
 void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across);
+void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across, Span glowRows,
+                 Span columns);
 
 // The 200 rows of `rows` and their glow (width pixels each) drawn as the
-// monitor shows them into the texture's lines, pitchBytes apart.
+// monitor shows them into the texture's lines, pitchBytes apart; only the
+// given lines and columns, when told (`texture` still points at its first line).
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes);
+void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
+             Span lines, Span columns);
 
 }  // namespace look

@@ -1,45 +1,133 @@
 #include "look/picture_maker.h"
 
+#include <algorithm>
+
 #include "pc/vga.h"
 
 namespace look {
 
+namespace {
+
+// The texture's lines or columns that each of `count` screen lines takes a
+// part in, through the lines' taps.
+void addReach(std::vector<Span>& reach, int index, int line)
+{
+    Span& span = reach[static_cast<std::size_t>(index)];
+    if (span.empty()) span = {line, line + 1};
+    span.begin = std::min(span.begin, line);
+    span.end = std::max(span.end, line + 1);
+}
+
+std::vector<Span> reachOfTaps(const std::vector<BlendTap>& taps, int count)
+{
+    std::vector<Span> reach(static_cast<std::size_t>(count));
+    for (std::size_t line = 0; line < taps.size(); ++line) {
+        addReach(reach, taps[line].first, static_cast<int>(line));
+        addReach(reach, taps[line].second, static_cast<int>(line));
+    }
+    return reach;
+}
+
+// With the monitor's look a screen pixel also lights its neighbours' glow.
+std::vector<Span> widenedByGlow(const std::vector<Span>& reach)
+{
+    std::vector<Span> widened(reach.size());
+    const int count = static_cast<int>(reach.size());
+    for (int index = 0; index < count; ++index) {
+        for (int near = std::max(index - 1, 0); near <= std::min(index + 1, count - 1); ++near) {
+            const Span& span = reach[static_cast<std::size_t>(near)];
+            if (span.empty()) continue;
+            addReach(widened, index, span.begin);
+            addReach(widened, index, span.end - 1);
+        }
+    }
+    return widened;
+}
+
+Span tapsReach(const std::vector<BlendTap>& taps, Span lines)
+{
+    return {taps[static_cast<std::size_t>(lines.begin)].first, taps[static_cast<std::size_t>(lines.end - 1)].second + 1};
+}
+
+}  // namespace
+
 bool needsPictureMaker(const PictureLayout& layout, bool crt) { return layout.smoothStep || crt; }
 
-PictureMaker pictureMaker(const PictureLayout& layout, bool crt)
+PictureMaker pictureMaker(const PictureLayout& layout, bool crt, bool fullWidth)
 {
     PictureMaker maker;
     maker.plan = planBlend(layout);
+    if (fullWidth && maker.plan.columns.empty()) {
+        maker.plan.texture.width = layout.picture.width;
+        maker.plan.columns = linearTaps(pc::SCREEN_WIDTH, layout.prescaleX, layout.picture.width);
+    }
     maker.crt = crt;
     if (crt) maker.crtPlan = planCrt(layout.picture.height);
+
+    if (maker.plan.columns.empty()) {
+        maker.columnReach.resize(pc::SCREEN_WIDTH);
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) maker.columnReach[static_cast<std::size_t>(x)] = {x, x + 1};
+    } else {
+        maker.columnReach = reachOfTaps(maker.plan.columns, pc::SCREEN_WIDTH);
+    }
+    if (!crt) {
+        maker.rowReach = reachOfTaps(maker.plan.rows, pc::SCREEN_HEIGHT);
+        return maker;
+    }
+    maker.rowReach.assign(pc::SCREEN_HEIGHT, Span{});
+    for (std::size_t y = 0; y < maker.crtPlan.lines.size(); ++y) {
+        const CrtLine& line = maker.crtPlan.lines[y];
+        for (const int row : {line.first, line.second, line.glow.first, line.glow.second})
+            addReach(maker.rowReach, row, static_cast<int>(y));
+    }
+    maker.columnReach = widenedByGlow(maker.columnReach);
+    maker.rowReach = widenedByGlow(maker.rowReach);
     return maker;
 }
 
 void makePicture(PictureMaker& maker, const std::uint32_t* screen, std::uint32_t* texture, int pitchBytes)
 {
+    makePicturePart(maker, screen, {0, 0, maker.plan.texture.width, maker.plan.texture.height}, texture, pitchBytes);
+}
+
+void makePicturePart(PictureMaker& maker, const std::uint32_t* screen, const Rect& part, std::uint32_t* texture, int pitchBytes)
+{
+    if (part.width <= 0 || part.height <= 0) return;
     const BlendPlan& plan = maker.plan;
     const bool widened = !plan.columns.empty();
+    const Span lines{part.y, part.y + part.height}, columns{part.x, part.x + part.width};
+    // The screen's columns that the part's columns are blended from.
+    const Span screenColumns = widened ? tapsReach(plan.columns, columns) : columns;
     if (maker.crt) {
         // The monitor's look at 320 wide, its lines then widened: far fewer
         // pixels to light than in the widened picture.
-        blurForGlow(screen, pc::SCREEN_WIDTH, maker.glow, maker.across);
-        const int lines = static_cast<int>(maker.crtPlan.lines.size());
+        const std::vector<CrtLine>& crtLines = maker.crtPlan.lines;
+        const Span glowRows{crtLines[static_cast<std::size_t>(lines.begin)].glow.first,
+                            crtLines[static_cast<std::size_t>(lines.end - 1)].glow.second + 1};
+        blurForGlow(screen, pc::SCREEN_WIDTH, maker.glow, maker.across, glowRows, screenColumns);
         if (!widened) {
-            drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, texture, pitchBytes);
+            drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, texture, pitchBytes, lines, columns);
             return;
         }
-        maker.crtLines.resize(static_cast<std::size_t>(lines) * pc::SCREEN_WIDTH);
-        drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, maker.crtLines.data(), pc::SCREEN_WIDTH * 4);
-        blendColumns(plan, maker.crtLines.data(), lines, texture, pitchBytes);
+        maker.crtLines.resize(crtLines.size() * pc::SCREEN_WIDTH);
+        drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, maker.crtLines.data(), pc::SCREEN_WIDTH * 4, lines,
+                screenColumns);
+        blendColumns(plan, maker.crtLines.data() + static_cast<std::size_t>(lines.begin) * pc::SCREEN_WIDTH, part.height,
+                     reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(texture) +
+                                                      static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes),
+                     pitchBytes, columns);
         return;
     }
     const std::uint32_t* rows = screen;
     if (widened) {
-        maker.wide.resize(static_cast<std::size_t>(plan.texture.width) * pc::SCREEN_HEIGHT);
-        blendColumns(plan, screen, pc::SCREEN_HEIGHT, maker.wide.data(), plan.texture.width * 4);
+        const std::size_t width = static_cast<std::size_t>(plan.texture.width);
+        maker.wide.resize(width * pc::SCREEN_HEIGHT);
+        const Span screenRows = tapsReach(plan.rows, lines);
+        blendColumns(plan, screen + static_cast<std::size_t>(screenRows.begin) * pc::SCREEN_WIDTH, screenRows.end - screenRows.begin,
+                     maker.wide.data() + static_cast<std::size_t>(screenRows.begin) * width, static_cast<int>(width * 4), columns);
         rows = maker.wide.data();
     }
-    blendRows(plan, rows, texture, pitchBytes);
+    blendRows(plan, rows, texture, pitchBytes, lines, columns);
 }
 
 }  // namespace look

@@ -1,6 +1,7 @@
 #include "look/row_blend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "pc/vga.h"
@@ -42,12 +43,18 @@ BlendPlan planBlend(const PictureLayout& layout)
 
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes)
 {
+    blendColumns(plan, rows, count, wide, pitchBytes, {0, static_cast<int>(plan.columns.size())});
+}
+
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns)
+{
     auto* out = reinterpret_cast<unsigned char*>(wide);
+    const BlendTap* taps = plan.columns.data();
     for (int y = 0; y < count; ++y) {
         const std::uint32_t* row = rows + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
         auto* line = reinterpret_cast<std::uint32_t*>(out);
-        for (std::size_t x = 0; x < plan.columns.size(); ++x) {
-            const BlendTap& tap = plan.columns[x];
+        for (int x = columns.begin; x < columns.end; ++x) {
+            const BlendTap& tap = taps[x];
             line[x] = tap.weight == 0 ? row[tap.first] : blendPixel(row[tap.first], row[tap.second], tap.weight);
         }
         out += pitchBytes;
@@ -75,16 +82,23 @@ void blendLine(const std::uint32_t* __restrict first, const std::uint32_t* __res
 
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes)
 {
-    const std::size_t width = static_cast<std::size_t>(plan.texture.width);
-    auto* out = reinterpret_cast<unsigned char*>(texture);
-    for (const BlendTap& tap : plan.rows) {
-        auto* line = reinterpret_cast<std::uint32_t*>(out);
-        const std::uint32_t* first = source + static_cast<std::size_t>(tap.first) * width;
+    blendRows(plan, source, texture, pitchBytes, {0, static_cast<int>(plan.rows.size())}, {0, plan.texture.width});
+}
+
+void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns)
+{
+    const std::size_t width = static_cast<std::size_t>(plan.texture.width), left = static_cast<std::size_t>(columns.begin),
+                      count = static_cast<std::size_t>(columns.end - columns.begin);
+    auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes;
+    for (int y = lines.begin; y < lines.end; ++y) {
+        const BlendTap& tap = plan.rows[static_cast<std::size_t>(y)];
+        auto* line = reinterpret_cast<std::uint32_t*>(out) + left;
+        const std::uint32_t* first = source + static_cast<std::size_t>(tap.first) * width + left;
         if (tap.weight == 0) {
-            std::memcpy(line, first, width * sizeof(std::uint32_t));
+            std::memcpy(line, first, count * sizeof(std::uint32_t));
         } else {
-            const std::uint32_t* second = source + static_cast<std::size_t>(tap.second) * width;
-            blendLine(first, second, line, width, tap.weight);
+            const std::uint32_t* second = source + static_cast<std::size_t>(tap.second) * width + left;
+            blendLine(first, second, line, count, tap.weight);
         }
         out += pitchBytes;
     }

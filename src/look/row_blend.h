@@ -25,6 +25,14 @@ struct BlendTap {
     friend bool operator==(const BlendTap&, const BlendTap&) = default;
 };
 
+// Lines or columns from begin up to, not including, end.
+struct Span {
+    int begin = 0;
+    int end = 0;
+    bool empty() const { return end <= begin; }
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
 struct BlendPlan {
     Size texture;                   // the blended texture's size
     std::vector<BlendTap> columns;  // one per texture column; empty when 320 wide
@@ -38,12 +46,16 @@ std::vector<BlendTap> linearTaps(int screen, int multiple, int lines);
 BlendPlan planBlend(const PictureLayout& layout);
 
 // `count` rows of 320 pixels (0xAARRGGBB) with their columns blended into
-// rows of plan.texture.width, pitchBytes apart.
+// rows of plan.texture.width, pitchBytes apart; only the given columns of
+// them, when told.
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes);
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns);
 
 // The 200 rows of `source` (plan.texture.width each) blended into the
-// texture's rows, pitchBytes apart.
+// texture's rows, pitchBytes apart; only the given lines and columns of the
+// texture, when told (`texture` still points at its first line).
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes);
+void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns);
 
 // One pixel blended from two, the second's share in 256ths.
 inline std::uint32_t blendPixel(std::uint32_t a, std::uint32_t b, int weight)

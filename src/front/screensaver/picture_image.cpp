@@ -87,19 +87,24 @@ std::uint32_t* PictureImage::pixels() { return direct_ ? reinterpret_cast<std::u
 
 int PictureImage::pitchPixels() const { return direct_ ? image_->bytes_per_line / 4 : image_->width; }
 
-void PictureImage::put(Drawable drawable, GC gc, int x, int y)
+void PictureImage::put(Drawable drawable, GC gc, int x, int y) { put(drawable, gc, x, y, {{0, 0, image_->width, image_->height}}); }
+
+void PictureImage::put(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts)
 {
-    if (!direct_) {
-        const std::uint32_t* source = staging_.data();
-        for (int row = 0; row < image_->height; ++row) {
-            for (int column = 0; column < image_->width; ++column) XPutPixel(image_, column, row, visualPixel(*source++, masks_));
+    for (const look::Rect& part : parts) {
+        if (!direct_) {
+            for (int row = part.y; row < part.y + part.height; ++row) {
+                const std::uint32_t* source = staging_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image_->width);
+                for (int column = part.x; column < part.x + part.width; ++column)
+                    XPutPixel(image_, column, row, visualPixel(source[column], masks_));
+            }
         }
-    }
-    const auto width = static_cast<unsigned>(image_->width), height = static_cast<unsigned>(image_->height);
-    if (shared_) {
-        XShmPutImage(display_, drawable, gc, image_, 0, 0, x, y, width, height, False);
-    } else {
-        XPutImage(display_, drawable, gc, image_, 0, 0, x, y, width, height);
+        const auto width = static_cast<unsigned>(part.width), height = static_cast<unsigned>(part.height);
+        if (shared_) {
+            XShmPutImage(display_, drawable, gc, image_, part.x, part.y, x + part.x, y + part.y, width, height, False);
+        } else {
+            XPutImage(display_, drawable, gc, image_, part.x, part.y, x + part.x, y + part.y, width, height);
+        }
     }
     XSync(display_, False);
 }

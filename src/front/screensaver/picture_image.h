@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "front/screensaver/visual_pixels.h"
+#include "look/picture_layout.h"
 
 namespace front::screensaver {
 
@@ -25,9 +26,11 @@ public:
     std::uint32_t* pixels();
     int pitchPixels() const;
 
-    // Sends the picture to the drawable at (x, y) and waits until the
-    // server has it, so that the next frame may be written.
+    // Sends the picture to the drawable at (x, y), or only the given parts
+    // of it (in the picture's own coordinates, each where it belongs), and
+    // waits until the server has them, so that the next frame may be written.
     void put(Drawable drawable, GC gc, int x, int y);
+    void put(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts);
 
     bool shared() const { return shared_; }
 

@@ -22,11 +22,4 @@ look::BlendPlan fullSizeBlend(const look::PictureLayout& layout);
 void scalePicture(const look::BlendPlan& plan, const std::uint32_t* frame, std::vector<std::uint32_t>& wide, std::uint32_t* out,
                   int pitchPixels);
 
-// The monitor's look (--crt) of the 320 x 200 frame into out, rows of
-// pitchPixels, at the picture's full width: made by the window's own code
-// into work (as the window's texture), whose columns are then repeated
-// here where the window's graphics would repeat them.
-void drawCrtPicture(look::PictureMaker& maker, const std::uint32_t* frame, std::vector<std::uint32_t>& work, std::uint32_t* out,
-                    int pitchPixels, int pictureWidth);
-
 }  // namespace front::screensaver

@@ -9,6 +9,7 @@
 #include "front/frontends.h"
 #include "front/screensaver/picture_place.h"
 #include "front/screensaver/x_errors.h"
+#include "look/changed_tiles.h"
 #include "pc/machine.h"
 
 namespace front::screensaver {
@@ -42,6 +43,9 @@ ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
 
     auto open = [&] {
         window_ = settings.targetWindow != 0 ? settings.targetWindow : DefaultRootWindow(display_);
+        // Told of the window's new size, its being uncovered and its end,
+        // from before its size is first asked, so that no change is missed.
+        XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
         XWindowAttributes attributes{};
         const bool found = XGetWindowAttributes(display_, window_, &attributes) != 0;
         const std::string error = takeXError(display_);
@@ -55,6 +59,8 @@ ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
         }
         visual_ = attributes.visual;
         depth_ = attributes.depth;
+        root_ = attributes.root;
+        output_ = {attributes.width, attributes.height};
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         XSetForeground(display_, gc_, 0);  // black in every true-colour visual
     };
@@ -117,62 +123,100 @@ void ScreensaverFrontend::present(const pc::Vga& vga)
 
 void ScreensaverFrontend::draw(const pc::Vga& vga)
 {
+    takeEvents();
+    if (!fault_.empty()) return;
     fitToWindow();
     if (!fault_.empty()) return;
+    const bool showingPicture = vga.mode == pc::MODE_GRAPHICS && image_;
+    if (windowStale_ || !showingPicture) drawBars(showingPicture);
+    if (showingPicture) {
+        window::convertPalette(vga.dac, colours_);
+        const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
+        std::vector<look::Rect> parts;
+        if (imageStale_) {
+            window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
+            parts.push_back(whole);
+        } else {
+            std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
+            bool coloursChanged = false;
+            for (std::size_t index = 0; index < colours_.size(); ++index)
+                coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
+            const std::vector<look::Rect> tiles =
+                look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr);
+            // Every changed tile first: a part made again reads its neighbours' pixels too.
+            for (const look::Rect& changed : tiles)
+                window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);
+            for (const look::Rect& changed : tiles) {
+                const look::Rect part = look::textureReach(picture_, changed);
+                if (part.width > 0) parts.push_back(part);
+            }
+        }
+        for (const look::Rect& part : parts)
+            look::makePicturePart(picture_, frame_.data(), part, image_->pixels(), image_->pitchPixels() * 4);
+        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, windowStale_ ? std::vector<look::Rect>{whole} : parts);
+        lastMemory_ = vga.displayMemory;
+        lastColours_ = colours_;
+        imageStale_ = windowStale_ = false;
+    } else {
+        // Black all over: the picture, when it comes back, is put whole.
+        XSync(display_, False);
+        windowStale_ = true;
+    }
+    const std::string error = takeXError(display_);
+    if (!error.empty()) fault_ = windowName_ + " cannot be drawn into any more: " + error;
+}
+
+// The bars around the picture, or the whole window black when there is no picture.
+void ScreensaverFrontend::drawBars(bool showingPicture)
+{
     std::array<XRectangle, 4> bars{};
     int barCount = 0;
-    const bool showingPicture = vga.mode == pc::MODE_GRAPHICS && image_;
-    const window::Rect whole{0, 0, output_.width, output_.height};
-    for (const window::Rect& bar : showingPicture ? window::letterboxBars(output_, layout_.picture) : std::vector<window::Rect>{whole}) {
+    const window::Rect whole{0, 0, laidOutFor_.width, laidOutFor_.height};
+    for (const window::Rect& bar :
+         showingPicture ? window::letterboxBars(laidOutFor_, layout_.picture) : std::vector<window::Rect>{whole}) {
         const auto part = drawablePart(bar);
         if (!part) continue;
         bars[static_cast<std::size_t>(barCount++)] = {static_cast<short>(part->x), static_cast<short>(part->y),
                                                       static_cast<unsigned short>(part->width), static_cast<unsigned short>(part->height)};
     }
     if (barCount > 0) XFillRectangles(display_, window_, gc_, bars.data(), barCount);
-    if (showingPicture) {
-        window::convertPalette(vga.dac, colours_);
-        window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
-        if (settings_.crt) {
-            drawCrtPicture(crt_, frame_.data(), crtWork_, image_->pixels(), image_->pitchPixels(), layout_.picture.width);
-        } else {
-            scalePicture(scale_, frame_.data(), widened_, image_->pixels(), image_->pitchPixels());
+}
+
+// What the server told of the window since the last frame: its size, its
+// being uncovered (all it showed there is gone), its end.
+void ScreensaverFrontend::takeEvents()
+{
+    while (XPending(display_) > 0) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
+            output_ = {event.xconfigure.width, event.xconfigure.height};
+        } else if (event.type == Expose && event.xexpose.window == window_) {
+            windowStale_ = true;
+        } else if (event.type == DestroyNotify && event.xdestroywindow.window == window_) {
+            fault_ = windowName_ + " is gone";
         }
-        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
-    } else {
-        XSync(display_, False);
     }
-    const std::string error = takeXError(display_);
-    if (!error.empty()) fault_ = windowName_ + " cannot be drawn into any more: " + error;
 }
 
 void ScreensaverFrontend::fitToWindow()
 {
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display_, window_, &root, &x, &y, &width, &height, &border, &depth)) {
-        takeXError(display_);
-        fault_ = windowName_ + " is gone";
-        return;
-    }
-    const window::Size output{static_cast<int>(width), static_cast<int>(height)};
-    if (output == output_ && image_) return;
-    output_ = output;
+    if (output_ == laidOutFor_ && image_) return;
+    laidOutFor_ = output_;
     // The screen's size as it is now (a screen can change its size): the
     // root window's. Unknown, it bounds nothing.
     window::Size screen{};
-    if (XGetGeometry(display_, root, &root, &x, &y, &width, &height, &border, &depth)) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display_, root_, &root, &x, &y, &width, &height, &border, &depth)) {
         screen = {static_cast<int>(width), static_cast<int>(height)};
     } else {
         takeXError(display_);
     }
-    layout_ = placePicture(output, screen, settings_.integerScale, settings_.noAspect);
-    if (settings_.crt) {
-        crt_ = look::pictureMaker(layout_, true);
-    } else {
-        scale_ = fullSizeBlend(layout_);
-    }
+    layout_ = placePicture(output_, screen, settings_.integerScale, settings_.noAspect);
+    picture_ = look::pictureMaker(layout_, settings_.crt, true);
+    imageStale_ = windowStale_ = true;
     image_.reset();
     try {
         image_ = std::make_unique<PictureImage>(display_, visual_, depth_, layout_.picture.width, layout_.picture.height);

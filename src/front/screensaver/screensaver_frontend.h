@@ -2,11 +2,14 @@
 // another program owns (a screensaver daemon's window, its preview box, or
 // the root window), with Xlib.
 // Implements: every presented frame at 4:3 (or square pixels), crisp by the
-// window's rule, centred and letterboxed in black, fitted afresh to the
-// window's size at every frame and never larger than the window's screen
-// (front/screensaver/picture_place); MIT-SHM where the server has it, plain
-// XPutImage where not; the pace from the program's own clock; a lost display
-// or a vanished window as a one-line failure.
+// window's rule, centred and letterboxed in black, fitted afresh whenever
+// the window's size changes (as the server reports it) and never larger than
+// the window's screen (front/screensaver/picture_place); of each frame only
+// the tiles that changed made again and put (look/changed_tiles), the whole
+// picture and the bars after a resize or when the window was uncovered;
+// MIT-SHM where the server has it, plain XPutImage where not; the pace from
+// the program's own clock; a lost display or a vanished window as a one-line
+// failure.
 // Not implemented, on purpose: it reads no keyboard or mouse (the daemon
 // ends it), never changes the window's attributes, shows no cursor and no
 // text, and prints nothing when a signal ends it.
@@ -14,6 +17,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,9 +26,9 @@
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/screensaver/picture_image.h"
-#include "front/screensaver/picture_scaler.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "look/picture_maker.h"
 #include "pc/frontend.h"
 
 namespace front::screensaver {
@@ -47,26 +51,31 @@ private:
     template <typename Action>
     void guarded(Action& action);
     void draw(const pc::Vga& vga);
+    void takeEvents();
     void fitToWindow();
+    void drawBars(bool showingPicture);
     void close();
 
     FrontendSettings settings_;
     Pacer pacer_;
     Display* display_ = nullptr;
     Window window_ = 0;
+    Window root_ = 0;
     std::string windowName_;  // for messages: "window 0x1a00004" or "the root window"
     Visual* visual_ = nullptr;
     int depth_ = 0;
     GC gc_ = nullptr;
-    window::Size output_{};
+    window::Size output_{};      // the window's size, as the server last reported it
+    window::Size laidOutFor_{};  // the window's size that layout_ and image_ were made for
     window::PictureLayout layout_{};
-    look::BlendPlan scale_;
-    look::PictureMaker crt_;  // --crt: the monitor's look, as the window makes it
+    look::PictureMaker picture_;  // the picture at its full width, plain or with the monitor's look
     std::unique_ptr<PictureImage> image_;
     window::ScreenPalette colours_{};
-    std::vector<std::uint32_t> frame_;    // 320 x 200, 0xAARRGGBB
-    std::vector<std::uint32_t> widened_;  // the frame's rows at the picture's width
-    std::vector<std::uint32_t> crtWork_;  // --crt: the look before its columns are repeated
+    std::vector<std::uint32_t> frame_;                          // the frame that image_ holds, 320 x 200, 0xAARRGGBB
+    std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of that frame
+    window::ScreenPalette lastColours_{};
+    bool imageStale_ = true;   // image_ holds no frame yet: made whole
+    bool windowStale_ = true;  // the window shows less than image_ and its bars: put whole
     bool displayLost_ = false;
     std::string fault_;  // a failure inside a step, thrown after it
 };

@@ -14,6 +14,7 @@
 #include "front/window/window_keys.h"
 #include "host/closing_text.h"
 #include "host/pause_hold.h"
+#include "look/changed_tiles.h"
 #include "pc/machine.h"
 #include "record/screenshot_key.h"
 
@@ -187,12 +188,34 @@ void WindowFrontend::present(const pc::Vga& vga)
     if (vga.mode == pc::MODE_GRAPHICS) {
         convertPalette(vga.dac, colours_);
         swapRedAndBlue(colours_);
-        screen_.resize(pc::DISPLAY_BYTES);
-        convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
+        takeChangedParts(vga);
         textureStale_ = true;
     }
     showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
     draw();
+}
+
+// The parts of the frame that look different from the last one, converted
+// into screen_ and kept for the texture; the whole frame the first time.
+void WindowFrontend::takeChangedParts(const pc::Vga& vga)
+{
+    if (screen_.empty()) {
+        screen_.resize(pc::DISPLAY_BYTES);
+        convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
+        wholeTexture_ = true;
+    } else {
+        std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
+        bool coloursChanged = false;
+        for (std::size_t index = 0; index < colours_.size(); ++index)
+            coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
+        for (const look::Rect& part :
+             look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr)) {
+            convertFramePart(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4, part);
+            changedParts_.push_back(part);
+        }
+    }
+    lastMemory_ = vga.displayMemory;
+    lastColours_ = colours_;
 }
 
 bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN; }
@@ -221,27 +244,45 @@ void WindowFrontend::updateLayout()
         blended_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
                                          maker_.plan.texture.height));
         if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
+        texture_.assign(static_cast<std::size_t>(maker_.plan.texture.width) * static_cast<std::size_t>(maker_.plan.texture.height), 0);
     }
-    textureStale_ = true;
+    textureStale_ = wholeTexture_ = true;
 }
 
+// Only what changed in the frame is made again and uploaded, the whole
+// texture after a new layout.
 void WindowFrontend::fillTexture()
 {
     textureStale_ = false;
+    const bool whole = std::exchange(wholeTexture_, false);
+    std::vector<look::Rect> parts = std::exchange(changedParts_, {});
     if (!blended_) {
-        if (SDL_UpdateTexture(frame_.get(), nullptr, screen_.data(), pc::SCREEN_WIDTH * 4) != 0) {
-            fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+        if (whole) parts = {{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
+        for (const look::Rect& part : parts) {
+            const SDL_Rect rect{part.x, part.y, part.width, part.height};
+            if (SDL_UpdateTexture(frame_.get(), &rect, screen_.data() + part.y * pc::SCREEN_WIDTH + part.x, pc::SCREEN_WIDTH * 4) != 0) {
+                fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+                return;
+            }
         }
         return;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(blended_.get(), nullptr, &pixels, &pitch) != 0) {
-        fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
-        return;
+    const look::Size texture = maker_.plan.texture;
+    if (whole) {
+        parts = {{0, 0, texture.width, texture.height}};
+    } else {
+        for (look::Rect& part : parts) part = look::textureReach(maker_, part);
     }
-    look::makePicture(maker_, screen_.data(), static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(blended_.get());
+    for (const look::Rect& part : parts) look::makePicturePart(maker_, screen_.data(), part, texture_.data(), texture.width * 4);
+    for (const look::Rect& part : parts) {
+        if (part.width <= 0) continue;
+        const SDL_Rect rect{part.x, part.y, part.width, part.height};
+        const std::uint32_t* pixels = texture_.data() + static_cast<std::size_t>(part.y) * static_cast<std::size_t>(texture.width) + part.x;
+        if (SDL_UpdateTexture(blended_.get(), &rect, pixels, texture.width * 4) != 0) {
+            fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+            return;
+        }
+    }
 }
 
 void WindowFrontend::draw()

@@ -2,7 +2,8 @@
 // Implements: every presented frame at 4:3 (or square pixels), crisp at any
 // size (whole-multiple nearest-neighbour enlargement, then one smooth
 // fractional step) or with a VGA monitor's scanlines and glow (--crt),
-// letterboxed in black; its size, place and fullscreen kept between runs;
+// letterboxed in black, of each frame only what changed made again and
+// uploaded (look/changed_tiles); its size, place and fullscreen kept between runs;
 // resizing, HiDPI, fullscreen at
 // start and toggled with F11 or Alt+Enter; the pointer hidden over the
 // window; the pace from the program's own clock; the keyboard as the PC's,
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +49,8 @@ public:
     void present(const pc::Vga& vga);
     bool fullscreen() const;
     void placeWindow(Rect place);
+    // For tests: the texture made and uploaded whole at the next frame, as after a resize.
+    void redrawWhole() { wholeTexture_ = textureStale_ = true; }
 
 private:
     struct Closer {
@@ -61,6 +65,7 @@ private:
     template <typename Action>
     void guarded(Action& action);
     void updateLayout();
+    void takeChangedParts(const pc::Vga& vga);
     void fillTexture();
     void draw();
     void takeEvents(pc::Pc& pc);
@@ -83,10 +88,15 @@ private:
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};
-    look::PictureMaker maker_{};         // the picture blended here, or with the monitor's look
-    std::vector<std::uint32_t> screen_;  // the frame as 320 x 200 pixels
-    bool textureStale_ = true;           // screen_ is not yet in the texture drawn
-    KeptWindow kept_{};                  // as it was kept when the window opened
+    look::PictureMaker maker_{};                                // the picture blended here, or with the monitor's look
+    std::vector<std::uint32_t> texture_;                        // what blended_ holds, made here
+    std::vector<std::uint32_t> screen_;                         // the frame as 320 x 200 pixels
+    std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of screen_
+    ScreenPalette lastColours_{};
+    std::vector<look::Rect> changedParts_;  // of screen_, not yet in the texture drawn
+    bool textureStale_ = true;              // screen_ is not yet in the texture drawn
+    bool wholeTexture_ = true;              // the texture is to be made and uploaded whole
+    KeptWindow kept_{};                     // as it was kept when the window opened
     WindowStart start_{};
     WindowEnd windowed_{};  // the window when last seen out of fullscreen
     bool displayLost_ = false;

@@ -1,5 +1,7 @@
 #include "front/window/window_palette.h"
 
+#include <cstddef>
+
 #include "host/visible_picture.h"
 
 namespace front::window {
@@ -27,6 +29,16 @@ void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemo
     for (int y = 0; y < pc::SCREEN_HEIGHT; ++y, row += pitchBytes, source += pc::SCREEN_WIDTH) {
         auto* out = reinterpret_cast<std::uint32_t*>(row);
         for (int x = 0; x < pc::SCREEN_WIDTH; ++x) out[x] = colours[source[x]];
+    }
+}
+
+void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
+                      int pitchBytes, const look::Rect& part)
+{
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        const std::uint8_t* source = displayMemory.data() + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
+        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitchBytes);
+        for (int x = part.x; x < part.x + part.width; ++x) out[x] = colours[source[x]];
     }
 }
 

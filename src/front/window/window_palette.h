@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "look/picture_layout.h"
 #include "pc/vga.h"
 
 namespace front::window {
@@ -23,5 +24,9 @@ void swapRedAndBlue(ScreenPalette& colours);
 // Writes the 320 x 200 pixels of display memory into rows of pitchBytes.
 void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
                   int pitchBytes);
+
+// Only the pixels of a part of the frame (`pixels` still points at the first).
+void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
+                      int pitchBytes, const look::Rect& part);
 
 }  // namespace front::window

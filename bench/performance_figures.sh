@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Measures the screensaver and the window against their bare programs (each
+# in the same run as its bare program, several times over) and writes the
+# figures into docs/performance.md, with the date, the machine and the commit.
+# Usage: bench/performance_figures.sh [BUILD_DIR] [REPETITIONS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+repetitions="${2:-3}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
+  --benchmark_filter='againstBarePut/(1|2)/' --benchmark_repetitions="$repetitions" \
+  --benchmark_format=json >"$work/screensaver.json" 2>/dev/null
+xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
+  --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
+  --benchmark_format=json >"$work/window.json" 2>/dev/null
+
+commit=$(git rev-parse --short HEAD)
+machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" >docs/performance.md <<'PYTHON'
+import json, statistics, sys, datetime
+
+screensaver, window, commit, machine, repetitions = sys.argv[1:6]
+
+def runs(path):
+    """The benchmark's runs by case (its label), aggregates left out."""
+    cases = {}
+    for run in json.load(open(path))["benchmarks"]:
+        if run.get("run_type") != "iteration" or "error_occurred" in run and run["error_occurred"]:
+            continue
+        cases.setdefault(run["label"], []).append(run)
+    return cases
+
+def spread(values, digits=2):
+    values = sorted(values)
+    return f"{statistics.median(values):.{digits}f} ({values[0]:.{digits}f}–{values[-1]:.{digits}f})"
+
+print("# Performance\n")
+print(f"Measured {datetime.date.today().isoformat()} at commit {commit} on {machine}, "
+      "under Xvfb with Mesa's software GL (llvmpipe). Written by `bench/performance_figures.sh` "
+      "from the benchmarks' own output; each figure is the median of "
+      f"{repetitions} runs, with the lowest and highest in brackets. Every ratio is taken against the "
+      "bare program in the same run, blocks of frames in turns, so that both see the same load of the machine.\n")
+
+print("## The screensaver\n")
+print("`bench/screensaver_bench`, `againstBarePut`: the frames of a whole show as a screensaver plays it "
+      "(the flicker 15 seconds long), presented at 70 frames a second into a window, against a bare program "
+      "that puts the whole unchanging picture with `XShmPutImage` 70 times a second into another window of "
+      "the same size. *Made* is the share of the picture's pixels made again per frame; *ours* and *bare* are "
+      "CPU per frame of the program (client) and of the X server; *client ratio* compares the program alone, "
+      "*ratio* both processes together. Goals at 1920 × 1080: plain ≤ 3 ×, `--crt` ≤ 10 ×.\n")
+goals = {"1920x1080, plain": 3, "1920x1080, --crt": 10}
+def verdict(label, cases):
+    if label not in goals:
+        return None
+    both = statistics.median(run["ratio"] for run in cases if "ratio" in run)
+    alone = statistics.median(run["client_ratio"] for run in cases)
+    met = lambda value: "met" if value <= goals[label] else "not met"
+    return (f"- {label}: goal ≤ {goals[label]} ×; both processes together {both:.2f} × ({met(both)}), "
+            f"the program alone {alone:.2f} × ({met(alone)}).")
+print("| case | made % | ours client µs | ours server µs | bare client µs | bare server µs | client ratio | ratio |")
+print("|---|---|---|---|---|---|---|---|")
+for label, cases in runs(screensaver).items():
+    column = lambda name: [run[name] for run in cases if name in run]
+    print(f"| {label} | {spread(column('made_%'), 1)} | {spread(column('client_us'), 0)} | {spread(column('server_us'), 0)} | "
+          f"{spread(column('bare_client_us'), 0)} | {spread(column('bare_server_us'), 0)} | {spread(column('client_ratio'))} | "
+          f"{spread(column('ratio'))} |")
+print()
+for label, cases in runs(screensaver).items():
+    line = verdict(label, cases)
+    if line:
+        print(line)
+
+print("\n## The window\n")
+print("`bench/window_bench`, `atSeventyFramesPerSecond`: the window showing the show's own frames at 70 frames "
+      "a second against a bare SDL loop that only uploads a 320 × 200 texture and stretches it over a window of "
+      "the same size, 300 frames each in turns, three rounds. CPU is the whole process's, the graphics driver's "
+      "threads included. Goals fullscreen at 1920 × 1080: ≤ 1.15 ×, `--crt` ≤ 1.35 ×.\n")
+print("| case | window CPU % | bare CPU % | ratio | frames late (window / bare) |")
+print("|---|---|---|---|---|")
+for label, cases in runs(window).items():
+    column = lambda name: [run[name] for run in cases if name in run]
+    late = ", ".join(f"{int(run['window_late'])} / {int(run['bare_late'])}" for run in cases)
+    print(f"| {label} | {spread(column('window_cpu_%'), 0)} | {spread(column('bare_cpu_%'), 0)} | {spread(column('ratio'))} | {late} |")
+print()
+for label, cases in runs(window).items():
+    goal = 1.35 if "--crt" in label else 1.15
+    ratio = statistics.median(run["ratio"] for run in cases)
+    print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
+
+print("\n## What makes it so\n")
+print("Both front-ends make again only what changed: the frame is cut into tiles of 16 × 8 pixels, the changed part "
+      "of each tile is found in display memory and the colours (a changed colour marks the pixels that show it), "
+      "and each changed part is made again as far as the smooth step and the glow carry it (`src/look/changed_tiles`), "
+      "then put with `XShmPutImage` or uploaded with `SDL_UpdateTexture` as rectangles. The screensaver learns the "
+      "window's size from the server's notices, draws the bars only after a resize or an uncovering, and makes "
+      "the monitor's look straight into the shared image. The show changes about a quarter of the picture a frame "
+      "(a third with the glow), in the flicker as in the formations, so the program's own work is still several "
+      "times a bare put's; the X server's, which is most of a bare put's cost, falls to a tenth.")
+PYTHON
+echo "wrote docs/performance.md" >&2

@@ -1,0 +1,30 @@
+// What has to be drawn again of a picture: the frame is cut into tiles of
+// 16 x 8 pixels, and only what changed in them since the last frame is made
+// again, with what the smooth step and the glow let it reach. The moving particles change a few pixels in about a third of the
+// tiles, so most of the picture is left as it stands.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "look/picture_layout.h"
+#include "look/picture_maker.h"
+
+namespace look {
+
+constexpr int TILE_WIDTH = 16;
+constexpr int TILE_HEIGHT = 8;
+
+// What looks different in the 320 x 200 frame (display memory, a palette
+// index per pixel) from the last one, tile by tile, as rectangles in the
+// frame: the part of each tile that changed, joined with the changed
+// tiles beside it in the same row of tiles. A pixel looks different where
+// its index differs, or where its index's colour changed (changedColours:
+// 256 flags, or none when no colour changed).
+std::vector<Rect> changedTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours);
+
+// The part of the maker's texture that the pixels of a part of the frame
+// take a part in; of no size when they take part in nothing.
+Rect textureReach(const PictureMaker& maker, const Rect& framePart);
+
+}  // namespace look
