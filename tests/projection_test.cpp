@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "display_fixture.h"
-#include "projection/kept/kept_degrees.h"
+#include "projection/kept_degrees.h"
 #include "projection/particle_colours.h"
 #include "projection/stamps.h"
 
@@ -37,19 +37,28 @@ TEST(TrigTables, ValuesAndSymmetries)
     }
 }
 
-// The values the Windows build keeps are what the C library gives here for
-// (i * pi) / 180, bit for bit: so its frames are those of every other build.
-TEST(TrigTables, KeptValuesAreTheLibrarysSineAndCosineOfTheWholeDegrees)
+// The tables every build draws with are the kept values, whatever the
+// system's own library would round; and the kept values are what glibc
+// gives on x86-64 for (i * pi) / 180, bit for bit. Elsewhere the library
+// may differ in a last bit (32-bit ARM's in three entries): that is why
+// they are kept.
+TEST(TrigTables, AreTheKeptValuesAndTheKeptValuesAreGlibcsOwn)
 {
+    DisplayFixture f;
+    buildTrigTables(f.trig, f.display);
+    for (int i = 0; i < 360; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(f.trig.sinTable[at]), std::bit_cast<std::uint64_t>(KEPT_SIN_DEGREES[at])) << "sin " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(f.trig.cosTable[at]), std::bit_cast<std::uint64_t>(KEPT_COS_DEGREES[at])) << "cos " << i;
+    }
+#if defined(__x86_64__) && defined(__GLIBC__)
     for (int i = 0; i < 360; ++i) {
         volatile double radians = (static_cast<double>(i) * std::numbers::pi) / 180;  // computed at run time, by the library
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_SIN_DEGREES[static_cast<std::size_t>(i)]),
-                  std::bit_cast<std::uint64_t>(std::sin(radians)))
-            << "sin " << i;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_COS_DEGREES[static_cast<std::size_t>(i)]),
-                  std::bit_cast<std::uint64_t>(std::cos(radians)))
-            << "cos " << i;
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_SIN_DEGREES[at]), std::bit_cast<std::uint64_t>(std::sin(radians))) << "sin " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_COS_DEGREES[at]), std::bit_cast<std::uint64_t>(std::cos(radians))) << "cos " << i;
     }
+#endif
 }
 
 TEST(TrigTables, GiveTheParticleColoursAndTouchNoOtherSlot)

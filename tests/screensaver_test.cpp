@@ -961,8 +961,14 @@ TEST(ScreensaverDaemon, TheSettingsDialogsPreviewShowsTheShowInItsPane)
         server.askToClose(*dialog);
         EXPECT_TRUE(awaitProgramProcesses(server, 0, 30s).empty()) << "the preview outlived the dialog";
         EXPECT_EQ(sharedSegmentsOf(running[0]).count, 0) << "a shared-memory segment was left behind";
-        const std::string log = settings.log();
-        EXPECT_EQ(log.find("verluhe:"), std::string::npos) << log;
+        // The dialog stops its preview and takes the pane away, in an order
+        // of its own: when the pane goes first, the one line says so; no
+        // other word from the program is right.
+        std::istringstream log(settings.log());
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("verluhe:") == std::string::npos) continue;
+            EXPECT_NE(line.find("verluhe: window " + hexId(*pane) + " is gone"), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(programProcesses(server).empty());
 }

@@ -1,6 +1,6 @@
-// The sine and cosine of the whole degrees for the tables: the C library's
-// std::sin((i * pi) / 180) and std::cos((i * pi) / 180), or, where the
-// system's library rounds otherwise, the same values kept (kept/).
+// The sine and cosine of the whole degrees for the tables: glibc's
+// std::sin((i * pi) / 180) and std::cos((i * pi) / 180), kept as its exact
+// values (kept_degrees.h), so that no other library's rounding changes a frame.
 #pragma once
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "projection/degree_tables.h"
 
-#include "projection/kept/kept_degrees.h"
+#include "projection/kept_degrees.h"
 
-// This system's library rounds some of them otherwise: the values glibc gives.
+// The values glibc gives on x86-64, whatever this system's library would round.
 void fillDegreeTables(std::array<double, 360>& sines, std::array<double, 360>& cosines)
 {
     sines = KEPT_SIN_DEGREES;

@@ -1,9 +1,10 @@
 // The sine and cosine of every whole degree as glibc's libm gives them: the
 // double of std::sin((i * pi) / 180) and std::cos((i * pi) / 180), pi the
 // double nearest π, multiplied first and divided second. The last bits can
-// decide whether a stamp lands one pixel further, and mingw-w64's library
-// differs in five entries: the Windows build takes these values instead
-// (tests/projection_test.cpp checks that they are still the library's).
+// decide whether a stamp lands one pixel further, and other libraries round
+// some of them otherwise (mingw-w64's five entries, 32-bit ARM glibc's
+// three): every build takes these values, so that all draw the same frames
+// (tests/projection_test.cpp checks them against glibc on x86-64).
 #pragma once
 
 #include <array>
