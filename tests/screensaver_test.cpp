@@ -574,21 +574,6 @@ TEST_F(ScreensaverShow, FailuresToStartSayWhyInOneLine)
 
 namespace {
 
-// The window as the server shows it, 0xRRGGBB; a 24-bit screen in 32-bit pixels.
-std::vector<std::uint32_t> windowPixels(Display* display, Window window, Size size)
-{
-    XImage* image =
-        XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
-    std::vector<std::uint32_t> pixels;
-    if (!image) return pixels;
-    for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-        for (int x = 0; x < image->width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
-    }
-    XDestroyImage(image);
-    return pixels;
-}
-
 // The window as a whole redraw of the frame shows it: the picture made
 // afresh for the window's size, black around it.
 std::vector<std::uint32_t> wholeRedraw(const pc::Vga& vga, Size size, Size screen, bool crt)
@@ -661,7 +646,7 @@ TEST(ScreensaverTiles, AfterEveryFrameTheWindowShowsWhatAWholeRedrawWould)
             }
             frontend.present(pc.vga);
             ++checked;
-            if (windowPixels(owner, window, size) != wholeRedraw(pc.vga, size, screen, crt) && wrong++ == 0)
+            if (shownPixels(owner, window, size.width, size.height) != wholeRedraw(pc.vga, size, screen, crt) && wrong++ == 0)
                 firstWrong =
                     "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
         };

@@ -1310,21 +1310,6 @@ std::vector<Window> windowsTitled(Display* display, const std::string& wanted)
     return found;
 }
 
-// The window's pixels as the server shows them, 0xRRGGBB.
-std::vector<std::uint32_t> shownPixels(Display* display, Window window, Size size)
-{
-    XImage* image =
-        XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
-    std::vector<std::uint32_t> pixels;
-    if (!image) return pixels;
-    for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-        for (int x = 0; x < image->width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
-    }
-    XDestroyImage(image);
-    return pixels;
-}
-
 }  // namespace
 
 // The window makes again and uploads only what changed in each frame: side
@@ -1388,7 +1373,7 @@ TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
             bool same = false;
             for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
                 XSync(connection, False);
-                same = shownPixels(connection, *first, size) == shownPixels(connection, other, size);
+                same = shownPixels(connection, *first, size.width, size.height) == shownPixels(connection, other, size.width, size.height);
             }
             if (!same && ++wrong)
                 firstWrong =

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,21 @@
 #include <vector>
 
 extern char** environ;
+
+// A window's pixels as the server shows them, 0xRRGGBB (a 24-bit screen in
+// 32-bit pixels); empty when the window cannot be read.
+inline std::vector<std::uint32_t> shownPixels(Display* display, Window window, int width, int height)
+{
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < image->height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        for (int x = 0; x < image->width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return pixels;
+}
 
 inline bool toolInstalled(const std::string& name)
 {
