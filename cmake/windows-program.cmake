@@ -26,7 +26,7 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 
 # What Windows does its own way: files, children with pipes, console
 # control, special folders, SHA-256 through CNG.
-verluhe_room(verluhe_os FOLDERS os/windows LINKS verluhe_pc bcrypt shell32 ole32 uuid)
+verluhe_room(verluhe_os FOLDERS os os/windows LINKS verluhe_pc bcrypt shell32 ole32 uuid)
 
 verluhe_room(verluhe_front FOLDERS front LINKS verluhe_host)
 verluhe_room(verluhe_record FOLDERS record LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
