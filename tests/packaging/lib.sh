@@ -59,3 +59,18 @@ check_version() {
   line=$("$1" --version | head -n 1)
   [[ $line == "verluhe $2" ]] || fail "$1 --version says '$line', not 'verluhe $2'"
 }
+
+# The program at $1 is built as Debian hardens its packages: linked with
+# full RELRO and BIND_NOW, with the stack protector and fortified calls
+# (__*_chk), and without the .comment section.
+check_hardened() {
+  local program=$1 dynamic symbols
+  dynamic=$(readelf -dW "$program")
+  grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "$program is not linked with BIND_NOW (-z now)"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no GNU_RELRO segment (-z relro)"
+  symbols=$(readelf -sW --dyn-syms "$program")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program calls no __stack_chk_fail: built without the stack protector"
+  grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" \
+    || fail "$program calls no fortified function (__*_chk): built without _FORTIFY_SOURCE"
+  ! readelf -SW "$program" | grep -q '\.comment' || fail "$program keeps its .comment section"
+}

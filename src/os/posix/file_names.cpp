@@ -81,7 +81,10 @@ void dropLastBytes(int descriptor, std::size_t count)
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
     const off_t end = ::lseek(descriptor, 0, SEEK_CUR);
-    if (end >= static_cast<off_t>(count)) (void)::ftruncate(descriptor, end - static_cast<off_t>(count));
+    if (end < static_cast<off_t>(count)) return;
+    // A file that cannot be shortened keeps the part line: there is no one
+    // left to tell (the write that broke it already failed).
+    if (::ftruncate(descriptor, end - static_cast<off_t>(count)) != 0) return;
 }
 
 std::FILE* openForWriting(const std::string& name) { return std::fopen(name.c_str(), "wbe"); }
