@@ -1399,11 +1399,16 @@ TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
 
 TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKeepThePicture)
 {
-    const std::filesystem::path pictures = dir / "pictures";
+    // The pictures folder the desktop names in user-dirs.dirs, before $XDG_PICTURES_DIR.
+    const std::filesystem::path home = dir / "home", pictures = home / "Bilder", elsewhere = dir / "elsewhere";
     std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record",
                  (dir / "paused.gif").string()},
-                {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
+                {server->environment(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                 "XDG_PICTURES_DIR=" + elsewhere.string()});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(showsThePicture(*server, window));
@@ -1423,6 +1428,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     ASSERT_EQ(kept.size(), 2u);
     const std::string frame = kept[1].substr(8, kept[1].size() - 12);  // verluhe-N.png, after verluhe-N-2.png
     EXPECT_EQ(kept, (std::vector<std::string>{"verluhe-" + frame + "-2.png", "verluhe-" + frame + ".png"}));
+    EXPECT_TRUE(picturesIn(elsewhere).empty()) << "$XDG_PICTURES_DIR was taken over user-dirs.dirs";
 
     // Any key resumes and is swallowed: the show goes on as if none had been pressed.
     ASSERT_TRUE(xdotool(*server, {"key", "space"}));
