@@ -381,28 +381,89 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
 
 // --- whole runs, read back --------------------------------------------------
 
-TEST(ScreenshotKey, PicturesGoToThePicturesFolderElseTheHomesElseHere)
+TEST(ScreenshotKey, TheUserDirsFileIsWhereTheConfigurationIs)
+{
+    EXPECT_EQ(userDirsFile("/c", "/h"), fs::path("/c/user-dirs.dirs"));
+    EXPECT_EQ(userDirsFile("", "/h"), fs::path("/h/.config/user-dirs.dirs"));
+    EXPECT_EQ(userDirsFile(nullptr, "/h"), fs::path("/h/.config/user-dirs.dirs"));
+    EXPECT_EQ(userDirsFile(nullptr, nullptr), fs::path());
+}
+
+TEST(ScreenshotKey, TheUserDirsFileNamesThePicturesFolderUnderHomeOrAbsolute)
+{
+    const struct {
+        const char* text;
+        const char* home;
+        fs::path expected;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/h", "/h/Bilder"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"$HOME/Mes images\"\r\n", "/h", "/h/Mes images"},
+        {"XDG_PICTURES_DIR=\"/srv/pics\"", "/h", "/srv/pics"},
+        {"XDG_PICTURES_DIR=\"$HOME/a\\\"b\"\n", "/h", "/h/a\"b"},  // a quote kept by its backslash
+        {"XDG_PICTURES_DIR=\"$HOME/first\"\nXDG_PICTURES_DIR=\"$HOME/last\"\n", "/h", "/h/last"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/h", ""},           // the home itself: none of its own
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, ""},  // no home to put it under
+        {"XDG_PICTURES_DIR=\"relative/Bilder\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=\"${HOME}/Bilder\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=\"~/Bilder\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=$HOME/Bilder\n", "/h", ""},    // unquoted
+        {"XDG_PICTURES_DIR=\"$HOME/a\"b\"\n", "/h", ""},  // a quote inside
+        {"XDG_PICTURES_DIRS=\"/srv/pics\"\n", "/h", ""},
+        {"XDG_MUSIC_DIR=\"/srv/music\"\n", "/h", ""},
+        {"", "/h", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picturesDirNamedIn(c.text, c.home), c.expected) << c.text;
+}
+
+TEST(ScreenshotKey, PicturesGoToTheUserDirsFolderElseTheEnvironmentsElsePicturesElseHome)
 {
     const fs::path dir = freshTempDir("screenshot-folders");
+    const fs::path home = dir / "home", bare = dir / "bare";
+    fs::create_directories(home / "Bilder");
+    fs::create_directories(home / "Pictures");
+    fs::create_directories(bare);
     fs::create_directories(dir / "chosen");
-    fs::create_directories(dir / "home" / "Pictures");
-    fs::create_directories(dir / "bare");
-    const std::string chosen = (dir / "chosen").string(), home = (dir / "home").string(), bare = (dir / "bare").string();
-    const std::string missing = (dir / "missing").string();
+    fs::create_directories(dir / "a-folder.dirs");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    const fs::path german = write("german.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const fs::path absolute = write("absolute.dirs", "XDG_PICTURES_DIR=\"" + (dir / "chosen").string() + "\"\n");
+    const fs::path gone = write("gone.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    const fs::path strange = write("strange.dirs", "XDG_PICTURES_DIR=\"Bilder\"\n");
+    const fs::path large = write("large.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" + std::string(9000, '#') + "\n");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dirs").c_str(), 0600), 0);  // never waited on
+    const std::string chosen = (dir / "chosen").string(), missing = (dir / "missing").string();
+    const std::string homeText = home.string(), bareText = bare.string();
     const struct {
+        fs::path userDirs;
         const char* xdgPicturesDir;
         const char* home;
         fs::path expected;
     } cases[] = {
-        {chosen.c_str(), home.c_str(), chosen},
-        {nullptr, home.c_str(), dir / "home" / "Pictures"},
-        {"", home.c_str(), dir / "home" / "Pictures"},
-        {missing.c_str(), home.c_str(), dir / "home" / "Pictures"},  // not a folder: the next one
-        {nullptr, bare.c_str(), "."},
-        {nullptr, nullptr, "."},
+        {german, chosen.c_str(), homeText.c_str(), home / "Bilder"},
+        {absolute, nullptr, homeText.c_str(), dir / "chosen"},
+        {gone, nullptr, homeText.c_str(), home / "Pictures"},  // names a folder that is not there
+        {gone, chosen.c_str(), homeText.c_str(), dir / "chosen"},
+        {strange, nullptr, homeText.c_str(), home / "Pictures"},
+        {large, nullptr, homeText.c_str(), home / "Pictures"},
+        {dir / "pipe.dirs", nullptr, homeText.c_str(), home / "Pictures"},
+        {dir / "a-folder.dirs", nullptr, homeText.c_str(), home / "Pictures"},
+        {dir / "none.dirs", chosen.c_str(), homeText.c_str(), dir / "chosen"},
+        {{}, chosen.c_str(), homeText.c_str(), dir / "chosen"},
+        {{}, nullptr, homeText.c_str(), home / "Pictures"},
+        {{}, "", homeText.c_str(), home / "Pictures"},
+        {{}, missing.c_str(), homeText.c_str(), home / "Pictures"},
+        {german, nullptr, bareText.c_str(), bare},  // the home, never the current folder
+        {{}, nullptr, bareText.c_str(), bare},
+        {{}, nullptr, missing.c_str(), fs::path()},
+        {{}, nullptr, nullptr, fs::path()},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(picturesFolder(c.xdgPicturesDir, c.home), c.expected) << (c.xdgPicturesDir ? c.xdgPicturesDir : "unset");
+    for (const auto& c : cases) {
+        EXPECT_EQ(picturesFolder(c.userDirs, c.xdgPicturesDir, c.home), c.expected)
+            << c.userDirs << " " << (c.xdgPicturesDir ? c.xdgPicturesDir : "unset") << " " << (c.home ? c.home : "unset");
+    }
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,9 @@
 // checked against the X server's own picture of the window.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -712,6 +715,56 @@ TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
     EXPECT_FALSE(server->findWindow(title, 1s).has_value()) << "the window stays open";
 }
 
+// Docks and window switchers know the window as the menu entry's program:
+// its class is the entry's id, and it carries the icon.
+TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
+{
+    auto child = start({});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(showsThePicture(*server, window));
+    Display* connection = XOpenDisplay(server->display().c_str());
+    ASSERT_NE(connection, nullptr);
+
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(connection, window, &hint), 0) << "the window has no WM_CLASS";
+    EXPECT_STREQ(hint.res_class, "org.example.verluhe");
+    EXPECT_STREQ(hint.res_name, "org.example.verluhe");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+
+    // _NET_WM_ICON: width, height, then ARGB pixels, each in a long.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(connection, "_NET_WM_ICON", False);
+    ASSERT_EQ(XGetWindowProperty(connection, window, icon, 0, 1L << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "the window has no icon";
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_EQ(format, 32);
+    ASSERT_GE(count, 2u);
+    const unsigned long width = values[0], height = values[1];
+    EXPECT_EQ(width, 48u);
+    EXPECT_EQ(height, 48u);
+    ASSERT_EQ(count, 2 + width * height);
+    long opaque = 0;
+    std::vector<unsigned long> colours;
+    for (unsigned long i = 0; i < width * height; ++i) {
+        const unsigned long pixel = values[2 + i] & 0xffffffffUL;
+        opaque += (pixel >> 24) == 0xff;
+        if (std::find(colours.begin(), colours.end(), pixel & 0xffffff) == colours.end()) colours.push_back(pixel & 0xffffff);
+    }
+    EXPECT_EQ(opaque, static_cast<long>(width * height)) << "the icon is a whole square";
+    EXPECT_GT(colours.size(), 20u) << "the icon is a picture, not a blank";
+    XFree(data);
+    XCloseDisplay(connection);
+
+    server->askToClose(window);
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+}
+
 TEST_F(WindowShow, CtrlCRaisesTheBreakRequest)
 {
     auto child = start({});
@@ -1399,11 +1452,16 @@ TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
 
 TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKeepThePicture)
 {
-    const std::filesystem::path pictures = dir / "pictures";
+    // The pictures folder the desktop names in user-dirs.dirs, before $XDG_PICTURES_DIR.
+    const std::filesystem::path home = dir / "home", pictures = home / "Bilder", elsewhere = dir / "elsewhere";
     std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     Child child({binary, "--window", "--scale", "2", "--frame-log", frameLog.string(), "--max-frames", "600", "--record",
                  (dir / "paused.gif").string()},
-                {server->environment(), "XDG_PICTURES_DIR=" + pictures.string()});
+                {server->environment(), "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                 "XDG_PICTURES_DIR=" + elsewhere.string()});
     const Window window = windowOf();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(showsThePicture(*server, window));
@@ -1423,6 +1481,7 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
     ASSERT_EQ(kept.size(), 2u);
     const std::string frame = kept[1].substr(8, kept[1].size() - 12);  // verluhe-N.png, after verluhe-N-2.png
     EXPECT_EQ(kept, (std::vector<std::string>{"verluhe-" + frame + "-2.png", "verluhe-" + frame + ".png"}));
+    EXPECT_TRUE(picturesIn(elsewhere).empty()) << "$XDG_PICTURES_DIR was taken over user-dirs.dirs";
 
     // Any key resumes and is swallowed: the show goes on as if none had been pressed.
     ASSERT_TRUE(xdotool(*server, {"key", "space"}));

@@ -1,9 +1,11 @@
 // verluhe_icon: the program's icon, rendered by the show itself. It plays the
 // show headless on a fresh PC up to a frame of the banner, takes a square of
 // the picture as a monitor showed it (4:3) around the banner's first letters,
-// and writes it in every size asked for as DIR/NxN/apps/verluhe.png.
+// and writes it in every size asked for as DIR/NxN/apps/verluhe.png, or in
+// one size as a C++ header of RGB bytes that the window shows as its icon.
 //
 // Usage: verluhe_icon DIR SIZE...
+//        verluhe_icon --header FILE SIZE
 #include <png.h>
 
 #include <cstdio>
@@ -79,12 +81,34 @@ bool writeIcon(const std::filesystem::path& path, const std::vector<png_byte>& p
     return false;
 }
 
+// WINDOW_ICON_SIDE and WINDOW_ICON_RGB, rows from the top, three bytes a pixel.
+bool writeHeader(const std::filesystem::path& path, const std::vector<png_byte>& pixels, int size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "verluhe_icon: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::fprintf(file, "// The window's icon, rendered by verluhe_icon from the banner; do not edit.\n#pragma once\n\n");
+    std::fprintf(file, "namespace front::window {\n\ninline constexpr int WINDOW_ICON_SIDE = %d;\n", size);
+    std::fprintf(file, "inline constexpr unsigned char WINDOW_ICON_RGB[] = {");
+    for (std::size_t i = 0; i < pixels.size(); ++i) std::fprintf(file, "%s%u,", i % 24 == 0 ? "\n    " : "", pixels[i]);
+    std::fprintf(file, "\n};\n\n}  // namespace front::window\n");
+    const bool written = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "verluhe_icon: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: verluhe_icon DIR SIZE...\n", stderr);
+    const bool header = argc > 1 && std::string(argv[1]) == "--header";
+    if (argc < 3 || (header && argc != 4)) {
+        std::fputs("usage: verluhe_icon DIR SIZE...\n       verluhe_icon --header FILE SIZE\n", stderr);
         return 2;
     }
     BannerCapture capture;
@@ -99,11 +123,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    for (int i = 2; i < argc; ++i) {
+    for (int i = header ? 3 : 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 1 || size > 1024) {
             std::fprintf(stderr, "verluhe_icon: '%s' is not an icon size\n", argv[i]);
             return 2;
+        }
+        if (header) {
+            const std::filesystem::path file = argv[2];
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+            return writeHeader(file, iconPixels(capture.picture, size), size) ? 0 : 1;
         }
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / name / "apps";

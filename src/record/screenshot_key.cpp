@@ -1,13 +1,18 @@
 #include "record/screenshot_key.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "os/file_names.h"
 #include "os/special_folders.h"
 #include "record/png_writer.h"
 
@@ -15,22 +20,80 @@ namespace record {
 
 namespace {
 
-bool isFolder(const char* path)
+// user-dirs.dirs holds a dozen short lines; a larger file is not one.
+constexpr std::size_t USER_DIRS_FILE_LIMIT = 8192;
+
+bool isFolder(const std::filesystem::path& path)
 {
     std::error_code error;
-    return path && *path && std::filesystem::is_directory(path, error);
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+// The value of a line NAME="VALUE" as the shell would read it (a backslash
+// keeps the character after it), or nothing for any other line.
+std::optional<std::string> quotedValue(std::string_view line, std::string_view name)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, name.size()) != name) return std::nullopt;
+    line.remove_prefix(name.size());
+    if (line.size() < 3 || line.substr(0, 2) != "=\"" || line.back() != '"') return std::nullopt;
+    line = line.substr(2, line.size() - 3);
+    std::string value;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"') return std::nullopt;
+        if (line[at] == '\\' && at + 1 < line.size()) ++at;
+        value += line[at];
+    }
+    return value;
 }
 
 }  // namespace
 
-std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* home)
+std::filesystem::path userDirsFile(const char* xdgConfigHome, const char* home)
 {
-    if (isFolder(xdgPicturesDir)) return xdgPicturesDir;
+    if (xdgConfigHome && *xdgConfigHome) return std::filesystem::path(xdgConfigHome) / "user-dirs.dirs";
+    if (home && *home) return std::filesystem::path(home) / ".config" / "user-dirs.dirs";
+    return {};
+}
+
+std::filesystem::path picturesDirNamedIn(std::string_view userDirs, const char* home)
+{
+    std::optional<std::string> named;
+    while (!userDirs.empty()) {
+        const std::size_t end = std::min(userDirs.find('\n'), userDirs.size());
+        if (auto value = quotedValue(userDirs.substr(0, end), "XDG_PICTURES_DIR")) named = std::move(value);
+        userDirs.remove_prefix(std::min(end + 1, userDirs.size()));
+    }
+    if (!named) return {};
+    constexpr std::string_view HOME = "$HOME/";
+    if (named->substr(0, HOME.size()) == HOME) {
+        const std::string rest = named->substr(HOME.size());
+        if (!home || !*home || rest.empty()) return {};  // no home, or the home itself: no pictures folder of its own
+        return std::filesystem::path(home) / rest;
+    }
+    if (named->size() > 1 && named->front() == '/') return *named;
+    return {};
+}
+
+std::filesystem::path picturesFolder(const std::filesystem::path& userDirs, const char* xdgPicturesDir, const char* home)
+{
+    if (!userDirs.empty()) {
+        std::string text;
+        bool regular = false;
+        if (os::readSmallFile(userDirs.string(), USER_DIRS_FILE_LIMIT, text, regular) == 0 && regular &&
+            text.size() <= USER_DIRS_FILE_LIMIT) {
+            const std::filesystem::path named = picturesDirNamedIn(text, home);
+            if (isFolder(named)) return named;
+        }
+    }
+    if (xdgPicturesDir && isFolder(xdgPicturesDir)) return xdgPicturesDir;
     if (home && *home) {
         const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
-        if (isFolder(pictures.string().c_str())) return pictures;
+        if (isFolder(pictures)) return pictures;
+        if (isFolder(home)) return home;
     }
-    return ".";
+    return {};
 }
 
 std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder, os::NoReplace how)
@@ -58,8 +121,17 @@ void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
 {
     try {
         const os::UserFolders folders = os::userFolders();
-        const std::filesystem::path kept =
-            keepScreenshot(vga, frame, scale, picturesFolder(folders.pictures.c_str(), folders.home.c_str()));
+#ifdef _WIN32
+        const std::filesystem::path userDirs;  // the known Pictures folder names it
+#else
+        const std::filesystem::path userDirs = userDirsFile(folders.settings.c_str(), folders.home.c_str());
+#endif
+        const std::filesystem::path folder = picturesFolder(userDirs, folders.pictures.c_str(), folders.home.c_str());
+        if (folder.empty()) {
+            std::fprintf(stderr, "verluhe: frame %ld not kept: no pictures folder and no home folder\n", frame);
+            return;
+        }
+        const std::filesystem::path kept = keepScreenshot(vga, frame, scale, folder);
         std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.string().c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", fault.what());

@@ -4,15 +4,28 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "os/replace_file.h"
 #include "pc/vga.h"
 
 namespace record {
 
-// Where the pictures go: $XDG_PICTURES_DIR, else ~/Pictures, else the
-// current folder; each only when it is a folder (either may be null).
-std::filesystem::path picturesFolder(const char* xdgPicturesDir, const char* home);
+// The file where the desktop names the user's folders:
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs; empty
+// when neither is named (either may be null).
+std::filesystem::path userDirsFile(const char* xdgConfigHome, const char* home);
+
+// The pictures folder a user-dirs.dirs text names on its (last)
+// XDG_PICTURES_DIR="..." line, "$HOME/..." or absolute; empty for any other
+// value, or when there is no such line.
+std::filesystem::path picturesDirNamedIn(std::string_view userDirs, const char* home);
+
+// Where the pictures go: the folder user-dirs.dirs names (read only when it
+// is a small regular file), else $XDG_PICTURES_DIR, else ~/Pictures, else
+// the home folder; each only when it is a folder. Never the current folder:
+// empty when none of them is one (any argument may be null or empty).
+std::filesystem::path picturesFolder(const std::filesystem::path& userDirs, const char* xdgPicturesDir, const char* home);
 
 // Writes the picture as verluhe-FRAME.png in folder, or verluhe-FRAME-2.png
 // and on when that name is taken; a file appears only whole. Returns its

@@ -3,8 +3,15 @@
 // Throws std::runtime_error with a one-line reason when there is none.
 #pragma once
 
+struct SDL_Window;
+
 namespace front::window {
 
 void startVideo();
+
+// What the desktop shows of a new window besides its title: on Linux its
+// icon (the class and app id are set by startVideo); nothing on Windows,
+// where the program's own icon is the window's.
+void dressWindow(SDL_Window* window);
 
 }  // namespace front::window

@@ -88,6 +88,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags | SDL_WINDOW_OPENGL));
     if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags));
     if (!window_) throw failed("no window");
+    dressWindow(window_.get());
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw failed("no renderer");

@@ -1,11 +1,14 @@
 #include "front/window/video_start.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "front/window/window_icon_pixels.h"
 
 namespace front::window {
 
@@ -34,7 +37,23 @@ void startVideo()
     // libdecor only when the compositor answers, and a window that gets that
     // answer while it is first shown is never shown at all.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
+    // The X11 class and the Wayland app id are the menu entry's id, so that
+    // docks and window switchers know the window as the program (SDL 2.26
+    // reads both from the environment only; one the user set stands).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", VERLUHE_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", VERLUHE_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("cannot open a window" + where + ": " + SDL_GetError());
+}
+
+void dressWindow(SDL_Window* window)
+{
+    // The menu entry's picture; SDL makes it _NET_WM_ICON (Wayland shows the
+    // desktop file's icon instead).
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(WINDOW_ICON_RGB), WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
+                                                           24, WINDOW_ICON_SIDE * 3, SDL_PIXELFORMAT_RGB24);
+    if (!icon) return;  // a window without its icon is still the window
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace front::window

@@ -15,4 +15,6 @@ void startVideo()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
 }
 
+void dressWindow(SDL_Window*) {}
+
 }  // namespace front::window
