@@ -17,7 +17,7 @@ std::string singleQuoted(std::string_view text)
     return quoted;
 }
 
-// Text in an _arguments spec, with the characters that end its parts escaped.
+// Text in an _arguments entry, with the characters that end its parts escaped.
 std::string specText(std::string_view text, std::string_view special)
 {
     std::string escaped;

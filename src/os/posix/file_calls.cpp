@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "os/replace_file.h"
+#include "os/write_all.h"
 
 namespace os {
 
@@ -43,15 +44,9 @@ int createNew(const std::string& name, int& error)
 
 int writeWhole(int descriptor, const void* bytes, std::size_t size)
 {
-    const auto* next = static_cast<const unsigned char*>(bytes);
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, next, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? errno : EIO;
-        next += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    errno = 0;
+    if (writeAll(descriptor, bytes, size)) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 int copyFile(int from, int to)

@@ -13,6 +13,7 @@
 #include "os/replace_file.h"
 #include "os/windows/errors.h"
 #include "os/windows/wide_text.h"
+#include "os/write_all.h"
 
 namespace os {
 
@@ -67,16 +68,9 @@ int createNew(const std::string& name, int& error)
 
 int writeWhole(int descriptor, const void* bytes, std::size_t size)
 {
-    const auto* next = static_cast<const unsigned char*>(bytes);
-    while (size > 0) {
-        const unsigned part = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-        const int written = _write(descriptor, next, part);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? errno : EIO;
-        next += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    errno = 0;
+    if (writeAll(descriptor, bytes, size)) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 int copyFile(int from, int to)
