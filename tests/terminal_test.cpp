@@ -21,8 +21,8 @@
 #include "front/terminal/cell_picture.h"
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
-#include "front/terminal/terminal_fitness.h"
-#include "front/terminal/terminal_mode.h"
+#include "front/terminal/posix/terminal_fitness.h"
+#include "front/terminal/posix/terminal_mode.h"
 #include "pc/vga.h"
 #include "terminal_tmux.h"
 
@@ -33,8 +33,8 @@ namespace {
 KeyEvent code(std::uint8_t c) { return pc::characterKey(c); }
 KeyEvent ext(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyEvent breakKey{host::HostCommand::Break};
-const KeyEvent stopKey{SignalKey{SIGTSTP}};
-const KeyEvent quitKey{SignalKey{SIGQUIT}};
+const KeyEvent stopKey{SignalKey{SignalKey::Stop}};
+const KeyEvent quitKey{SignalKey{SignalKey::Quit}};
 
 std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts)
 {
