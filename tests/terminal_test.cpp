@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "front/terminal/cell_encoder.h"
 #include "front/terminal/cell_picture.h"
+#include "front/terminal/console_keys.h"
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
 #include "front/terminal/posix/terminal_fitness.h"
@@ -102,6 +103,55 @@ TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
         std::vector<std::size_t> everyByte;
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) everyByte.push_back(cut);
         EXPECT_EQ(decodeInPieces(c.bytes, everyByte), c.keys) << c.name << ", byte by byte";
+    }
+}
+
+// A Windows console's key events, as its KEY_EVENT_RECORDs give them
+// (virtual key, UTF-16 character, control keys), through the same decoder.
+TEST(ConsoleKeys, KeyEventsGiveThePcsCodesAsTheTerminalsBytesWould)
+{
+    constexpr std::uint32_t leftAlt = 0x02, rightAlt = 0x01, leftCtrl = 0x08, shift = 0x10;
+    const auto down = [](std::uint16_t virtualKey, char16_t character, std::uint32_t control = 0, std::uint16_t repeat = 1) {
+        return ConsoleKey{true, repeat, virtualKey, character, control};
+    };
+    const struct {
+        const char* name;
+        std::vector<ConsoleKey> events;
+        std::vector<KeyEvent> keys;
+    } cases[] = {
+        {"letters and space", {down(0x41, u'a'), down(0x41, u'A', shift), down(0x20, u' ')}, {code('a'), code('A'), code(' ')}},
+        {"enter, tab, backspace, esc",
+         {down(0x0D, u'\r'), down(0x09, u'\t'), down(0x08, u'\b'), down(0x1B, 0x1B)},
+         {code(13), code(9), code(8), code(27)}},
+        {"a key held repeats", {down(0x42, u'b', 0, 3)}, {code('b'), code('b'), code('b')}},
+        {"releases and modifier keys alone give nothing",
+         {ConsoleKey{false, 1, 0x41, u'a', 0}, down(0x10, 0, shift), down(0x11, 0, leftCtrl), down(0x12, 0, leftAlt), down(0x41, u'a')},
+         {code('a')}},
+        {"ctrl+c is a break", {down(0x43, 0x03, leftCtrl)}, {breakKey}},
+        {"alt+x is esc then x", {down(0x58, u'x', leftAlt)}, {code(27), code('x')}},
+        {"altgr's character is the key", {down(0x51, u'@', rightAlt | leftCtrl)}, {code('@')}},
+        {"cursor keys",
+         {down(0x26, 0), down(0x28, 0), down(0x27, 0), down(0x25, 0), down(0x0C, 0)},
+         {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B), ext(0x4C)}},
+        {"home, end, insert, delete, pages",
+         {down(0x24, 0), down(0x23, 0), down(0x2D, 0), down(0x2E, 0), down(0x21, 0), down(0x22, 0)},
+         {ext(0x47), ext(0x4F), ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
+        {"F1 to F12",
+         {down(0x70, 0), down(0x73, 0), down(0x74, 0), down(0x75, 0), down(0x79, 0), down(0x7A, 0), down(0x7B, 0)},
+         {ext(0x3B), ext(0x3E), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
+        {"with shift, ctrl, alt",
+         {down(0x26, 0, shift), down(0x26, 0, leftCtrl), down(0x26, 0, leftAlt), down(0x25, 0, leftCtrl | leftAlt), down(0x2E, 0, leftCtrl),
+          down(0x21, 0, leftAlt), down(0x70, 0, shift), down(0x74, 0, leftCtrl), down(0x79, 0, leftAlt), down(0x7B, 0, shift)},
+         {ext(72), ext(141), ext(152), ext(155), ext(147), ext(153), ext(84), ext(98), ext(113), ext(136)}},
+        {"shift+tab", {down(0x09, u'\t', shift)}, {ext(0x0F)}},
+        {"a character on code page 437", {down(0x45, u'\u00e9'), down(0x41, u'\u03b1')}, {code(130), code(224)}},
+        {"characters the PC lacks are left out", {down(0x45, u'\u20ac'), down(0, 0xD83D), down(0, 0xDE00), down(0x31, u'!')}, {code('!')}},
+        {"ctrl+z and ctrl+\\ as on a terminal", {down(0x5A, 0x1A, leftCtrl), down(0xDC, 0x1C, leftCtrl)}, {stopKey, quitKey}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (const ConsoleKey& event : c.events) appendTerminalBytes(event, bytes);
+        EXPECT_EQ(decodeInPieces(bytes, {}), c.keys) << c.name;
     }
 }
 

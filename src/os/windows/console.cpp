@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace os {
 
@@ -38,9 +37,9 @@ void giveTheConsoleBack()
     // What is written so far is shown in the code page it was written for.
     std::fflush(stdout);
     std::fflush(stderr);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 1; i >= 0; --i)
         if (found.streams[i]) SetConsoleMode(found.streams[i], found.modes[i]);
-    if (found.codePage) SetConsoleOutputCP(found.codePage);
+    SetConsoleOutputCP(found.codePage);
 }
 
 }  // namespace
@@ -50,22 +49,19 @@ void prepareStandardStreams()
     useTheParentsConsole();
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    int i = 0;
-    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        HANDLE handle = GetStdHandle(stream);
-        DWORD mode = 0;
-        if (usable(handle) && GetConsoleMode(handle, &mode)) {
-            found.streams[i] = handle;
-            found.modes[i] = mode;
-            if (!found.codePage) found.codePage = GetConsoleOutputCP();
-            SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-        }
-        ++i;
+    // Everything noted before anything is set: both streams may show one screen.
+    const DWORD streams[2] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE handle = GetStdHandle(streams[i]);
+        if (usable(handle) && GetConsoleMode(handle, &found.modes[i])) found.streams[i] = handle;
     }
-    if (found.codePage) {
-        SetConsoleOutputCP(CP_UTF8);
-        std::atexit(giveTheConsoleBack);
-    }
+    if (!found.streams[0] && !found.streams[1]) return;
+    found.codePage = GetConsoleOutputCP();
+    std::atexit(giveTheConsoleBack);
+    for (int i = 0; i < 2; ++i)
+        if (found.streams[i])
+            SetConsoleMode(found.streams[i], found.modes[i] | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    SetConsoleOutputCP(CP_UTF8);
     // Written to a console in whole blocks: a C library that hands it a
     // character at a time (Wine's does) cuts the escape sequences of the
     // closing text's colours, which the console then shows as text.
