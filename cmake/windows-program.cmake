@@ -78,6 +78,16 @@ add_executable(verluhe WIN32 src/main.cpp)
 target_link_libraries(verluhe PRIVATE verluhe_app)
 verluhe_resources(verluhe verluhe.exe "Verluhe 1995, a particle show")
 
+# --- verluhe.com: the same program for consoles ---
+# A console program, which cmd and PowerShell take before verluhe.exe for
+# `verluhe` (.COM comes first in PATHEXT) and wait for, as they do not for a
+# window program: the terminal front-end then has the console to itself,
+# and the closing lines come before the shell's next prompt.
+add_executable(verluhe_console src/main.cpp)
+set_target_properties(verluhe_console PROPERTIES OUTPUT_NAME verluhe SUFFIX .com)
+target_link_libraries(verluhe_console PRIVATE verluhe_app)
+verluhe_resources(verluhe_console verluhe.com "Verluhe 1995, a particle show")
+
 # --- verluhe.scr: the same program behind the screensaver protocol ---
 # Its settings dialog, in a room of its own: it uses the app's settings file.
 verluhe_room(verluhe_app_windows FOLDERS app/windows LINKS verluhe_app comctl32)

@@ -177,16 +177,16 @@ void TerminalPort::State::stopReader() noexcept
 {
     if (!reader) return;
     stopping = true;
-    // The read that waits is cancelled; where a console does not cancel it,
-    // an event that carries no key wakes it.
+    // The read that waits is woken by an event that carries no key, which
+    // it takes and then sees the stop; where that does not wake it, the
+    // read is cancelled. (A cancelled read leaves Wine's console waiting to
+    // give the next keys to it, none to the shell after the program.)
     for (int attempt = 0; attempt < 100; ++attempt) {
-        CancelSynchronousIo(reader);
-        if (attempt >= 5) {
-            INPUT_RECORD wake{};
-            wake.EventType = FOCUS_EVENT;
-            DWORD written = 0;
-            WriteConsoleInputW(input, &wake, 1, &written);
-        }
+        INPUT_RECORD wake{};
+        wake.EventType = FOCUS_EVENT;
+        DWORD written = 0;
+        WriteConsoleInputW(input, &wake, 1, &written);
+        if (attempt >= 5) CancelSynchronousIo(reader);
         if (WaitForSingleObject(reader, 20) == WAIT_OBJECT_0) break;
     }
     CloseHandle(reader);
