@@ -73,6 +73,7 @@ struct TerminalPort::State {
     void takeOutput();
     void takeInput();
     void startReader();
+    void takeWaitingKeys();
     void stopReader() noexcept;
     void giveBack() noexcept;
 
@@ -173,6 +174,36 @@ void TerminalPort::State::startReader()
     if (!reader) throw std::runtime_error("cannot read the keyboard: " + described(GetLastError()));
 }
 
+void TerminalPort::State::takeWaitingKeys()
+{
+    // Keys typed before the start wait for the show, as in a terminal's
+    // buffer: the reader takes what the console holds before the show
+    // begins. It is done once the console holds no more and nothing has
+    // come for a moment (Wine's console reads the terminal under it only
+    // for a read that waits, so its keys come a little after the reader's
+    // first read), and at the latest after a fifth of a second.
+    constexpr ULONGLONG QUIET_MS = 30, LONGEST_MS = 200;
+    const ULONGLONG start = GetTickCount64();
+    ULONGLONG lastCame = start;
+    std::size_t seen = 0;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        std::size_t have = 0;
+        {
+            std::lock_guard<std::mutex> held(lock);
+            have = bytes.size();
+        }
+        if (have != seen) {
+            seen = have;
+            lastCame = now;
+        }
+        DWORD waiting = 0;
+        if (!GetNumberOfConsoleInputEvents(input, &waiting)) waiting = 0;
+        if ((waiting == 0 && now - lastCame >= QUIET_MS) || now - start >= LONGEST_MS) return;
+        Sleep(5);
+    }
+}
+
 void TerminalPort::State::stopReader() noexcept
 {
     if (!reader) return;
@@ -229,6 +260,7 @@ TerminalPort::TerminalPort() : state_(std::make_unique<State>())
     state.takeInput();
     if (std::string why = write(ENTER_SCREEN); !why.empty()) throw std::runtime_error("cannot write to the terminal: " + why);
     state.startReader();
+    state.takeWaitingKeys();
 }
 
 TerminalPort::~TerminalPort() = default;
