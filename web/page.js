@@ -12,10 +12,14 @@ import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
 import { hideWhenIdle, placeControls } from './layout.js';
 import { replayQuery, sharedRun } from './replay_link.js';
+import { SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
 
-const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt', 'embed'];
-// The page's own settings, which the program never sees.
-const PAGE_SETTINGS = ['crt', 'embed'];
+// The settings of the address: the program's options that the page takes
+// (from its option table), and the embedding, which is the page's alone.
+const EMBED = 'embed';
+const SETTINGS = [...PROGRAM_SETTINGS, EMBED];
+// The page's own settings, which the program never sees: the monitor's look and the embedding.
+const PAGE_SETTINGS = ['crt', EMBED];
 // The longest value a setting takes, as the program bounds it (its
 // page_settings.h says why): a longer one is refused before the program
 // sees it. An address as a whole is bounded too: a replay link holds one
@@ -250,7 +254,7 @@ function giveSetting(program, name, value) {
 // Why the page refuses a value before handing it over, if it does.
 function refusal(name, value) {
   if (value.length > MAX_SETTING_LENGTH) return `is longer than any setting: ${MAX_SETTING_LENGTH} characters at most`;
-  if ((PAGE_SETTINGS.includes(name) || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
+  if ((SWITCHES.includes(name) || name === EMBED) && value !== '0' && value !== '1') return 'is not 0 or 1';
   return null;
 }
 
@@ -746,7 +750,7 @@ async function start() {
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
   state.shared = sharedRun(state.settings);
-  const embedded = params.get('embed') === '1';
+  const embedded = params.get(EMBED) === '1';
   if (embedded) embed();
   await playPressed(embedded);
   connect(program);

@@ -1,14 +1,17 @@
-// The program's own numbers for the page, so that the page keeps no copy
-// of them that could drift: the host commands by name, the BIOS scan codes
-// of the keys without a character (plain, Shift, Ctrl, Alt), and the code
-// page 437 code of a typed character. Plain numbers and names, so that the
-// page's first load carries no formatting code for them.
+// The program's own numbers for the page, so that the page can be held to
+// them (its key map and code page are written from the same tables at build
+// time, web/pc_tables_module.cpp): the host commands by name, the BIOS scan
+// codes of the keys without a character (plain, Shift, Ctrl, Alt) and of Alt
+// with a letter or digit, and code page 437 both ways. Plain numbers and
+// names, so that the page's first load carries no formatting code for them.
 #include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstdint>
 
+#include "browser_keys.h"
 #include "host/host_command.h"
+#include "pc/code_page.h"
 #include "pc/key_codes.h"
 
 namespace {
@@ -30,20 +33,6 @@ const char* commandName(host::HostCommand command)
 
 constexpr host::HostCommand LAST_COMMAND = host::HostCommand::Screenshot;
 
-struct NamedKey {
-    const char* name;  // as the browser names the key (KeyboardEvent.key)
-    pc::ExtendedCodes codes;
-};
-
-constexpr std::array<NamedKey, 22> EXTENDED_KEYS{{
-    {"ArrowUp", pc::keys::UP},    {"ArrowDown", pc::keys::DOWN}, {"ArrowLeft", pc::keys::LEFT}, {"ArrowRight", pc::keys::RIGHT},
-    {"Home", pc::keys::HOME},     {"End", pc::keys::END},        {"PageUp", pc::keys::PAGE_UP}, {"PageDown", pc::keys::PAGE_DOWN},
-    {"Insert", pc::keys::INSERT}, {"Delete", pc::keys::DELETE},  {"F1", pc::functionKey(1)},    {"F2", pc::functionKey(2)},
-    {"F3", pc::functionKey(3)},   {"F4", pc::functionKey(4)},    {"F5", pc::functionKey(5)},    {"F6", pc::functionKey(6)},
-    {"F7", pc::functionKey(7)},   {"F8", pc::functionKey(8)},    {"F9", pc::functionKey(9)},    {"F10", pc::functionKey(10)},
-    {"F11", pc::functionKey(11)}, {"F12", pc::functionKey(12)},
-}};
-
 }  // namespace
 
 extern "C" {
@@ -58,16 +47,26 @@ EMSCRIPTEN_KEEPALIVE const char* verluhe_command_name(int number)
 // The name of extended key `index`, null past the last.
 EMSCRIPTEN_KEEPALIVE const char* verluhe_extended_key_name(int index)
 {
-    if (index < 0 || index >= static_cast<int>(EXTENDED_KEYS.size())) return nullptr;
-    return EXTENDED_KEYS[static_cast<std::size_t>(index)].name;
+    if (index < 0 || index >= static_cast<int>(web::EXTENDED_KEYS.size())) return nullptr;
+    return web::EXTENDED_KEYS[static_cast<std::size_t>(index)].name;
 }
 
 // The scan codes of extended key `index`, a byte each: plain, Shift << 8, Ctrl << 16, Alt << 24.
 EMSCRIPTEN_KEEPALIVE std::uint32_t verluhe_extended_key_codes(int index)
 {
-    if (index < 0 || index >= static_cast<int>(EXTENDED_KEYS.size())) return 0;
-    const pc::ExtendedCodes& codes = EXTENDED_KEYS[static_cast<std::size_t>(index)].codes;
+    if (index < 0 || index >= static_cast<int>(web::EXTENDED_KEYS.size())) return 0;
+    const pc::ExtendedCodes& codes = web::EXTENDED_KEYS[static_cast<std::size_t>(index)].codes;
     return codes.plain | (codes.shifted << 8) | (codes.withCtrl << 16) | (static_cast<std::uint32_t>(codes.withAlt) << 24);
+}
+
+// The scan code Alt gives with the key labelled `key` ('a'-'z', '0'-'9' as
+// character codes), 0 for any other.
+EMSCRIPTEN_KEEPALIVE int verluhe_alt_scan_code(int key) { return key > 0 && key < 128 ? pc::altScanCode(static_cast<char>(key)) : 0; }
+
+// The Unicode code point of what a text-screen cell holding `code` (0-255) shows.
+EMSCRIPTEN_KEEPALIVE int verluhe_code_page_glyph(int code)
+{
+    return code >= 0 && code < 256 ? static_cast<int>(pc::codePageGlyph(static_cast<std::uint8_t>(code))) : 0;
 }
 
 // The code page 437 code of the character with Unicode code point `codePoint`, 0 when the PC has none.
