@@ -10,7 +10,7 @@
 // program; this only connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
-import { hideWhenIdle, placeControls } from './layout.js';
+import { hideWhenIdle, placeControls, placeTextScreen } from './layout.js';
 import { replayQuery, sharedRun } from './replay_link.js';
 import { SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
 
@@ -46,6 +46,7 @@ const NARROW_COLUMNS = 16;
 const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
+const flickerNote = document.getElementById('flicker-note');
 const playAgain = document.getElementById('play-again');
 const pauseButton = document.getElementById('pause');
 const stepButton = document.getElementById('step');
@@ -165,9 +166,10 @@ const page = {
       textScreen.append(line);
     }
     const written = Array.from(textScreen.children, (line) => line.textContent.trimEnd().length);
-    textScreen.style.setProperty('--columns', String(Math.max(NARROW_COLUMNS, ...written)));
+    textColumns = Math.max(NARROW_COLUMNS, ...written);
     picture.hidden = true;
     textScreen.hidden = false;
+    layOut();
   },
   inputTaken(frame, character, scanCode, isBreak) {
     state.keysPressed.push(isBreak ? { frame, break: true } : { frame, character, scanCode });
@@ -293,9 +295,12 @@ function sharedRunText({ keys, breaks, lastFrame }) {
   return `Replaying a shared run: ${what}, to frame ${lastFrame}. A key or a tap of yours joins it and makes the run your own.`;
 }
 
-// The controls in the letterbox where they fit, else over the picture.
+// The controls in the letterbox where they fit, else over the picture; at
+// the end the text screen in the room they leave.
+let textColumns = NARROW_COLUMNS;  // the columns written on the text screen, NARROW_COLUMNS at least
 function layOut() {
-  placeControls(stage, controls);
+  const mode = placeControls(stage, controls);
+  if (!textScreen.hidden) placeTextScreen(stage, textScreen, controls, mode, textColumns);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -405,9 +410,8 @@ function instantiateWasm(imports, receive) {
 
 // At the first frame, for a while: the show flickers fast near its end.
 function tellOfFlicker() {
-  const line = document.getElementById('flicker-note');
-  line.hidden = false;
-  setTimeout(() => { line.hidden = true; }, HINT_MS);
+  flickerNote.hidden = false;
+  setTimeout(() => { flickerNote.hidden = true; }, HINT_MS);
 }
 
 // Where the visitor asks for little motion, or the page is embedded in
@@ -575,6 +579,7 @@ async function run(program) {
   state.phase = 'ended';
   clearTimeout(hintTimer);
   hint.hidden = true;
+  flickerNote.hidden = true;
   tellReplay('');
   pausedBox.hidden = true;
   stepButton.hidden = true;

@@ -1,48 +1,18 @@
-// The program's own numbers for the page, so that the page can be held to
-// them (its key map and code page are written from the same tables at build
-// time, web/pc_tables_module.cpp): the host commands by name, the BIOS scan
-// codes of the keys without a character (plain, Shift, Ctrl, Alt) and of Alt
-// with a letter or digit, and code page 437 both ways. Plain numbers and
-// names, so that the page's first load carries no formatting code for them.
+// The PC's tables as the program keeps them, for the page's tests to hold
+// the page to (a program for node beside the page, never part of it; the
+// page's own copy is written from the same tables at build time,
+// web/pc_tables_module.cpp): the BIOS scan codes of the keys without a
+// character (plain, Shift, Ctrl, Alt) and of Alt with a letter or digit, and
+// code page 437 both ways.
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstdint>
 
 #include "browser_keys.h"
-#include "host/host_command.h"
 #include "pc/code_page.h"
 #include "pc/key_codes.h"
 
-namespace {
-
-// Each command's name as the page says it; a new command fails to compile
-// here (-Wswitch) until it has one.
-const char* commandName(host::HostCommand command)
-{
-    switch (command) {
-    case host::HostCommand::Break: return "break";
-    case host::HostCommand::Quit: return "quit";
-    case host::HostCommand::Fullscreen: return "fullscreen";
-    case host::HostCommand::Pause: return "pause";
-    case host::HostCommand::Step: return "step";
-    case host::HostCommand::Screenshot: return "screenshot";
-    }
-    return nullptr;
-}
-
-constexpr host::HostCommand LAST_COMMAND = host::HostCommand::Screenshot;
-
-}  // namespace
-
 extern "C" {
-
-// The name of host command `number`, null past the last.
-EMSCRIPTEN_KEEPALIVE const char* verluhe_command_name(int number)
-{
-    if (number < 0 || number > static_cast<int>(LAST_COMMAND)) return nullptr;
-    return commandName(static_cast<host::HostCommand>(number));
-}
 
 // The name of extended key `index`, null past the last.
 EMSCRIPTEN_KEEPALIVE const char* verluhe_extended_key_name(int index)
