@@ -146,8 +146,13 @@ void TerminalPort::signalKey(SignalKey key)
     // whoever started it sees it end by the signal.
     const int signalNumber = key.kind == SignalKey::Stop ? SIGTSTP : SIGQUIT;
     const pid_t foreground = tcgetpgrp(state_->inputFd);
-    const bool toGroup = signalNumber == SIGTSTP && foreground > 0;
-    if (!toGroup || ::kill(-foreground, signalNumber) != 0) std::raise(signalNumber);
+    if (signalNumber == SIGTSTP && foreground > 0 && foreground == ::getpgrp()) {
+        // The terminal is given back before the job stops, and taken again
+        // once it is continued.
+        state_->mode.restore();
+        if (SuspendWatch::stopGroup(foreground)) return;
+    }
+    std::raise(signalNumber);
 }
 
 void TerminalPort::restore() noexcept { state_->mode.restore(); }

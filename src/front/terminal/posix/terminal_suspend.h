@@ -24,6 +24,12 @@ public:
     // Stops the process as SIGTSTP would have; returns once it is continued.
     static void stopNow();
 
+    // Stops a whole process group with SIGTSTP, this process in the same
+    // moment as the others, so that no continue can come before this
+    // process has stopped; returns once it is continued, or false when the
+    // group could not be signalled.
+    static bool stopGroup(pid_t group);
+
 private:
     struct sigaction previousStop_ {};
     struct sigaction previousContinue_ {};
