@@ -8,9 +8,14 @@
 include(GNUInstallDirs)
 
 # Where the program looks for its modules, relative to its own folder: the
-# package's private folder once installed (lib/verluhe under the prefix,
-# whatever the prefix), or lib/verluhe beside the program in the build folder.
-set(VERLUHE_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/verluhe)
+# package's private folder once installed (Debian's lib/<triplet>/verluhe
+# under the prefix, whatever the prefix, or lib/verluhe where the compiler
+# names no triplet), or lib/verluhe beside the program in the build folder.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VERLUHE_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/verluhe)
+else()
+  set(VERLUHE_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/verluhe)
+endif()
 file(RELATIVE_PATH verluhe_installed_modules /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${VERLUHE_MODULE_DIR})
 set(verluhe_build_modules lib/verluhe)
 

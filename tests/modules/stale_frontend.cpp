@@ -1,0 +1,10 @@
+// A window front-end module left from another build: its entry describes a
+// module of another ABI or version (STALE_ABI, STALE_VERSION), and makes no
+// front-end, as the program must never ask it to.
+#include "front/frontend_module.h"
+
+extern "C" __attribute__((visibility("default"))) const front::FrontendModule* verluhe_window_frontend_entry()
+{
+    static const front::FrontendModule module{STALE_ABI, STALE_VERSION, front::FrontendModuleShape{}, nullptr};
+    return &module;
+}
