@@ -1,0 +1,43 @@
+// A bare program that does per frame only what a headless run with a frame
+// log cannot leave out: the two 64,000-byte block copies of the show's
+// frame (the background into the work buffer, the work buffer onto the
+// screen), and the frame log's SHA-256 of the picture, its colours looked
+// up as the log does (3 bytes a pixel), through the same library. What a
+// whole headless run is measured against (process_bench).
+#include <openssl/evp.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const long frames = argc > 1 ? std::atol(argv[1]) : 8850;
+    std::vector<std::uint8_t> background(64001, 1), work(64001), screen(64000), picture(64000 * 3);
+    std::array<std::array<std::uint8_t, 3>, 256> colours{};
+    for (std::size_t index = 0; index < colours.size(); ++index) {
+        colours[index] = {static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index * 3), static_cast<std::uint8_t>(index * 7)};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    unsigned checksum = 0;
+    for (long frame = 0; frame < frames; ++frame) {
+        background[static_cast<std::size_t>(frame % 64000)] = static_cast<std::uint8_t>(frame);
+        std::memcpy(work.data(), background.data(), 64000);
+        asm volatile("" ::: "memory");
+        std::memcpy(screen.data(), work.data(), 64000);
+        asm volatile("" ::: "memory");
+        std::size_t out = 0;
+        for (const std::uint8_t index : screen) {
+            picture[out++] = colours[index][0];
+            picture[out++] = colours[index][1];
+            picture[out++] = colours[index][2];
+        }
+        if (EVP_Digest(picture.data(), picture.size(), digest, &length, EVP_sha256(), nullptr) != 1) return 1;
+        checksum += digest[0];
+    }
+    std::printf("%u\n", checksum);
+}
