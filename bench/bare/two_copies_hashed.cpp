@@ -4,7 +4,7 @@
 // screen), and the frame log's SHA-256 of the picture, its colours looked
 // up as the log does (3 bytes a pixel), through the same library. What a
 // whole headless run is measured against (process_bench).
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 #include <array>
 #include <cstdint>
@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     for (std::size_t index = 0; index < colours.size(); ++index) {
         colours[index] = {static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index * 3), static_cast<std::uint8_t>(index * 7)};
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
     unsigned checksum = 0;
     for (long frame = 0; frame < frames; ++frame) {
         background[static_cast<std::size_t>(frame % 64000)] = static_cast<std::uint8_t>(frame);
@@ -36,7 +35,10 @@ int main(int argc, char** argv)
             picture[out++] = colours[index][1];
             picture[out++] = colours[index][2];
         }
-        if (EVP_Digest(picture.data(), picture.size(), digest, &length, EVP_sha256(), nullptr) != 1) return 1;
+        sha256_ctx context;
+        sha256_init(&context);
+        sha256_update(&context, picture.size(), picture.data());
+        sha256_digest(&context, sizeof digest, digest);
         checksum += digest[0];
     }
     std::printf("%u\n", checksum);
