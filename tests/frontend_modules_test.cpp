@@ -111,7 +111,8 @@ TEST_F(CopiedProgram, AModuleThatCannotServeIsRefusedInOneLine)
         std::string part;
     };
     const std::string cannot = "verluhe: the window front-end cannot be loaded (reinstall verluhe): ";
-    const std::string stale = "verluhe: the window front-end is from another build (";
+    const std::string stale =
+        "verluhe: the window front-end at " + (modules() / "window-frontend.so").string() + " is from another build (";
     const std::vector<Case> cases = {
         {"missing", "", false,
          "verluhe: the window front-end is not installed: ", (modules() / "window-frontend.so").string() + " is missing"},
@@ -119,8 +120,9 @@ TEST_F(CopiedProgram, AModuleThatCannotServeIsRefusedInOneLine)
         {"empty", " ", true, cannot, "window-frontend.so"},
         {"another module, without the window's entry", VERLUHE_SCREENSAVER_MODULE, false, cannot,
          "has no entry verluhe_window_frontend_entry"},
-        {"another ABI", VERLUHE_STALE_ABI_MODULE, false, stale, "module ABI "},
-        {"another version", VERLUHE_STALE_VERSION_MODULE, false, stale, "verluhe 0.9.0"},
+        {"another ABI", VERLUHE_STALE_ABI_MODULE, false, stale, "; this program's is "},
+        {"another version", VERLUHE_STALE_VERSION_MODULE, false, stale, "(verluhe 0.9.0; this is verluhe "},
+        {"this version with another PC", VERLUHE_STALE_SHAPE_MODULE, false, stale, " with other types)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

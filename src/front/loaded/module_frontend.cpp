@@ -16,11 +16,6 @@ namespace {
     throw host::StartFault("the " + std::string(name.frontend) + " front-end " + why, host::EXIT_FRONTEND_MISSING);
 }
 
-std::string shapeText(const FrontendModuleShape& shape)
-{
-    return std::to_string(shape.settings) + "/" + std::to_string(shape.controls) + "/" + std::to_string(shape.pc);
-}
-
 }  // namespace
 
 std::string installedModulePath(const std::string& programFolder, const char* fileName)
@@ -39,26 +34,31 @@ std::unique_ptr<pc::Frontend> makeModuleFrontend(const ModuleName& name, const F
     if (folder.empty()) refuse(name, "cannot be found: the system does not say where this program is");
     // Installed, or else in the build folder beside the program.
     const std::string installed = installedModulePath(folder, name.fileName);
-    os::LoadedModule module = os::loadModule(installed, name.entryName);
-    if (module.state == os::ModuleState::Missing) module = os::loadModule(buildModulePath(folder, name.fileName), name.entryName);
+    std::string path = installed;
+    os::LoadedModule module = os::loadModule(path, name.entryName);
+    if (module.state == os::ModuleState::Missing) {
+        path = buildModulePath(folder, name.fileName);
+        module = os::loadModule(path, name.entryName);
+    }
     switch (module.state) {
     case os::ModuleState::Missing: refuse(name, "is not installed: " + installed + " is missing");
     case os::ModuleState::Broken: refuse(name, "cannot be loaded (reinstall verluhe): " + module.problem);
     case os::ModuleState::Loaded: break;
     }
 
+    // The ABI first: it says how the rest of the description is laid out.
     const FrontendModule* description = reinterpret_cast<FrontendModuleEntry>(module.entry)();
-    const FrontendModuleShape shape;
-    const std::string ours = std::string("verluhe " VERLUHE_VERSION ", module ABI ") + std::to_string(FRONTEND_MODULE_ABI);
-    if (!description) refuse(name, "describes no front-end (reinstall verluhe)");
+    const std::string another = "at " + path + " is from another build (";
+    const std::string reinstall = "): reinstall verluhe";
+    if (!description) refuse(name, "at " + path + " describes no front-end: reinstall verluhe");
     if (description->abi != FRONTEND_MODULE_ABI) {
-        refuse(name,
-               "is from another build (module ABI " + std::to_string(description->abi) + ", this is " + ours + "): reinstall verluhe");
+        refuse(name, another + "module ABI " + std::to_string(description->abi) + "; this program's is " +
+                         std::to_string(FRONTEND_MODULE_ABI) + reinstall);
     }
-    if (std::string(description->version) != VERLUHE_VERSION || description->shape != shape) {
-        refuse(name, "is from another build (verluhe " + std::string(description->version) + ", types " + shapeText(description->shape) +
-                         "; this is " + ours + ", types " + shapeText(shape) + "): reinstall verluhe");
+    if (std::string(description->version) != VERLUHE_VERSION) {
+        refuse(name, another + "verluhe " + description->version + "; this is verluhe " VERLUHE_VERSION + reinstall);
     }
+    if (description->shape != FrontendModuleShape{}) refuse(name, another + "verluhe " VERLUHE_VERSION " with other types" + reinstall);
     return description->make(settings, controls);
 }
 
