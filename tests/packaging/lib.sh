@@ -80,17 +80,19 @@ check_hardened() {
 
 # The program at $1 (installed under a prefix $2) finds its front-end
 # modules there: it shows the window and the screensaver under Xvfb, also
-# when started through the screensaver's link. The modules are private shared objects: linked as the program is, not
-# executable, without a run path.
+# when started through the screensaver's link. The modules are private
+# shared objects: not executable, without a run path, and, when $3 is
+# "hardened", linked with BIND_NOW as the program is.
 check_modules() {
-  local program=$1 prefix=$2 module modules mode started code
+  local program=$1 prefix=$2 hardened=${3:-} module modules mode started code
   modules=$(find "$prefix" -name '*-frontend.so' | sort)
   [[ -n $modules ]] || { fail "no front-end module is installed under $prefix"; return; }
   for module in $modules; do
     mode=$(stat -c %a "$module")
     [[ $mode == 644 ]] || fail "${module#"$prefix"/} is installed with mode $mode, not 644"
     ! readelf -dW "$module" | grep -Eq '\((RPATH|RUNPATH)\)' || fail "${module#"$prefix"/} carries a run path"
-    readelf -dW "$module" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "${module#"$prefix"/} is not linked with BIND_NOW"
+    [[ $hardened != hardened ]] || readelf -dW "$module" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' \
+      || fail "${module#"$prefix"/} is not linked with BIND_NOW"
   done
   for started in "$program --window" "$program --root" "$prefix/libexec/xscreensaver/verluhe --root"; do
     code=0
