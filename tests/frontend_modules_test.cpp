@@ -67,6 +67,23 @@ TEST(FrontendModules, ATerminalRunMapsNoGraphicsLibrary)
     EXPECT_TRUE(pane.exitCode(LONG_WAIT).has_value());
 }
 
+TEST(FrontendModules, EachModuleLoadsIntoTheProgramAndGetsAsFarAsTheDisplay)
+{
+    // Loaded with every symbol resolved at once: anything a module needs of
+    // the program that the program does not export would stop it here, with
+    // exit code 4, before its front-end looks for a display there is not.
+    const struct {
+        const char* option;
+        const char* line;
+    } cases[] = {{"--window", "verluhe: cannot open a window: no graphical display"},
+                 {"--root", "verluhe: cannot draw into the root window: no X display"}};
+    for (const auto& c : cases) {
+        const ChildResult result = runChild({binary, c.option});
+        EXPECT_EQ(result.exitCode, 1) << c.option << ": " << result.err;
+        EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << c.option << ": " << result.err;
+    }
+}
+
 // The program copied into a prefix of its own, bin/verluhe, with its module
 // folder where an installed program looks (lib/<triplet>/verluhe) holding
 // what a case puts there.
