@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -23,6 +24,7 @@
 #include "front/terminal/picture_fit.h"
 #include "front/terminal/terminal_fitness.h"
 #include "front/terminal/terminal_mode.h"
+#include "host/visible_picture.h"
 #include "pc/vga.h"
 #include "terminal_tmux.h"
 
@@ -228,6 +230,57 @@ TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
         EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         const std::uint32_t rgb = paletteColourRgb(c.index);
         EXPECT_EQ(nearestPaletteColour(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), c.index);
+    }
+}
+
+namespace {
+
+// The palette's nearest colour by distance alone, over all of 16-255.
+std::uint8_t nearestByDistanceAlone(int r, int g, int b)
+{
+    std::uint8_t best = 16;
+    long bestDistance = -1;
+    for (int index = 16; index < 256; ++index) {
+        const std::uint32_t rgb = paletteColourRgb(static_cast<std::uint8_t>(index));
+        const long dr = r - long(rgb >> 16 & 0xFF), dg = g - long(rgb >> 8 & 0xFF), db = b - long(rgb & 0xFF);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = static_cast<std::uint8_t>(index);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(CellPicture, AColourOfPlainHueKeepsItsHueWhereAGreyIsNearer)
+{
+    // Each is nearer to a grey of the ramp than to any colour of the cube.
+    const struct {
+        const char* what;
+        std::uint8_t r, g, b, index;
+    } cases[] = {
+        {"dark blue", 0, 0, 52, 17},    {"darker blue", 0, 0, 40, 16}, {"dark red", 52, 0, 0, 52},    {"dark green", 0, 52, 0, 22},
+        {"dark purple", 45, 0, 52, 53}, {"dark teal", 0, 48, 56, 23},  {"deep navy", 10, 10, 50, 17}, {"dim orange", 52, 26, 0, 52},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GE(nearestByDistanceAlone(c.r, c.g, c.b), 232) << c.what << ": by distance alone not a grey";
+        EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << c.what;
+    }
+    // What is nearly grey still takes the ramp.
+    for (const auto& [r, g, b] : {std::array<std::uint8_t, 3>{100, 100, 110}, {40, 40, 60}, {60, 58, 50}, {0, 0, 10}}) {
+        EXPECT_EQ(nearestPaletteColour(r, g, b), nearestByDistanceAlone(r, g, b)) << int(r) << "," << int(g) << "," << int(b);
+    }
+}
+
+TEST(CellPicture, TheBackdropIsBlueOrBlackOnTheTwoHundredAndFiftySixColours)
+{
+    // Entries 50-199 of the backdrop: blue rising from 0 to 37 of 63.
+    for (std::uint8_t level = 0; level <= 37; ++level) {
+        const std::uint8_t index = nearestPaletteColour(0, 0, host::expandIntensity(level));
+        const std::uint32_t rgb = paletteColourRgb(index);
+        EXPECT_TRUE(index < 232 && (rgb >> 8) == 0) << "blue " << int(level) << " shows as colour " << int(index);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/utf8.h"
+#include "pc/code_page.h"
 #include "pc/key_codes.h"
 
 namespace front::terminal {
