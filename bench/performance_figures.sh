@@ -106,12 +106,18 @@ print("\n## The program as a process\n")
 print("`bench/process_bench`: the program started as a process, against bare programs started in turns with it. "
       "*Start-up*: a headless run of one frame (`--headless --max-frames 1`), from starting the process to its end, "
       "against a minimal C program (`bench/bare/minimal_program.c`), 200 of each per run; goal ≤ 2 ×. "
+      "*The C++ floor*: a minimal C++ program (`bench/bare/minimal_cxx_program.cpp`), which maps and relocates the "
+      "C++ run-time as every C++ program does, against the same C program: what no choice of the program's own lowers. "
       "*Whole run*: a headless run of 8,850 frames with its frame log (`--max-frames 8850 --frame-log /dev/null`) "
       "against a bare program doing per frame only the two 64,000-byte block copies and the frame log's SHA-256 of "
-      "the picture (`bench/bare/two_copies_hashed.cpp`), 5 of each per run; goal ≤ 2.5 ×. Each run's figures are "
+      "the picture (`bench/bare/two_copies.cpp --hash`), 5 of each per run; goal ≤ 2.5 ×. *Without a frame log*: "
+      "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run "
+      "(where start-up weighs most). Each run's figures are "
       "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
       "screensaver are modules loaded only when chosen ([internals.md](internals.md#front-end-modules)).\n")
-process_goals = {"start-up of a headless run": (2, "ms", 2), "headless run of 8,850 frames": (2.5, "s", 3)}
+process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
+                 "headless run of 8,850 frames": (2.5, "s", 3),
+                 "headless run of 8,850 frames without a frame log": (2.5, "ms", 1)}
 print("| case | ours | bare | ratio |")
 print("|---|---|---|---|")
 for label, cases in runs(process).items():
@@ -122,6 +128,8 @@ for label, cases in runs(process).items():
 print()
 for label, cases in runs(process).items():
     goal = process_goals[label][0]
+    if goal is None:
+        continue
     ratio = statistics.median(run["ratio"] for run in cases)
     print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
 PYTHON

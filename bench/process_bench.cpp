@@ -2,9 +2,13 @@
 // turns with the other so that both see the same load of the machine:
 // - startUp: a headless run of one frame against a minimal C program
 //   (bench/bare/minimal_program.c), from the start of the process to its end;
+// - cxxFloor: a minimal C++ program (bench/bare/minimal_cxx_program.cpp)
+//   against the same C program: what the C++ run-time alone costs;
 // - wholeRun: a headless run of 8,850 frames with its frame log against a
 //   bare program making only the two block copies and the log's SHA-256 of
-//   each frame (bench/bare/two_copies_hashed.cpp).
+//   each frame (bench/bare/two_copies.cpp --hash);
+// - wholeRunUnlogged: the same run without a frame log against the bare
+//   program's two block copies alone.
 // Each case reports the medians of both and their ratio (ours / bare).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -84,16 +88,32 @@ void startUp(benchmark::State& state)
     contest(state, {{VERLUHE_BINARY, "--headless", "--max-frames", "1"}, 3, {VERLUHE_MINIMAL_PROGRAM}, 200}, 1e3, "ms");
 }
 
+void cxxFloor(benchmark::State& state)
+{
+    state.SetLabel("start-up of a minimal C++ program");
+    contest(state, {{VERLUHE_MINIMAL_CXX_PROGRAM}, 0, {VERLUHE_MINIMAL_PROGRAM}, 200}, 1e3, "ms");
+}
+
 void wholeRun(benchmark::State& state)
 {
     state.SetLabel("headless run of 8,850 frames");
-    contest(state, {{VERLUHE_BINARY, "--headless", "--max-frames", "8850", "--frame-log", "/dev/null"}, 3, {VERLUHE_TWO_COPIES, "8850"}, 5},
-            1, "s");
+    contest(
+        state,
+        {{VERLUHE_BINARY, "--headless", "--max-frames", "8850", "--frame-log", "/dev/null"}, 3, {VERLUHE_TWO_COPIES, "8850", "--hash"}, 5},
+        1, "s");
+}
+
+void wholeRunUnlogged(benchmark::State& state)
+{
+    state.SetLabel("headless run of 8,850 frames without a frame log");
+    contest(state, {{VERLUHE_BINARY, "--headless", "--max-frames", "8850"}, 3, {VERLUHE_TWO_COPIES, "8850"}, 21}, 1e3, "ms");
 }
 
 }  // namespace
 
 BENCHMARK(startUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(cxxFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeRunUnlogged)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
