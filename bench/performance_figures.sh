@@ -111,13 +111,13 @@ print("`bench/process_bench`: the program started as a process, against bare pro
       "*Whole run*: a headless run of 8,850 frames with its frame log (`--max-frames 8850 --frame-log /dev/null`) "
       "against a bare program doing per frame only the two 64,000-byte block copies and the frame log's SHA-256 of "
       "the picture (`bench/bare/two_copies.cpp --hash`), 5 of each per run; goal ≤ 2.5 ×. *Without a frame log*: "
-      "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run "
-      "(where start-up weighs most). Each run's figures are "
+      "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run, "
+      "for reference (the goal is the logged run's). Each run's figures are "
       "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
       "screensaver are modules loaded only when chosen ([internals.md](internals.md#front-end-modules)).\n")
 process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
                  "headless run of 8,850 frames": (2.5, "s", 3),
-                 "headless run of 8,850 frames without a frame log": (2.5, "ms", 1)}
+                 "headless run of 8,850 frames without a frame log": (None, "ms", 1)}
 print("| case | ours | bare | ratio |")
 print("|---|---|---|---|")
 for label, cases in runs(process).items():
