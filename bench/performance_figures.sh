@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures the screensaver and the window against their bare programs (each
-# in the same run as its bare program, several times over) and writes the
-# figures into docs/performance.md, with the date, the machine and the commit.
+# Measures the screensaver, the window and the program as a process against
+# their bare programs (each in the same run as its bare program, several
+# times over) and writes the figures into docs/performance.md, with the
+# date, the machine and the commit.
 # Usage: bench/performance_figures.sh [BUILD_DIR] [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,13 +17,14 @@ xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench
 xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
   --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/window.json" 2>/dev/null
+"$build/bench/process_bench" --benchmark_repetitions="$repetitions" --benchmark_format=json >"$work/process.json" 2>/dev/null
 
 commit=$(git rev-parse --short HEAD)
 machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" >docs/performance.md <<'PYTHON'
+python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" >docs/performance.md <<'PYTHON'
 import json, statistics, sys, datetime
 
-screensaver, window, commit, machine, repetitions = sys.argv[1:6]
+screensaver, window, commit, machine, repetitions, process = sys.argv[1:7]
 
 def runs(path):
     """The benchmark's runs by case (its label), aggregates left out."""
@@ -99,5 +101,36 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "the monitor's look straight into the shared image. The show changes about a quarter of the picture a frame "
       "(a third with the glow), in the flicker as in the formations, so the program's own work is still several "
       "times a bare put's; the X server's, which is most of a bare put's cost, falls to a tenth.")
+
+print("\n## The program as a process\n")
+print("`bench/process_bench`: the program started as a process, against bare programs started in turns with it. "
+      "*Start-up*: a headless run of one frame (`--headless --max-frames 1`), from starting the process to its end, "
+      "against a minimal C program (`bench/bare/minimal_program.c`), 200 of each per run; goal ≤ 2 ×. "
+      "*The C++ floor*: a minimal C++ program (`bench/bare/minimal_cxx_program.cpp`), which maps and relocates the "
+      "C++ run-time as every C++ program does, against the same C program: what no choice of the program's own lowers. "
+      "*Whole run*: a headless run of 8,850 frames with its frame log (`--max-frames 8850 --frame-log /dev/null`) "
+      "against a bare program doing per frame only the two 64,000-byte block copies and the frame log's SHA-256 of "
+      "the picture (`bench/bare/two_copies.cpp --hash`), 5 of each per run; goal ≤ 2.5 ×. *Without a frame log*: "
+      "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run, "
+      "for reference (the goal is the logged run's). Each run's figures are "
+      "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
+      "screensaver are modules loaded only when chosen ([internals.md](internals.md#front-end-modules)).\n")
+process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
+                 "headless run of 8,850 frames": (2.5, "s", 3),
+                 "headless run of 8,850 frames without a frame log": (None, "ms", 1)}
+print("| case | ours | bare | ratio |")
+print("|---|---|---|---|")
+for label, cases in runs(process).items():
+    goal, unit, digits = process_goals[label]
+    column = lambda name: [run[name] for run in cases if name in run]
+    print(f"| {label} | {spread(column('ours_' + unit), digits)} {unit} | {spread(column('bare_' + unit), digits)} {unit} | "
+          f"{spread(column('ratio'))} |")
+print()
+for label, cases in runs(process).items():
+    goal = process_goals[label][0]
+    if goal is None:
+        continue
+    ratio = statistics.median(run["ratio"] for run in cases)
+    print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
 PYTHON
 echo "wrote docs/performance.md" >&2

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "front/frontends.h"
+#include "host/run.h"
 #include "os/desktop.h"
 
 namespace app {
@@ -35,6 +36,8 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     if (os::graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);
+        } catch (const host::StartFault&) {
+            throw;  // a window front-end that is not installed is not a display that cannot be had
         } catch (const std::runtime_error&) {
             if (!terminalFree) throw;  // the window's own reason is the useful one
         }

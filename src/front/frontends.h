@@ -1,7 +1,8 @@
 // The front-ends, each built from the command line's settings and speaking
 // to the run's host controls. A factory throws std::runtime_error with a
 // one-line reason when its front-end cannot start here (no display, not a
-// terminal).
+// terminal); on Linux the window's and the screensaver's load their module
+// first, and throw host::StartFault when it is missing or cannot serve.
 #pragma once
 
 #include <memory>

@@ -53,6 +53,9 @@ int Run::play()
 {
     try {
         if (plan_.makeFrontend) frontend_ = plan_.makeFrontend(controls_);
+    } catch (const StartFault& fault) {
+        report(fault.what());
+        return fault.exitCode;
     } catch (const std::exception& fault) {
         report(fault.what());
         return EXIT_PORT_FAILURE;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ struct RunPlan {
 
 // The exit code of a run that failed in the port itself.
 constexpr int EXIT_PORT_FAILURE = 1;
+// The exit code of a run whose front-end is not installed, or is a module
+// this program cannot use.
+constexpr int EXIT_FRONTEND_MISSING = 4;
+
+// A fault that ends a run before it starts, with an exit code of its own.
+struct StartFault : std::runtime_error {
+    StartFault(const std::string& line, int code) : std::runtime_error(line), exitCode(code) {}
+    int exitCode;
+};
 
 class Run {
 public:

@@ -1,6 +1,7 @@
-// SHA-256 of a block of bytes, from the system's own well-kept code: OpenSSL
-// on Linux, CNG (bcrypt) on Windows, which every Windows since Vista has and
-// which needs no library shipped beside the program.
+// SHA-256 of a block of bytes, from the system's own well-kept code: Nettle
+// on Linux (small, so that it costs a run's start-up next to nothing), CNG
+// (bcrypt) on Windows, which every Windows since Vista has and which needs
+// no library shipped beside the program.
 #pragma once
 
 #include <array>

@@ -26,11 +26,14 @@ report_differences() {
 }
 
 # The files an install puts under its prefix, as the "What is installed"
-# block of docs/packaging.md lists them, sorted.
+# block of docs/packaging.md lists them, sorted; <triplet> is this
+# machine's multiarch name.
 listed_files() {
+  local triplet
+  triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
   awk '/^#+ What is installed/ {section = 1; next}
        section && /^```/ {if (inside) exit; inside = 1; next}
-       inside && NF {print $1}' "$1" | sort
+       inside && NF {print $1}' "$1" | sed "s|<triplet>|$triplet|" | sort
 }
 
 # Compares the installed files under a prefix with the list in docs/packaging.md.
@@ -73,4 +76,27 @@ check_hardened() {
   grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" \
     || fail "$program calls no fortified function (__*_chk): built without _FORTIFY_SOURCE"
   ! readelf -SW "$program" | grep -q '\.comment' || fail "$program keeps its .comment section"
+}
+
+# The program at $1 (installed under a prefix $2) finds its front-end
+# modules there: it shows the window and the screensaver under Xvfb, also
+# when started through the screensaver's link. The modules are private
+# shared objects: not executable, without a run path, and, when $3 is
+# "hardened", linked with BIND_NOW as the program is.
+check_modules() {
+  local program=$1 prefix=$2 hardened=${3:-} module modules mode started code
+  modules=$(find "$prefix" -name '*-frontend.so' | sort)
+  [[ -n $modules ]] || { fail "no front-end module is installed under $prefix"; return; }
+  for module in $modules; do
+    mode=$(stat -c %a "$module")
+    [[ $mode == 644 ]] || fail "${module#"$prefix"/} is installed with mode $mode, not 644"
+    ! readelf -dW "$module" | grep -Eq '\((RPATH|RUNPATH)\)' || fail "${module#"$prefix"/} carries a run path"
+    [[ $hardened != hardened ]] || readelf -dW "$module" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' \
+      || fail "${module#"$prefix"/} is not linked with BIND_NOW"
+  done
+  for started in "$program --window" "$program --root" "$prefix/libexec/xscreensaver/verluhe --root"; do
+    code=0
+    xvfb-run -a -s "-screen 0 640x480x24" $started --max-frames 3 >/dev/null 2>"$scratch/module.err" || code=$?
+    [[ $code == 3 ]] || fail "$started --max-frames 3 under Xvfb ended with $code, not 3: $(head -n 2 "$scratch/module.err")"
+  done
 }

@@ -254,12 +254,12 @@ void ScreensaverFrontend::close()
 
 }  // namespace front::screensaver
 
-namespace front {
+namespace front::screensaver {
 
 // The daemon ends an X screensaver, not the user's input: no host controls.
-std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings, host::HostControls&)
+std::unique_ptr<pc::Frontend> makeFrontend(const FrontendSettings& settings, host::HostControls&)
 {
-    return std::make_unique<screensaver::ScreensaverFrontend>(settings);
+    return std::make_unique<ScreensaverFrontend>(settings);
 }
 
-}  // namespace front
+}  // namespace front::screensaver

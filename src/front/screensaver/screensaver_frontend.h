@@ -28,6 +28,7 @@
 #include "front/screensaver/picture_image.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
+#include "host/host_controls.h"
 #include "look/picture_maker.h"
 #include "pc/frontend.h"
 
@@ -80,5 +81,8 @@ private:
     bool displayLost_ = false;
     std::string fault_;  // a failure inside a step, thrown after it
 };
+
+// The screensaver front-end's factory (see front/frontends.h).
+std::unique_ptr<pc::Frontend> makeFrontend(const FrontendSettings& settings, host::HostControls& controls);
 
 }  // namespace front::screensaver

@@ -427,11 +427,11 @@ void WindowFrontend::close()
 
 }  // namespace front::window
 
-namespace front {
+namespace front::window {
 
-std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings, host::HostControls& controls)
+std::unique_ptr<pc::Frontend> makeFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
-    return std::make_unique<window::WindowFrontend>(settings, controls);
+    return std::make_unique<WindowFrontend>(settings, controls);
 }
 
-}  // namespace front
+}  // namespace front::window

@@ -109,4 +109,7 @@ private:
     std::string fault_;  // an SDL failure inside a step, thrown after it
 };
 
+// The window front-end's factory (see front/frontends.h).
+std::unique_ptr<pc::Frontend> makeFrontend(const FrontendSettings& settings, host::HostControls& controls);
+
 }  // namespace front::window

@@ -1,18 +1,16 @@
 #include "os/sha256.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <nettle/sha2.h>
 
 namespace os {
 
 Sha256Digest sha256(const std::uint8_t* bytes, std::size_t size)
 {
     Sha256Digest digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) != 1 || length != digest.size()) {
-        throw std::runtime_error("SHA-256 failed");
-    }
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, size, bytes);
+    sha256_digest(&context, digest.size(), digest.data());
     return digest;
 }
 
