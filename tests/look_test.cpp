@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "look/changed_tiles.h"
@@ -210,7 +212,7 @@ int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 
 TEST(CrtLook, EveryColourKeepsItsAverage)
 {
-    for (const int lines : {720, 960, 1080, 1440, 240}) {
+    for (const int lines : {720, 800, 960, 1080, 1440, 2160, 600, 480, 240, 150}) {
         for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
             const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 |
                                          static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
@@ -225,25 +227,132 @@ TEST(CrtLook, EveryColourKeepsItsAverage)
     }
 }
 
-TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
+namespace {
+
+// The blue of one column of a picture drawn from a frame of one blue level, line by line.
+std::vector<int> lineProfile(int level, int lines)
 {
-    // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
-    const auto rowLines = [](int level) {
-        const std::vector<std::uint32_t> picture =
-            crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
-        std::vector<int> lines;
-        for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
-        return lines;
-    };
+    const std::vector<std::uint32_t> picture =
+        crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), lines);
+    std::vector<int> profile;
+    for (int y = 0; y < lines; ++y) profile.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
+    return profile;
+}
+
+}  // namespace
+
+TEST(CrtLook, EachRowIsTwoThinScanlinesWithAFineGapAfterEach)
+{
+    // 1440 lines: 3.6 for each of the 400 scanlines, two of them to a screen row.
+    const int lines = 1440;
+    const std::vector<int> profile = lineProfile(60, lines);
+    const int peak = *std::max_element(profile.begin(), profile.end());
+    EXPECT_GT(peak, 60) << "the lines are no brighter than the colour";
+    std::vector<int> brightest, darkest;  // the lines where the profile peaks, and where it dips, top to bottom
+    const auto at = [&](int y) { return y < 0 || y >= lines ? -1 : profile[static_cast<std::size_t>(y)]; };
+    for (int y = 0; y < lines; ++y) {
+        if (at(y) > at(y - 1) && at(y) >= at(y + 1)) brightest.push_back(y);
+        if (y > 0 && y + 1 < lines && at(y) < at(y - 1) && at(y) <= at(y + 1)) darkest.push_back(y);
+    }
+    ASSERT_EQ(brightest.size(), 400u) << "not two bright lines to a screen row";
+    ASSERT_GE(darkest.size(), 399u) << "not a gap after every scanline";
+    for (int scanline = 0; scanline < 400; ++scanline) {
+        SCOPED_TRACE("scanline " + std::to_string(scanline) + " of row " + std::to_string(scanline / 2));
+        // The scanlines sit a quarter of one higher than the picture's
+        // lines: each bright line within a line of its scanline's centre,
+        // each gap of the scanline's lower edge.
+        const int bright = brightest[static_cast<std::size_t>(scanline)], dark = darkest[static_cast<std::size_t>(scanline)];
+        EXPECT_NEAR(bright + 0.5, (scanline + 0.25) * 3.6, 1.0);
+        EXPECT_GE(profile[static_cast<std::size_t>(bright)], peak * 0.85);
+        if (scanline == 399) continue;
+        EXPECT_NEAR(dark + 0.5, (scanline + 0.75) * 3.6, 1.0);
+        EXPECT_LT(profile[static_cast<std::size_t>(dark)] * 2, peak) << "no dark gap";
+    }
+    // The gaps are fine: more than half of each scanline is lit past half the peak.
+    const long lit = std::count_if(profile.begin(), profile.end(), [&](int v) { return 2 * v >= peak; });
+    EXPECT_GT(lit, lines / 2);
+    EXPECT_LT(lit, lines * 9 / 10);
+}
+
+TEST(CrtLook, BrightScanlinesWidenAndWhiteFillsTheGaps)
+{
     const auto widthAtHalf = [](const std::vector<int>& lines) {
         const int peak = *std::max_element(lines.begin(), lines.end());
         return std::count_if(lines.begin(), lines.end(), [&](int v) { return 2 * v >= peak; });
     };
-    const std::vector<int> dim = rowLines(60), bright = rowLines(220), white = rowLines(255);
-    EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
-    EXPECT_GT(*std::max_element(dim.begin(), dim.end()), 60) << "the band is no brighter than the colour";
-    EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the band does not widen with brightness";
-    EXPECT_GE(*std::min_element(white.begin(), white.end()), 245) << "white leaves a gap";
+    for (const int lines : {800, 1080, 1440, 2160}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        const std::vector<int> dim = lineProfile(60, lines), bright = lineProfile(220, lines), white = lineProfile(255, lines);
+        EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
+        EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the scanlines do not widen with brightness";
+        // (The picture's first and last lines are the edges' gaps.)
+        EXPECT_GE(*std::min_element(white.begin() + 2, white.end() - 2), 245) << "white leaves a gap";
+    }
+}
+
+TEST(CrtLook, BelowTwoLinesAScanlineEveryRowGivesTheSameLightWithoutLines)
+{
+    for (const int lines : {799, 720, 600, 480, 400, 300, 240, 200}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        // A plain colour: every line alike, no scanlines beating against the picture's lines.
+        const std::vector<int> flat = lineProfile(130, lines);
+        EXPECT_EQ(*std::min_element(flat.begin(), flat.end()), 130);
+        EXPECT_EQ(*std::max_element(flat.begin(), flat.end()), 130);
+        // One row lit at a time: the light it gives the picture is the same for every row.
+        const CrtPlan plan = planCrt(lines);
+        std::vector<double> totals;
+        std::vector<std::uint32_t> glow, across, picture(320 * static_cast<std::size_t>(lines));
+        for (int row = 0; row < 200; ++row) {
+            std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
+            std::fill_n(frame.begin() + row * 320, 320, 0xFF0000C8u);
+            blurForGlow(frame.data(), 320, glow, across);
+            drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
+            double total = 0;
+            for (int y = 0; y < lines; ++y) total += blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]);
+            totals.push_back(total);
+        }
+        const double expected = 200.0 * lines / 200;  // the row's light, 200, over its share of the lines
+        for (int row = 1; row < 199; ++row) EXPECT_NEAR(totals[static_cast<std::size_t>(row)], expected, expected * 0.03) << "row " << row;
+        // The edge rows go on beyond the picture's edges and give it a little more.
+        for (const int row : {0, 199}) EXPECT_NEAR(totals[static_cast<std::size_t>(row)], expected, expected * 0.1) << "row " << row;
+    }
+}
+
+TEST(CrtLook, EachColumnsEdgesAreSoftenedSlightly)
+{
+    for (const int width : {960, 1440, 1280, 2880}) {
+        SCOPED_TRACE(std::to_string(width) + " columns");
+        const std::vector<BlendTap> taps = crtColumns(width);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(width));
+        // A black column 99 beside a white column 100 (blue 255): the picture's columns across the edge.
+        std::vector<int> light;
+        for (const BlendTap& tap : taps) {
+            const auto blue = [](int column) { return column >= 100 ? 255u : 0u; };
+            light.push_back(blueOf(blendPixel(blue(tap.first), blue(tap.second), tap.weight)));
+        }
+        const double perColumn = width / 320.0;
+        const int edge = static_cast<int>(std::lround(100 * perColumn));
+        const auto between = std::count_if(light.begin(), light.end(), [](int v) { return v > 0 && v < 255; });
+        EXPECT_GE(between, 2) << "a hard edge";
+        EXPECT_LE(between, static_cast<long>(std::ceil(0.6 * perColumn)) + 1) << "more than a slight softness";
+        EXPECT_TRUE(std::is_sorted(light.begin(), light.end()));
+        // The softness sits at the edge: dark to its left, lit to its right.
+        const int reach = static_cast<int>(std::ceil(CRT_SOFT_EDGE * perColumn)) + 1;
+        EXPECT_EQ(light[static_cast<std::size_t>(edge - reach)], 0);
+        EXPECT_EQ(light[static_cast<std::size_t>(edge + reach - 1)], 255);
+        // Each screen column's middle shows that column alone; its light is kept on average.
+        for (int column : {0, 37, 100, 319}) {
+            const BlendTap& middle = taps[static_cast<std::size_t>((column + 0.5) * perColumn)];
+            EXPECT_EQ(middle, (BlendTap{column, column, 0})) << "column " << column;
+        }
+        double share = 0;  // column 100's share of the picture's columns, in columns
+        for (const BlendTap& tap : taps)
+            share += ((tap.first == 100) * (256 - tap.weight) + (tap.second == 100) * tap.weight) / 256.0;
+        EXPECT_NEAR(share, perColumn, 0.05 * perColumn);
+    }
+    // At one column for each there is no room to soften.
+    const std::vector<BlendTap> unscaled = crtColumns(320);
+    for (int x = 0; x < 320; ++x) EXPECT_EQ(unscaled[static_cast<std::size_t>(x)], (BlendTap{x, x, 0}));
 }
 
 TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
@@ -314,10 +423,12 @@ TEST(ChangedTiles, AChangedPixelReachesWhatTheSmoothStepAndTheGlowBlendItInto)
     const PictureMaker crt = pictureMaker(layout, true, true);
     // Column 10 is texture columns 30-32; row 10 the lines whose taps take it: 35-39.
     EXPECT_EQ(textureReach(plain, {10, 10, 1, 1}), (Rect{30, 35, 3, 5}));
-    // With the glow a pixel lights its neighbours too: columns 27-35, and the rows around.
+    // With the monitor's look a pixel's softened edges reach a column
+    // further either side (29-33), and the glow lights its neighbours too,
+    // columns 9 and 11 with theirs: 26-36, and the rows around.
     const Rect lit = textureReach(crt, {10, 10, 1, 1});
-    EXPECT_EQ(lit.x, 27);
-    EXPECT_EQ(lit.width, 9);
+    EXPECT_EQ(lit.x, 26);
+    EXPECT_EQ(lit.width, 11);
     EXPECT_LE(lit.y, 32);
     EXPECT_GE(lit.y + lit.height, 43);
     // A shrunk picture leaves some of the frame's columns out altogether.

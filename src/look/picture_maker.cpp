@@ -57,7 +57,12 @@ PictureMaker pictureMaker(const PictureLayout& layout, bool crt, bool fullWidth)
 {
     PictureMaker maker;
     maker.plan = planBlend(layout);
-    if (fullWidth && maker.plan.columns.empty()) {
+    if (crt) {
+        // The monitor's softness across is finer than a screen column: the
+        // texture is always as wide as the picture.
+        maker.plan.texture.width = layout.picture.width;
+        maker.plan.columns = crtColumns(layout.picture.width);
+    } else if (fullWidth && maker.plan.columns.empty()) {
         maker.plan.texture.width = layout.picture.width;
         maker.plan.columns = linearTaps(pc::SCREEN_WIDTH, layout.prescaleX, layout.picture.width);
     }
