@@ -1,6 +1,7 @@
 #include "look/changed_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pc/vga.h"
@@ -20,16 +21,20 @@ Rect changedInTile(const std::uint8_t* last, const std::uint8_t* frame, const bo
     int fromX = TILE_WIDTH, toX = -1, fromY = TILE_HEIGHT, toY = -1;
     for (int y = 0; y < TILE_HEIGHT; ++y) {
         const std::size_t at = static_cast<std::size_t>(top + y) * pc::SCREEN_WIDTH + static_cast<std::size_t>(left);
-        const bool same = std::memcmp(last + at, frame + at, TILE_WIDTH) == 0;
-        if (same && !changedColours) continue;
-        for (int x = 0; x < TILE_WIDTH; ++x) {
-            const std::uint8_t index = frame[at + static_cast<std::size_t>(x)];
-            if (index == last[at + static_cast<std::size_t>(x)] && !(changedColours && changedColours[index])) continue;
-            fromX = std::min(fromX, x);
-            toX = std::max(toX, x);
-            fromY = std::min(fromY, y);
-            toY = y;
+        const std::uint8_t* before = last + at;
+        const std::uint8_t* now = frame + at;
+        // The line's pixels that look different, one bit each.
+        unsigned different = 0;
+        if (changedColours) {
+            for (int x = 0; x < TILE_WIDTH; ++x) different |= unsigned{before[x] != now[x] || changedColours[now[x]]} << x;
+        } else if (std::memcmp(before, now, TILE_WIDTH) != 0) {
+            for (int x = 0; x < TILE_WIDTH; ++x) different |= unsigned{before[x] != now[x]} << x;
         }
+        if (different == 0) continue;
+        fromX = std::min(fromX, std::countr_zero(different));
+        toX = std::max(toX, static_cast<int>(std::bit_width(different)) - 1);
+        fromY = std::min(fromY, y);
+        toY = y;
     }
     if (toX < 0) return {};
     return {left + fromX, top + fromY, toX - fromX + 1, toY - fromY + 1};
