@@ -90,7 +90,7 @@ void makingChangedParts(benchmark::State& state)
         for (std::size_t index = 0; index < colours.size(); ++index)
             coloursChanged |= changed[index] = colours[index] != lastColours[index];
         const std::vector<look::Rect> tiles =
-            last ? look::changedTiles(last->displayMemory.data(), vga.displayMemory.data(), coloursChanged ? changed.data() : nullptr)
+            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), coloursChanged ? changed.data() : nullptr)
                  : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
         for (const look::Rect& part : tiles)
             front::window::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
@@ -193,9 +193,9 @@ double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, b
         front::window::convertPalette(vga.dac, colours);
         std::array<bool, 256> changed{};
         for (std::size_t index = 0; index < 256; ++index) changed[index] = colours[index] != lastColours[index];
-        const std::vector<look::Rect> tiles = last
-                                                  ? look::changedTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
-                                                  : std::vector<look::Rect>{{0, 0, 320, 200}};
+        const std::vector<look::Rect> tiles =
+            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
+                 : std::vector<look::Rect>{{0, 0, 320, 200}};
         for (const look::Rect& part : tiles) {
             const look::Rect reach = look::textureReach(maker, part);
             made += static_cast<double>(reach.width) * reach.height;

@@ -390,17 +390,24 @@ TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
         std::vector<Change> changes;
         int changedColour;  // -1: no colour changed
         std::vector<Rect> expected;
+        std::vector<Rect> halves;  // the changed part of each half tile, to make again
     } cases[] = {
-        {"nothing", {}, -1, {}},
-        {"one pixel", {{37, 21, 9}}, -1, {{37, 21, 1, 1}}},
-        {"two pixels in one tile", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}},
+        {"nothing", {}, -1, {}, {}},
+        {"one pixel", {{37, 21, 9}}, -1, {{37, 21, 1, 1}}, {{37, 21, 1, 1}}},
+        {"two pixels in one tile, one in each half", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}, {{33, 17, 1, 1}, {40, 22, 1, 1}}},
+        {"two pixels in one half", {{33, 17, 9}, {38, 22, 9}}, -1, {{33, 17, 6, 6}}, {{33, 17, 6, 6}}},
         // Tiles 2 and 3 side by side, tile 5 apart, all in the second row of tiles.
-        {"tiles side by side", {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}}, -1, {{47, 9, 2, 4}, {85, 10, 1, 1}}},
-        {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
-        {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}},
+        {"tiles side by side", {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}}, -1, {{47, 9, 2, 4}, {85, 10, 1, 1}},
+         {{47, 9, 1, 1}, {48, 12, 1, 1}, {85, 10, 1, 1}}},
+        // Each tile's first half changed, its second not: the tiles are still side by side.
+        {"tiles side by side, halves apart", {{32, 3, 9}, {50, 4, 9}}, -1, {{32, 3, 19, 2}}, {{32, 3, 1, 1}, {50, 4, 1, 1}}},
+        {"the last tile of a row, the first of the next", {{319, 7, 9}, {0, 8, 9}}, -1, {{319, 7, 1, 1}, {0, 8, 1, 1}},
+         {{319, 7, 1, 1}, {0, 8, 1, 1}}},
+        {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
+        {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}, {{319, 199, 1, 1}}},
         // The frame's only pixels of index 4 look different when its colour changes.
-        {"a colour", {}, 4, {{100, 50, 1, 1}, {300, 190, 1, 1}}},
-        {"an index set to what it was", {{100, 50, 4}}, -1, {}},
+        {"a colour", {}, 4, {{100, 50, 1, 1}, {300, 190, 1, 1}}, {{100, 50, 1, 1}, {300, 190, 1, 1}}},
+        {"an index set to what it was", {{100, 50, 4}}, -1, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,7 +418,11 @@ TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
         for (const Change& change : c.changes) frame[static_cast<std::size_t>(change.y) * 320 + change.x] = change.index;
         bool changedColours[256] = {};
         if (c.changedColour >= 0) changedColours[c.changedColour] = true;
-        EXPECT_EQ(changedTiles(last.data(), frame.data(), c.changedColour >= 0 ? changedColours : nullptr), c.expected);
+        const bool* colours = c.changedColour >= 0 ? changedColours : nullptr;
+        EXPECT_EQ(changedTiles(last.data(), frame.data(), colours), c.expected);
+        const std::vector<Rect> halves = changedHalfTiles(last.data(), frame.data(), colours);
+        EXPECT_EQ(halves, c.halves);
+        EXPECT_EQ(joinedTiles(halves), c.expected);
     }
 }
 
