@@ -106,10 +106,13 @@ CrtPlan planCrt(int lines)
             // scanlines sit a quarter of one higher than the lines, so that
             // at two lines a scanline one line falls on the beam and the
             // next on the gap (and not both on half of each).
-            const double top = static_cast<double>(y) * CRT_SCANLINES / lines + 0.25, bottom = top + static_cast<double>(CRT_SCANLINES) / lines;
+            const double top = static_cast<double>(y) * CRT_SCANLINES / lines + 0.25,
+                         bottom = top + static_cast<double>(CRT_SCANLINES) / lines;
             const int scanline = std::min(static_cast<int>(top), CRT_SCANLINES - 1);
             const double split = std::min(bottom, static_cast<double>(scanline + 1)), height = bottom - top;
-            const auto part = [&](int v, int of, double from, double to) { return beamLight(v, from - of, to - of) * (to - from) / height; };
+            const auto part = [&](int v, int of, double from, double to) {
+                return beamLight(v, from - of, to - of) * (to - from) / height;
+            };
             const bool next = bottom > split && scanline + 1 < CRT_SCANLINES;
             line.first = line.second = scanline / 2;
             if (!next) {
@@ -229,17 +232,20 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
             }
             return pixel;
         };
-        if (line.first == line.second && line.glow.weight == 0) {
-            // Most lines: inside one row, their glow from one row too.
-            for (std::size_t x = left; x < right; ++x) {
-                const std::uint32_t a = first[x], g = glowFirst[x];
-                std::uint32_t pixel = 0xFF000000u;
-                for (const int shift : {0, 8, 16}) {
-                    const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
-                    pixel |= std::min(sum >> 8, 255u) << shift;
-                }
-                pixels[x] = pixel;
+        // Most lines are inside one row: the light of that row alone.
+        const auto oneRow = [&](std::uint32_t a, std::uint32_t g) {
+            std::uint32_t pixel = 0xFF000000u;
+            for (const int shift : {0, 8, 16}) {
+                const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+                pixel |= std::min(sum >> 8, 255u) << shift;
             }
+            return pixel;
+        };
+        if (line.first == line.second && line.glow.weight == 0) {
+            for (std::size_t x = left; x < right; ++x) pixels[x] = oneRow(first[x], glowFirst[x]);
+        } else if (line.first == line.second) {
+            for (std::size_t x = left; x < right; ++x)
+                pixels[x] = oneRow(first[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
         } else {
             for (std::size_t x = left; x < right; ++x)
                 pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
