@@ -191,6 +191,54 @@ TEST(RowBlend, EveryBlendedRowIsThePixelBlendOfItsTap)
     }
 }
 
+// Every column blended, at widths larger and smaller than the frame's, whole
+// and in parts (the parts' ends at odd places), is blendPixel's blend of its
+// tap's columns, and nothing beyond the part is touched.
+TEST(RowBlend, EveryBlendedColumnIsThePixelBlendOfItsTap)
+{
+    std::mt19937 random(1995);
+    std::vector<std::uint32_t> rows(320 * 3);
+    for (auto& pixel : rows) pixel = 0xFF000000u | (random() & 0xFFFFFFu);
+    const struct {
+        const char* what;
+        std::vector<BlendTap> taps;
+    } cases[] = {
+        {"1440 wide, the smooth step", linearTaps(320, 4, 1440)},
+        {"1280 wide, whole multiples", linearTaps(320, 4, 1280)},
+        {"1003 wide", linearTaps(320, 3, 1003)},
+        {"200 wide, shrunk", linearTaps(320, 1, 200)},
+        {"3840 wide", linearTaps(320, 12, 3840)},
+        {"1440 wide, the monitor's look", crtColumns(1440)},
+        {"4000 wide, the monitor's look", crtColumns(4000)},
+    };
+    for (const auto& c : cases) {
+        BlendPlan plan;
+        plan.columns = c.taps;
+        const int width = static_cast<int>(c.taps.size());
+        for (const Span span : {Span{0, width}, Span{1, width / 3 + 7}, Span{width / 2 - 5, width / 2 + 4}, Span{width - 3, width}}) {
+            SCOPED_TRACE(std::string(c.what) + ", columns " + std::to_string(span.begin) + " to " + std::to_string(span.end));
+            const std::size_t pitch = static_cast<std::size_t>(width) + 5;
+            std::vector<std::uint32_t> wide(pitch * 3, 0x12345678u);
+            blendColumns(plan, rows.data(), 3, wide.data(), static_cast<int>(pitch * 4), span);
+            long wrong = 0, touched = 0;
+            for (std::size_t y = 0; y < 3; ++y) {
+                for (int x = 0; x < static_cast<int>(pitch); ++x) {
+                    const std::uint32_t got = wide[y * pitch + static_cast<std::size_t>(x)];
+                    if (x < span.begin || x >= span.end) {
+                        touched += got != 0x12345678u;
+                        continue;
+                    }
+                    const BlendTap& tap = c.taps[static_cast<std::size_t>(x)];
+                    wrong += got != blendPixel(rows[y * 320 + static_cast<std::size_t>(tap.first)],
+                                               rows[y * 320 + static_cast<std::size_t>(tap.second)], tap.weight);
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(touched, 0);
+        }
+    }
+}
+
 // --- the monitor's look --------------------------------------------------------
 
 namespace {
@@ -346,8 +394,7 @@ TEST(CrtLook, EachColumnsEdgesAreSoftenedSlightly)
             EXPECT_EQ(middle, (BlendTap{column, column, 0})) << "column " << column;
         }
         double share = 0;  // column 100's share of the picture's columns, in columns
-        for (const BlendTap& tap : taps)
-            share += ((tap.first == 100) * (256 - tap.weight) + (tap.second == 100) * tap.weight) / 256.0;
+        for (const BlendTap& tap : taps) share += ((tap.first == 100) * (256 - tap.weight) + (tap.second == 100) * tap.weight) / 256.0;
         EXPECT_NEAR(share, perColumn, 0.05 * perColumn);
     }
     // At one column for each there is no room to soften.
@@ -397,11 +444,17 @@ TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
         {"two pixels in one tile, one in each half", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}, {{33, 17, 1, 1}, {40, 22, 1, 1}}},
         {"two pixels in one half", {{33, 17, 9}, {38, 22, 9}}, -1, {{33, 17, 6, 6}}, {{33, 17, 6, 6}}},
         // Tiles 2 and 3 side by side, tile 5 apart, all in the second row of tiles.
-        {"tiles side by side", {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}}, -1, {{47, 9, 2, 4}, {85, 10, 1, 1}},
+        {"tiles side by side",
+         {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}},
+         -1,
+         {{47, 9, 2, 4}, {85, 10, 1, 1}},
          {{47, 9, 1, 1}, {48, 12, 1, 1}, {85, 10, 1, 1}}},
         // Each tile's first half changed, its second not: the tiles are still side by side.
         {"tiles side by side, halves apart", {{32, 3, 9}, {50, 4, 9}}, -1, {{32, 3, 19, 2}}, {{32, 3, 1, 1}, {50, 4, 1, 1}}},
-        {"the last tile of a row, the first of the next", {{319, 7, 9}, {0, 8, 9}}, -1, {{319, 7, 1, 1}, {0, 8, 1, 1}},
+        {"the last tile of a row, the first of the next",
+         {{319, 7, 9}, {0, 8, 9}},
+         -1,
+         {{319, 7, 1, 1}, {0, 8, 1, 1}},
          {{319, 7, 1, 1}, {0, 8, 1, 1}}},
         {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
         {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}, {{319, 199, 1, 1}}},
