@@ -620,7 +620,7 @@ TEST(ScreensaverTiles, AfterEveryFrameTheWindowShowsWhatAWholeRedrawWould)
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     const Size screen{1280, 1024};
     // The window's size from the given frame on.
-    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 480}},   {120, {1000, 600}}, {240, {333, 250}},  {360, {240, 180}},
+    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 480}},   {120, {1000, 600}}, {240, {333, 250}}, {360, {240, 180}},
                                                       {480, {900, 700}}, {600, {700, 1000}}, {660, {1100, 850}}};
     for (const bool crt : {false, true}) {
         SCOPED_TRACE(crt ? "--crt" : "plain");
