@@ -1,9 +1,10 @@
 # The Windows program, cross-built with mingw-w64 (the `windows` preset):
 # the same rooms as on Linux where they are standard C++, the Windows side
 # of the system seam (src/os/windows/), the window through SDL2, and the
-# screensaver's own protocol. The X11 screensaver and the terminal's POSIX
-# parts are not built here. The libraries are static (scripts/windows-deps),
-# so that verluhe.exe and verluhe.scr run with nothing beside them.
+# screensaver's own protocol, the terminal in the console. The X11
+# screensaver and the terminal's POSIX parts are not built here. The
+# libraries are static (scripts/windows-deps), so that verluhe.exe and
+# verluhe.scr run with nothing beside them.
 
 enable_language(RC)  # the programs' icons, version information and the settings dialog
 
@@ -32,12 +33,14 @@ verluhe_room(verluhe_front FOLDERS front LINKS verluhe_host)
 verluhe_room(verluhe_record FOLDERS record LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
 verluhe_room(verluhe_window FOLDERS front/window front/window/windows
   LINKS verluhe_front verluhe_look verluhe_record verluhe_os SDL2::SDL2-static)
-# The screensaver's front-end (Win32 and GDI), and the POSIX terminal's
-# factory that says it is not here.
+# The screensaver's front-end (Win32 and GDI).
 verluhe_room(verluhe_windows_fronts FOLDERS front/windows LINKS verluhe_front verluhe_window verluhe_look)
+# The terminal front-end in the console, through its VT mode.
+verluhe_room(verluhe_terminal FOLDERS front/terminal front/terminal/windows LINKS verluhe_front verluhe_os)
 
 verluhe_room(verluhe_app FOLDERS app
-  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_record verluhe_os CLI11::CLI11)
+  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_terminal
+  verluhe_record verluhe_os CLI11::CLI11)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
 
 # --- the icon, rendered by the build machine's own build of the show ---
@@ -74,6 +77,16 @@ endfunction()
 add_executable(verluhe WIN32 src/main.cpp)
 target_link_libraries(verluhe PRIVATE verluhe_app)
 verluhe_resources(verluhe verluhe.exe "Verluhe 1995, a particle show")
+
+# --- verluhe.com: the same program for consoles ---
+# A console program, which cmd and PowerShell take before verluhe.exe for
+# `verluhe` (.COM comes first in PATHEXT) and wait for, as they do not for a
+# window program: the terminal front-end then has the console to itself,
+# and the closing lines come before the shell's next prompt.
+add_executable(verluhe_console src/main.cpp)
+set_target_properties(verluhe_console PROPERTIES OUTPUT_NAME verluhe SUFFIX .com)
+target_link_libraries(verluhe_console PRIVATE verluhe_app)
+verluhe_resources(verluhe_console verluhe.com "Verluhe 1995, a particle show")
 
 # --- verluhe.scr: the same program behind the screensaver protocol ---
 # Its settings dialog, in a room of its own: it uses the app's settings file.

@@ -107,6 +107,9 @@ struct StandInFfmpeg {
     }
 };
 
+// Whether the process runs the program called `name` (its command name, as the kernel keeps it).
+bool processRuns(pid_t pid, const std::string& name) { return readWholeFile("/proc/" + std::to_string(pid) + "/comm") == name + "\n"; }
+
 bool processGone(pid_t pid)
 {
     const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
@@ -734,7 +737,12 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         Child child(withBinary(args), environment);
         const pid_t encoder = ffmpeg.pid();
         ASSERT_GT(encoder, 0) << c.name;
-        if (c.then != Then::Wait) std::this_thread::sleep_for(500ms);
+        // The stand-in's last step is the program it execs: once that runs, the encoder is where the case wants it.
+        if (c.then != Then::Wait) {
+            const std::size_t execAt = c.encoder.rfind("exec ") + 5;
+            const std::string program = c.encoder.substr(execAt, c.encoder.find(' ', execAt) - execAt);
+            ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, program); }, 10s)) << c.name;
+        }
         if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
         if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);
         const TimedResult ended = timedWait(child, 60s);

@@ -48,6 +48,35 @@ TEST(OptionTable, EveryRunSettingIsAnOptionWithAValue)
     }
 }
 
+// The page's address takes the run's settings by the options' names, all
+// of them but the flicker's time (the page plays no loop), and switches,
+// 0 or 1, of options that take no value of their own there.
+TEST(OptionTable, ThePageTakesEveryRunSettingButTheFlickerAndSwitchesByTheirNames)
+{
+    std::set<std::string_view> runSettings;
+    std::set<std::string_view> pageNames;
+    for (const options::Option& option : options::optionTable()) {
+        if (option.page.use == options::PageUse::None) continue;
+        const std::string_view name = options::pageSettingName(option);
+        EXPECT_TRUE(pageNames.insert(name).second) << name << " names two of the page's settings";
+        EXPECT_EQ(options::findPageSetting(name), &option) << name;
+        if (option.page.use == options::PageUse::Run) {
+            EXPECT_EQ(name, option.name.substr(2)) << "the page reads " << option.name << " by the command line's rules, by its name";
+            runSettings.insert(name);
+        }
+    }
+    std::set<std::string_view> expected;
+    for (const std::string_view name : settings::runSettingNames()) expected.insert(name);
+    expected.erase("flicker");
+    EXPECT_EQ(runSettings, expected);
+
+    // The frame log is the page's "log"; options the page has no setting for are none of its.
+    EXPECT_EQ(options::findPageSetting("log"), options::findOption("--frame-log"));
+    for (const std::string_view name : {"frame-log", "flicker", "loop", "record", "help", ""}) {
+        EXPECT_EQ(options::findPageSetting(name), nullptr) << name;
+    }
+}
+
 // The endings the completions offer are those a recording takes.
 TEST(OptionTable, RecordingEndingsAreThoseTheRecorderTakes)
 {

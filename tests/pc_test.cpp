@@ -1,9 +1,14 @@
 // The PC: keyboard buffer, text screen, DAC, mode switch, heap, exit chain,
-// and the key notation of the command line.
+// the key notation of the command line, its key codes and its code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
+#include "pc/code_page.h"
+#include "pc/key_codes.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
 
@@ -245,4 +250,35 @@ TEST(KeyNotation, ParsesListsAndPresses)
     EXPECT_EQ(parsePress("x:space"), std::nullopt);
     EXPECT_EQ(parseFrameNumber("12"), 12);
     EXPECT_EQ(parseFrameNumber("-3"), std::nullopt);
+}
+
+// Code page 437 both ways: every code shows a glyph of its own (code 0 a
+// blank, as the space does), and only the printable ones type back.
+TEST(CodePage, EveryCodeShowsItsGlyphAndThePrintableOnesTypeBack)
+{
+    const std::vector<std::pair<int, char32_t>> glyphs = {
+        {0, U' '},  {1, U'☺'},  {3, U'♥'},   {7, U'•'},   {13, U'♪'},  {24, U'↑'},  {27, U'←'},
+        {31, U'▼'}, {65, U'A'}, {127, U'⌂'}, {128, U'Ç'}, {176, U'░'}, {225, U'ß'}, {255, U'\u00A0'},
+    };
+    for (const auto& [code, glyph] : glyphs) EXPECT_EQ(codePageGlyph(static_cast<std::uint8_t>(code)), glyph) << code;
+
+    std::set<char32_t> seen;
+    for (int code = 1; code < 256; ++code) {
+        const char32_t glyph = codePageGlyph(static_cast<std::uint8_t>(code));
+        EXPECT_TRUE(seen.insert(glyph).second) << "code " << code << " shows the glyph of another";
+        const bool typed = code >= 32 && code != 127;
+        EXPECT_EQ(codePage437(glyph), typed ? code : 0) << code;
+    }
+    EXPECT_EQ(codePage437(U'€'), 0);
+    EXPECT_EQ(codePage437(U'😀'), 0);
+}
+
+// Alt with a letter or digit: the scan code of the key's place, row by row.
+TEST(KeyCodes, AltWithALetterOrDigitGivesItsPlacesScanCode)
+{
+    const std::vector<std::pair<char, int>> cases = {
+        {'q', 16},  {'p', 25},  {'a', 30}, {'l', 38}, {'z', 44}, {'m', 50}, {'1', 120},
+        {'9', 128}, {'0', 129}, {'A', 0},  {'-', 0},  {' ', 0},  {'\0', 0},
+    };
+    for (const auto& [key, scanCode] : cases) EXPECT_EQ(altScanCode(key), scanCode) << key;
 }

@@ -88,6 +88,7 @@ struct DecodedPng {
     bool indexed = false;
     int width = 0;
     int height = 0;
+    int paletteEntries = 0;         // of an indexed picture
     std::vector<std::uint8_t> rgb;  // 8-bit
 };
 
@@ -98,6 +99,7 @@ inline DecodedPng decodePng(const std::string& path)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return decoded;
     decoded.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    if (decoded.indexed) decoded.paletteEntries = static_cast<int>(image.colormap_entries);
     image.format = PNG_FORMAT_RGB;
     decoded.width = static_cast<int>(image.width);
     decoded.height = static_cast<int>(image.height);

@@ -363,6 +363,7 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
         const DecodedPng png = decodePng(file);
         ASSERT_TRUE(png.valid);
         EXPECT_TRUE(png.indexed);
+        EXPECT_EQ(png.paletteEntries, 16) << "the palette ends at the highest entry used, 15";
         const PngSize size = pngSize(scale);
         ASSERT_EQ(png.width, size.width);
         ASSERT_EQ(png.height, size.height);
@@ -375,6 +376,38 @@ TEST(PngWriter, AScaledScreenshotIsIndexedAndShowsEachPixelAsABlock)
                 ASSERT_EQ(pixel[2], host::expandIntensity(colour.blue)) << x << "," << y;
             }
         }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(PngWriter, ThePaletteEndsAtTheHighestEntryThePictureUses)
+{
+    const fs::path dir = freshTempDir("record-png-palette");
+    const struct {
+        const char* what;
+        pc::Vga vga;
+        int entries;
+    } cases[] = {
+        {"all of entry 0", screenOf({}), 1},
+        {"entries 0 and 1", screenOf({{64000 - 1, 1}}), 2},
+        {"a high entry alone among zeros", screenOf({{160, 199}}), 200},
+        {"the last entry", screenOf({{0, 255}, {1, 3}}), 256},
+    };
+    for (const auto& c : cases) {
+        const std::string file = (dir / "shot.png").string();
+        writePng(file, c.vga, 2);
+        const DecodedPng png = decodePng(file);
+        ASSERT_TRUE(png.valid) << c.what;
+        EXPECT_EQ(png.paletteEntries, c.entries) << c.what;
+        std::vector<std::uint8_t> expected;
+        const PngSize size = pngSize(2);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const host::Rgb8 colour = host::expandColour(c.vga.dac[c.vga.displayMemory[sourceRow(y, size.height) * 320 + x / 2]]);
+                expected.insert(expected.end(), {colour.red, colour.green, colour.blue});
+            }
+        }
+        EXPECT_TRUE(png.rgb == expected) << c.what << ": the pixels changed";
     }
     fs::remove_all(dir);
 }

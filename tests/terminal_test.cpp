@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -19,10 +20,12 @@
 #include "child_process.h"
 #include "front/terminal/cell_encoder.h"
 #include "front/terminal/cell_picture.h"
+#include "front/terminal/console_keys.h"
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
-#include "front/terminal/terminal_fitness.h"
-#include "front/terminal/terminal_mode.h"
+#include "front/terminal/posix/terminal_fitness.h"
+#include "front/terminal/posix/terminal_mode.h"
+#include "host/visible_picture.h"
 #include "pc/vga.h"
 #include "terminal_tmux.h"
 
@@ -33,8 +36,8 @@ namespace {
 KeyEvent code(std::uint8_t c) { return pc::characterKey(c); }
 KeyEvent ext(std::uint8_t scanCode) { return pc::extendedKey(scanCode); }
 const KeyEvent breakKey{host::HostCommand::Break};
-const KeyEvent stopKey{SignalKey{SIGTSTP}};
-const KeyEvent quitKey{SignalKey{SIGQUIT}};
+const KeyEvent stopKey{SignalKey{SignalKey::Stop}};
+const KeyEvent quitKey{SignalKey{SignalKey::Quit}};
 
 std::vector<KeyEvent> decodeInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts)
 {
@@ -102,6 +105,55 @@ TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
         std::vector<std::size_t> everyByte;
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) everyByte.push_back(cut);
         EXPECT_EQ(decodeInPieces(c.bytes, everyByte), c.keys) << c.name << ", byte by byte";
+    }
+}
+
+// A Windows console's key events, as its KEY_EVENT_RECORDs give them
+// (virtual key, UTF-16 character, control keys), through the same decoder.
+TEST(ConsoleKeys, KeyEventsGiveThePcsCodesAsTheTerminalsBytesWould)
+{
+    constexpr std::uint32_t leftAlt = 0x02, rightAlt = 0x01, leftCtrl = 0x08, shift = 0x10;
+    const auto down = [](std::uint16_t virtualKey, char16_t character, std::uint32_t control = 0, std::uint16_t repeat = 1) {
+        return ConsoleKey{true, repeat, virtualKey, character, control};
+    };
+    const struct {
+        const char* name;
+        std::vector<ConsoleKey> events;
+        std::vector<KeyEvent> keys;
+    } cases[] = {
+        {"letters and space", {down(0x41, u'a'), down(0x41, u'A', shift), down(0x20, u' ')}, {code('a'), code('A'), code(' ')}},
+        {"enter, tab, backspace, esc",
+         {down(0x0D, u'\r'), down(0x09, u'\t'), down(0x08, u'\b'), down(0x1B, 0x1B)},
+         {code(13), code(9), code(8), code(27)}},
+        {"a key held repeats", {down(0x42, u'b', 0, 3)}, {code('b'), code('b'), code('b')}},
+        {"releases and modifier keys alone give nothing",
+         {ConsoleKey{false, 1, 0x41, u'a', 0}, down(0x10, 0, shift), down(0x11, 0, leftCtrl), down(0x12, 0, leftAlt), down(0x41, u'a')},
+         {code('a')}},
+        {"ctrl+c is a break", {down(0x43, 0x03, leftCtrl)}, {breakKey}},
+        {"alt+x is esc then x", {down(0x58, u'x', leftAlt)}, {code(27), code('x')}},
+        {"altgr's character is the key", {down(0x51, u'@', rightAlt | leftCtrl)}, {code('@')}},
+        {"cursor keys",
+         {down(0x26, 0), down(0x28, 0), down(0x27, 0), down(0x25, 0), down(0x0C, 0)},
+         {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B), ext(0x4C)}},
+        {"home, end, insert, delete, pages",
+         {down(0x24, 0), down(0x23, 0), down(0x2D, 0), down(0x2E, 0), down(0x21, 0), down(0x22, 0)},
+         {ext(0x47), ext(0x4F), ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
+        {"F1 to F12",
+         {down(0x70, 0), down(0x73, 0), down(0x74, 0), down(0x75, 0), down(0x79, 0), down(0x7A, 0), down(0x7B, 0)},
+         {ext(0x3B), ext(0x3E), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
+        {"with shift, ctrl, alt",
+         {down(0x26, 0, shift), down(0x26, 0, leftCtrl), down(0x26, 0, leftAlt), down(0x25, 0, leftCtrl | leftAlt), down(0x2E, 0, leftCtrl),
+          down(0x21, 0, leftAlt), down(0x70, 0, shift), down(0x74, 0, leftCtrl), down(0x79, 0, leftAlt), down(0x7B, 0, shift)},
+         {ext(72), ext(141), ext(152), ext(155), ext(147), ext(153), ext(84), ext(98), ext(113), ext(136)}},
+        {"shift+tab", {down(0x09, u'\t', shift)}, {ext(0x0F)}},
+        {"a character on code page 437", {down(0x45, u'\u00e9'), down(0x41, u'\u03b1')}, {code(130), code(224)}},
+        {"characters the PC lacks are left out", {down(0x45, u'\u20ac'), down(0, 0xD83D), down(0, 0xDE00), down(0x31, u'!')}, {code('!')}},
+        {"ctrl+z and ctrl+\\ as on a terminal", {down(0x5A, 0x1A, leftCtrl), down(0xDC, 0x1C, leftCtrl)}, {stopKey, quitKey}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (const ConsoleKey& event : c.events) appendTerminalBytes(event, bytes);
+        EXPECT_EQ(decodeInPieces(bytes, {}), c.keys) << c.name;
     }
 }
 
@@ -228,6 +280,57 @@ TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
         EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         const std::uint32_t rgb = paletteColourRgb(c.index);
         EXPECT_EQ(nearestPaletteColour(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), c.index);
+    }
+}
+
+namespace {
+
+// The palette's nearest colour by distance alone, over all of 16-255.
+std::uint8_t nearestByDistanceAlone(int r, int g, int b)
+{
+    std::uint8_t best = 16;
+    long bestDistance = -1;
+    for (int index = 16; index < 256; ++index) {
+        const std::uint32_t rgb = paletteColourRgb(static_cast<std::uint8_t>(index));
+        const long dr = r - long(rgb >> 16 & 0xFF), dg = g - long(rgb >> 8 & 0xFF), db = b - long(rgb & 0xFF);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = static_cast<std::uint8_t>(index);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(CellPicture, AColourOfPlainHueKeepsItsHueWhereAGreyIsNearer)
+{
+    // Each is nearer to a grey of the ramp than to any colour of the cube.
+    const struct {
+        const char* what;
+        std::uint8_t r, g, b, index;
+    } cases[] = {
+        {"dark blue", 0, 0, 52, 17},    {"darker blue", 0, 0, 40, 16}, {"dark red", 52, 0, 0, 52},    {"dark green", 0, 52, 0, 22},
+        {"dark purple", 45, 0, 52, 53}, {"dark teal", 0, 48, 56, 23},  {"deep navy", 10, 10, 50, 17}, {"dim orange", 52, 26, 0, 52},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GE(nearestByDistanceAlone(c.r, c.g, c.b), 232) << c.what << ": by distance alone not a grey";
+        EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << c.what;
+    }
+    // What is nearly grey still takes the ramp.
+    for (const auto& [r, g, b] : {std::array<std::uint8_t, 3>{100, 100, 110}, {40, 40, 60}, {60, 58, 50}, {0, 0, 10}}) {
+        EXPECT_EQ(nearestPaletteColour(r, g, b), nearestByDistanceAlone(r, g, b)) << int(r) << "," << int(g) << "," << int(b);
+    }
+}
+
+TEST(CellPicture, TheBackdropIsBlueOrBlackOnTheTwoHundredAndFiftySixColours)
+{
+    // Entries 50-199 of the backdrop: blue rising from 0 to 37 of 63.
+    for (std::uint8_t level = 0; level <= 37; ++level) {
+        const std::uint8_t index = nearestPaletteColour(0, 0, host::expandIntensity(level));
+        const std::uint32_t rgb = paletteColourRgb(index);
+        EXPECT_TRUE(index < 232 && (rgb >> 8) == 0) << "blue " << int(level) << " shows as colour " << int(index);
     }
 }
 

@@ -205,6 +205,51 @@ TEST(KeptWindow, WrittenThroughALinkTheUserMadeTheLinkStays)
     fs::remove_all(dir);
 }
 
+TEST(WindowGeometry, AWindowOpensWhollyOnADisplay)
+{
+    // A wide display, and a smaller one on its left and a little higher.
+    const std::vector<Rect> displays = {{0, 0, 1920, 1080}, {-1280, -200, 1280, 1024}};
+    const Size size{700, 500};
+    const struct {
+        const char* what;
+        std::optional<Point> left;
+        Size size;
+        std::vector<Rect> displays;
+        std::optional<Point> expected;
+    } cases[] = {
+        {"wholly on the first", Point{100, 50}, size, displays, Point{100, 50}},
+        {"in its corner", Point{1220, 580}, size, displays, Point{1220, 580}},
+        {"wholly on the second", Point{-1280, -200}, size, displays, Point{-1280, -200}},
+        {"off the right edge", Point{1500, 50}, size, displays, Point{1220, 50}},
+        {"off the bottom edge", Point{100, 1000}, size, displays, Point{100, 580}},
+        {"off a corner", Point{1800, 1000}, size, displays, Point{1220, 580}},
+        {"above the first, beside the second", Point{100, -300}, size, displays, Point{100, 0}},
+        {"across both, mostly on the second", Point{-500, 100}, size, displays, Point{-700, 100}},
+        {"across both, mostly on the first", Point{-200, 100}, size, displays, Point{0, 100}},
+        {"below the second, partly", Point{-1000, 700}, size, displays, Point{-1000, 324}},
+        {"larger than the display it is on", Point{-1300, 100}, Size{1400, 1100}, displays, Point{-1280, -200}},
+        {"on no display", Point{5000, 4000}, size, displays, Point{610, 290}},
+        {"touching an edge only", Point{1920, 100}, size, displays, Point{610, 290}},
+        {"none left", std::nullopt, size, displays, Point{610, 290}},
+        {"no displays to place on", Point{100, 50}, size, {}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(openingPlace(c.left, c.size, c.displays), c.expected) << c.what;
+}
+
+TEST(WindowGeometry, APlaceReportedInsideAFrameIsTakenBackToTheTermsItWasPlacedIn)
+{
+    const struct {
+        const char* what;
+        Point reported, reportedOncePlaced, placed, expected;
+    } cases[] = {
+        {"no frame", {130, 90}, {100, 100}, {100, 100}, {130, 90}},
+        {"a title bar and a border, not moved", {101, 120}, {101, 120}, {100, 100}, {100, 100}},
+        {"a title bar and a border, moved", {301, 20}, {101, 120}, {100, 100}, {300, 0}},
+        {"placed elsewhere by the manager", {50, 70}, {51, 90}, {100, 100}, {99, 80}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(inPlacedTerms(c.reported, c.reportedOncePlaced, c.placed), c.expected) << c.what;
+}
+
 TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
 {
     const Size desktop{1920, 1080};
@@ -231,39 +276,46 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
         bool fullscreen, integerScale, squarePixels;
     } cases[] = {
         {"all kept", given(0, false, false, false), kept, {700, 500}, Point{2000, 100}, true, true, false},
-        {"nothing kept", given(0, false, false, false), KeptWindow{}, {960, 720}, {}, false, false, false},
+        {"nothing kept: centred on the first display",
+         given(0, false, false, false),
+         KeptWindow{},
+         {960, 720},
+         Point{480, 180},
+         false,
+         false,
+         false},
         {"--scale", given(2, false, false, false), kept, {640, 480}, Point{2000, 100}, true, true, false},
         {"--no-aspect replaces the kept scale mode", given(0, false, false, true), kept, {700, 500}, Point{2000, 100}, true, false, true},
-        {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, {}, true, false, false},
+        {"--fullscreen", given(0, true, false, false), KeptWindow{}, {960, 720}, Point{480, 180}, true, false, false},
         {"a monitor unplugged",
          given(0, false, false, false),
          KeptWindow{Size{700, 500}, Point{3300, 100}, false, false, false},
          {700, 500},
-         {},
+         Point{610, 290},
          false,
          false,
          false},
-        {"mostly off the left edge",
+        {"mostly off the left edge: brought on",
          given(0, false, false, false),
          KeptWindow{Size{700, 500}, Point{-600, 10}, false, false, false},
          {700, 500},
-         Point{-600, 10},
+         Point{0, 10},
          false,
          false,
          false},
-        {"too far off the left edge",
+        {"far off the left edge: brought on",
          given(0, false, false, false),
          KeptWindow{Size{700, 500}, Point{-640, 10}, false, false, false},
          {700, 500},
-         {},
+         Point{0, 10},
          false,
          false,
          false},
-        {"below the second display",
+        {"partly below the second display: brought on",
          given(0, false, false, false),
          KeptWindow{Size{700, 500}, Point{2000, 1000}, false, false, false},
          {700, 500},
-         {},
+         Point{2000, 524},
          false,
          false,
          false},
@@ -271,7 +323,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          given(0, false, false, false),
          KeptWindow{Size{2400, 1800}, {}, false, false, false},
          {960, 720},
-         {},
+         Point{480, 180},
          false,
          false,
          false},
@@ -279,7 +331,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          given(0, false, false, false),
          KeptWindow{Size{2400, 500}, {}, false, false, false},
          {960, 720},
-         {},
+         Point{480, 180},
          false,
          false,
          false},
@@ -287,7 +339,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          given(0, false, false, false),
          KeptWindow{Size{700, 1100}, {}, false, false, false},
          {960, 720},
-         {},
+         Point{480, 180},
          false,
          false,
          false},
@@ -295,7 +347,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          given(0, false, false, false),
          KeptWindow{Size{1920, 1080}, {}, false, false, false},
          {1920, 1080},
-         {},
+         Point{0, 0},
          false,
          false,
          false},
@@ -321,34 +373,86 @@ TEST(KeptWindow, WhatTheUserChangesIsKeptButNotWhatTheCommandLineGave)
     fullscreen.fullscreen = true;
     const WindowStart opened{{700, 500}, Point{10, 20}, false, true, false};
     const WindowStart openedScaled{{640, 480}, Point{10, 20}, false, true, false};
+    const WindowPlaced placed{{700, 500}, Point{10, 20}};
+    const WindowPlaced placedScaled{{640, 480}, Point{10, 20}};
+    // Under a window manager: reported inside its frame, a title bar lower.
+    const WindowPlaced framed{{700, 500}, Point{11, 40}};
+    KeptWindow larger = before;
+    larger.size = Size{1600, 1200};
+    KeptWindow offTheDisplays = before;
+    offTheDisplays.position = Point{-900, 20};
     const struct {
         const char* what;
         front::FrontendSettings given;
+        KeptWindow before;
         WindowStart start;
+        WindowPlaced placed;
         WindowEnd end;
         KeptWindow expected;
     } cases[] = {
         {"moved and resized",
          plain,
+         before,
          opened,
+         placed,
          {{800, 600}, Point{50, 60}, false, false},
          {Size{800, 600}, Point{50, 60}, false, true, false}},
-        {"left in fullscreen", plain, opened, {{700, 500}, Point{10, 20}, true, true}, {Size{700, 500}, Point{10, 20}, true, true, false}},
-        {"--scale 2, not resized", scaled, openedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
+        {"left in fullscreen",
+         plain,
+         before,
+         opened,
+         placed,
+         {{700, 500}, Point{10, 20}, true, true},
+         {Size{700, 500}, Point{10, 20}, true, true, false}},
+        {"--scale 2, not resized", scaled, before, openedScaled, placedScaled, {{640, 480}, Point{10, 20}, false, false}, before},
         {"--scale 2, then resized",
          scaled,
+         before,
          openedScaled,
+         placedScaled,
          {{900, 700}, Point{10, 20}, false, false},
          {Size{900, 700}, Point{10, 20}, false, true, false}},
-        {"--fullscreen, not toggled", fullscreen, opened, {{700, 500}, Point{10, 20}, true, false}, before},
-        {"--fullscreen, toggled off", fullscreen, opened, {{700, 500}, Point{10, 20}, false, true}, before},
+        {"--fullscreen, not toggled", fullscreen, before, opened, placed, {{700, 500}, Point{10, 20}, true, false}, before},
+        {"--fullscreen, toggled off", fullscreen, before, opened, placed, {{700, 500}, Point{10, 20}, false, true}, before},
         {"where the desktop gives no position",
          plain,
+         before,
          opened,
+         WindowPlaced{{700, 500}, {}},
          {{800, 600}, {}, false, false},
          {Size{800, 600}, Point{10, 20}, false, true, false}},
+        {"framed, not moved", plain, before, opened, framed, {{700, 500}, Point{11, 40}, false, false}, before},
+        {"framed, then moved",
+         plain,
+         before,
+         opened,
+         framed,
+         {{700, 500}, Point{211, 140}, false, false},
+         {Size{700, 500}, Point{210, 120}, false, true, false}},
+        {"fell back to a smaller size, not resized", plain, larger, opened, placed, {{700, 500}, Point{10, 20}, false, false}, larger},
+        {"fell back to a smaller size, then resized",
+         plain,
+         larger,
+         opened,
+         placed,
+         {{720, 540}, Point{10, 20}, false, false},
+         {Size{720, 540}, Point{10, 20}, false, true, false}},
+        {"brought onto a display, not moved",
+         plain,
+         offTheDisplays,
+         WindowStart{{700, 500}, Point{0, 20}, false, true, false},
+         WindowPlaced{{700, 500}, Point{0, 20}},
+         {{700, 500}, Point{0, 20}, false, false},
+         offTheDisplays},
+        {"nothing kept, nothing changed",
+         plain,
+         KeptWindow{},
+         WindowStart{{960, 720}, Point{480, 180}, false, false, false},
+         WindowPlaced{{960, 720}, Point{481, 200}},
+         {{960, 720}, Point{481, 200}, false, false},
+         KeptWindow{}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, before, c.start, c.end), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(keptAfterRun(c.given, c.before, c.start, c.placed, c.end), c.expected) << c.what;
 }
 
 // --- palette -----------------------------------------------------------------
@@ -905,6 +1009,117 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         << result.err;
     EXPECT_EQ(readLines(frameLog), unkeyedLog(20));
     EXPECT_EQ(readWholeFile(kept), "\x89PNG\n") << "written over";
+}
+
+// Under a window manager that frames windows with a title bar, run after run
+// with the kept file: the window opens where it was left, and a file the
+// user did not change the window for is left byte for byte as it was.
+TEST_F(WindowShow, UnderAWindowManagerTheKeptPlaceStaysRunAfterRunAndAMoveIsKept)
+{
+    if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(server->startWindowManager());
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    std::filesystem::create_directories(kept.parent_path());
+    KeptWindow left;
+    left.size = Size{640, 480};
+    left.position = Point{100, 100};
+    const std::string keptText = formatKeptWindow(left);
+    std::ofstream(kept) << keptText;
+
+    // Where the window shows once it has shown a few frames; empty when it did not.
+    const auto shownAt = [&](Child& child, Window& window) -> std::optional<std::pair<int, int>> {
+        window = windowOf();
+        if (window == 0) return std::nullopt;
+        if (!pollUntil([&] { return readLines(frameLog).size() >= 10; }, 30s)) return std::nullopt;
+        (void)child;
+        return server->position(window);
+    };
+    std::optional<std::pair<int, int>> first;
+    for (int run = 1; run <= 3; ++run) {
+        auto child = start({});
+        Window window = 0;
+        const auto at = shownAt(*child, window);
+        ASSERT_TRUE(at.has_value()) << "run " << run;
+        if (!first) first = at;
+        EXPECT_EQ(at, first) << "run " << run << " opened elsewhere";
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+        EXPECT_EQ(readWholeFile(kept), keptText) << "run " << run << " wrote another place";
+    }
+
+    // Moved by the user: kept, and the next run opens just there.
+    std::pair<int, int> moved;
+    {
+        auto child = start({});
+        Window window = 0;
+        ASSERT_TRUE(shownAt(*child, window).has_value());
+        ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "300", "200"}));
+        ASSERT_TRUE(pollUntil([&] { return server->position(window) != *first; }, 10s));
+        moved = server->position(window);
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    EXPECT_NE(readWholeFile(kept), keptText) << "the move was not kept";
+    for (int run = 1; run <= 2; ++run) {
+        const std::string movedText = readWholeFile(kept);
+        auto child = start({});
+        Window window = 0;
+        EXPECT_EQ(shownAt(*child, window), moved) << "run " << run << " after the move";
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+        EXPECT_EQ(readWholeFile(kept), movedText) << "run " << run << " after the move wrote another place";
+    }
+}
+
+TEST_F(WindowShow, AKeptPlacePartlyOffTheScreenIsBroughtWhollyOnAndTheFileIsLeftAsItWas)
+{
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    std::filesystem::create_directories(kept.parent_path());
+    const std::string keptText = "size 640 480\nposition 1000 -100\n";
+    std::ofstream(kept) << keptText;
+    auto child = start({});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(pollUntil([&] { return server->position(window) == std::make_pair(1280 - 640, 0); }, 10s))
+        << server->position(window).first << "," << server->position(window).second;
+    server->askToClose(window);
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    EXPECT_EQ(readWholeFile(kept), keptText);
+}
+
+// On a screen smaller than the kept size the window opens smaller; the kept
+// size is for the larger screen and stays, unless the user resizes.
+TEST_F(WindowShow, ARunThatFellBackToASmallerSizeKeepsTheKeptSize)
+{
+    if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+    server = std::make_unique<XServer>("800x600x24");
+    ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(server->startWindowManager());
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    std::filesystem::create_directories(kept.parent_path());
+    const std::string keptText = "size 960 720\nposition 20 10\nfullscreen no\n";
+    std::ofstream(kept) << keptText;
+    {
+        auto child = start({});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_TRUE(hasSize(*server, window, {640, 480}));
+        ASSERT_TRUE(pollUntil([&] { return readLines(frameLog).size() >= 10; }, 30s));
+        server->askToClose(window);
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    }
+    EXPECT_EQ(readWholeFile(kept), keptText) << "the smaller size was written over the kept one";
+
+    // Resized by the user on the small screen: that size is the one kept.
+    auto child = start({});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(pollUntil([&] { return readLines(frameLog).size() >= 10; }, 30s));
+    ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "560", "420"}));
+    ASSERT_TRUE(hasSize(*server, window, {560, 420}));
+    server->askToClose(window);
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+    EXPECT_NE(readWholeFile(kept).find("size 560 420\n"), std::string::npos) << readWholeFile(kept);
 }
 
 TEST_F(WindowShow, FullscreenToggledByTheUserIsKept)

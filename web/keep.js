@@ -61,6 +61,9 @@ export async function makeGif(query, lastFrame, progress) {
 // Frame `frame` of the run of `query` as the bytes of an indexed PNG, 4:3.
 export async function makePng(query, frame) {
   const [{ picture }, { encode }] = await Promise.all([ask({ what: 'frame', query, frame, scale: PICTURE_SCALE }), import('fast-png')]);
-  const colours = Array.from({ length: 256 }, (_, i) => [picture.colours[i * 3], picture.colours[i * 3 + 1], picture.colours[i * 3 + 2]]);
+  // The palette ends at the highest entry the picture uses, as in the program's own PNGs.
+  let entries = 1;
+  for (const index of picture.pixels) if (index >= entries) entries = index + 1;
+  const colours = Array.from({ length: entries }, (_, i) => [picture.colours[i * 3], picture.colours[i * 3 + 1], picture.colours[i * 3 + 2]]);
   return encode({ width: picture.width, height: picture.height, data: picture.pixels, depth: 8, channels: 1, palette: colours });
 }

@@ -8,29 +8,16 @@
 // and Tab (with or without Shift) moves the focus between its controls:
 // none of them is the show's.
 import { codeOf } from './code_page.js';
+// The program's scan codes, written by the build from its own tables: the
+// keys without a character (plain, Shift, Ctrl, Alt; the keypad without Num
+// Lock arrives as these same keys), and Alt with a letter or digit.
+import { ALT_SCAN_CODES, EXTENDED_KEYS } from './pc_tables.js';
 
-// The BIOS scan codes of a key that has no character: plain, Shift, Ctrl, Alt
-// (the program's own, key for key: test/tables.test.mjs holds them to it).
-// The keypad without Num Lock arrives as these same keys.
-export const EXTENDED_KEYS = {
-  ArrowUp: [72, 72, 141, 152], ArrowDown: [80, 80, 145, 160], ArrowLeft: [75, 75, 115, 155],
-  ArrowRight: [77, 77, 116, 157], Home: [71, 71, 119, 151], End: [79, 79, 117, 159],
-  PageUp: [73, 73, 132, 153], PageDown: [81, 81, 118, 161], Insert: [82, 82, 146, 162],
-  Delete: [83, 83, 147, 163], F1: [59, 84, 94, 104], F2: [60, 85, 95, 105],
-  F3: [61, 86, 96, 106], F4: [62, 87, 97, 107], F5: [63, 88, 98, 108],
-  F6: [64, 89, 99, 109], F7: [65, 90, 100, 110], F8: [66, 91, 101, 111],
-  F9: [67, 92, 102, 112], F10: [68, 93, 103, 113], F12: [134, 136, 138, 140],
-};
-
-// Alt with a letter or digit gives 0 and the key's scan code, by its place on the keyboard.
-const LETTER_ROWS = 'qwertyuiop....asdfghjkl.....zxcvbnm';
-
+// Alt with a letter or digit gives 0 and the key's scan code, by its place on
+// the keyboard (KeyboardEvent.code names the place by its US label).
 function altScanCode(code) {
-  const letter = /^Key([A-Z])$/.exec(code ?? '');
-  if (letter) return 16 + LETTER_ROWS.indexOf(letter[1].toLowerCase());
-  const digit = /^Digit([0-9])$/.exec(code ?? '');
-  if (digit) return digit[1] === '0' ? 129 : 119 + Number(digit[1]);
-  return 0;
+  const key = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code ?? '');
+  return key ? ALT_SCAN_CODES[(key[1] ?? key[2]).toLowerCase()] : 0;
 }
 
 const codeKey = (character) => ({ effect: 'key', key: { character, scanCode: 0 } });

@@ -2,7 +2,8 @@
 // window, a phone on its side) or below it (a phone upright) when they fit
 // there whole, else over the picture's top, where they hide when idle and
 // come back on a pointer move, a tap or a focus. Nothing of theirs is ever
-// dimmed: shown, they read as well as the page's text.
+// dimmed: shown, they read as well as the page's text. At the end the text
+// screen takes the room they leave, so that they never lie over its text.
 
 // How long over the picture the controls stay after the pointer last moved.
 const IDLE_MS = 2500;
@@ -65,4 +66,36 @@ export function hideWhenIdle(stage, controls, keepShown) {
   controls.addEventListener('focusin', wake);
   wake();
   return wake;
+}
+
+// Puts the text screen of the end where the controls (placed in `mode`)
+// leave room for it, in the PC's cells (0.6 em wide, 2.4 times as high):
+// 80 x 25 of them in the picture's 4:3 box (page.css) when the controls
+// are clear of it, else as large as the room left of them, above them, or
+// below them where they lie over the picture's top takes; on a phone held
+// upright, `columns` across the whole width and as many rows as there is
+// room for. The status line keeps to the foot of that room (the stage's
+// --room-bottom and --room-width).
+export function placeTextScreen(stage, screen, controls, mode, columns) {
+  const bar = controls.getBoundingClientRect();
+  const room = { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight };
+  if (mode === 'side') room.right = bar.left;
+  else if (mode === 'below') room.bottom = bar.top;
+  else room.top = Math.min(room.bottom, bar.bottom + bar.top);  // as far below them as they are below the top
+  const width = room.right - room.left;
+  const height = room.bottom - room.top;
+  const upright = window.innerHeight >= window.innerWidth;
+  const across = upright ? columns : 80;
+  screen.removeAttribute('style');
+  if (upright || mode === 'over') {
+    // Across the picture's box, 4:3 in whole pixels.
+    const box = { width: upright ? width : Math.floor(Math.min(width, (height * across) / 60) / 4) * 4 };
+    box.height = Math.min(height, (box.width * 60) / across);
+    box.left = room.left + (width - box.width) / 2;
+    box.top = room.top + (height - box.height) / 2;
+    for (const [name, value] of Object.entries(box)) screen.style.setProperty(`--text-${name}`, `${value}px`);
+  }
+  screen.style.setProperty('--columns', across);
+  stage.style.setProperty('--room-bottom', `${window.innerHeight - room.bottom}px`);
+  stage.style.setProperty('--room-width', `${width}px`);
 }

@@ -10,12 +10,16 @@
 // program; this only connects it.
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
-import { hideWhenIdle, placeControls } from './layout.js';
+import { hideWhenIdle, placeControls, placeTextScreen } from './layout.js';
 import { replayQuery, sharedRun } from './replay_link.js';
+import { SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
 
-const SETTINGS = ['press', 'pretype', 'break', 'fps', 'max-frames', 'log', 'crt', 'embed'];
-// The page's own settings, which the program never sees.
-const PAGE_SETTINGS = ['crt', 'embed'];
+// The settings of the address: the program's options that the page takes
+// (from its option table), and the embedding, which is the page's alone.
+const EMBED = 'embed';
+const SETTINGS = [...PROGRAM_SETTINGS, EMBED];
+// The page's own settings, which the program never sees: the monitor's look and the embedding.
+const PAGE_SETTINGS = ['crt', EMBED];
 // The longest value a setting takes, as the program bounds it (its
 // page_settings.h says why): a longer one is refused before the program
 // sees it. An address as a whole is bounded too: a replay link holds one
@@ -42,6 +46,7 @@ const NARROW_COLUMNS = 16;
 const stage = document.getElementById('stage');
 const picture = document.getElementById('picture');
 const textScreen = document.getElementById('text-screen');
+const flickerNote = document.getElementById('flicker-note');
 const playAgain = document.getElementById('play-again');
 const pauseButton = document.getElementById('pause');
 const stepButton = document.getElementById('step');
@@ -161,9 +166,10 @@ const page = {
       textScreen.append(line);
     }
     const written = Array.from(textScreen.children, (line) => line.textContent.trimEnd().length);
-    textScreen.style.setProperty('--columns', String(Math.max(NARROW_COLUMNS, ...written)));
+    textColumns = Math.max(NARROW_COLUMNS, ...written);
     picture.hidden = true;
     textScreen.hidden = false;
+    layOut();
   },
   inputTaken(frame, character, scanCode, isBreak) {
     state.keysPressed.push(isBreak ? { frame, break: true } : { frame, character, scanCode });
@@ -250,7 +256,7 @@ function giveSetting(program, name, value) {
 // Why the page refuses a value before handing it over, if it does.
 function refusal(name, value) {
   if (value.length > MAX_SETTING_LENGTH) return `is longer than any setting: ${MAX_SETTING_LENGTH} characters at most`;
-  if ((PAGE_SETTINGS.includes(name) || name === 'log') && value !== '0' && value !== '1') return 'is not 0 or 1';
+  if ((SWITCHES.includes(name) || name === EMBED) && value !== '0' && value !== '1') return 'is not 0 or 1';
   return null;
 }
 
@@ -289,9 +295,12 @@ function sharedRunText({ keys, breaks, lastFrame }) {
   return `Replaying a shared run: ${what}, to frame ${lastFrame}. A key or a tap of yours joins it and makes the run your own.`;
 }
 
-// The controls in the letterbox where they fit, else over the picture.
+// The controls in the letterbox where they fit, else over the picture; at
+// the end the text screen in the room they leave.
+let textColumns = NARROW_COLUMNS;  // the columns written on the text screen, NARROW_COLUMNS at least
 function layOut() {
-  placeControls(stage, controls);
+  const mode = placeControls(stage, controls);
+  if (!textScreen.hidden) placeTextScreen(stage, textScreen, controls, mode, textColumns);
 }
 
 // The monitor's look (look.js and its .wasm, the window's own code for it)
@@ -401,9 +410,8 @@ function instantiateWasm(imports, receive) {
 
 // At the first frame, for a while: the show flickers fast near its end.
 function tellOfFlicker() {
-  const line = document.getElementById('flicker-note');
-  line.hidden = false;
-  setTimeout(() => { line.hidden = true; }, HINT_MS);
+  flickerNote.hidden = false;
+  setTimeout(() => { flickerNote.hidden = true; }, HINT_MS);
 }
 
 // Where the visitor asks for little motion, or the page is embedded in
@@ -571,6 +579,7 @@ async function run(program) {
   state.phase = 'ended';
   clearTimeout(hintTimer);
   hint.hidden = true;
+  flickerNote.hidden = true;
   tellReplay('');
   pausedBox.hidden = true;
   stepButton.hidden = true;
@@ -746,7 +755,7 @@ async function start() {
   }
   if (params.has('crt')) setLook(params.get('crt') === '1');
   state.shared = sharedRun(state.settings);
-  const embedded = params.get('embed') === '1';
+  const embedded = params.get(EMBED) === '1';
   if (embedded) embed();
   await playPressed(embedded);
   connect(program);

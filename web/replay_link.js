@@ -3,10 +3,14 @@
 // ?pretype=, ?break=) can hold a whole run. A key the page delivered into
 // the keyboard buffer right after frame N is exactly the scripted key
 // press=N:KEY, and a break right after frame N is break=N.
+import { RUN_SETTINGS } from './settings.js';
 
-// The settings that decide which frames are drawn and how fast; the frame
-// log (?log=) is for tests and stays out of a link.
-const KEPT = ['pretype', 'fps', 'max-frames'];
+// A link carries the settings that decide which frames are drawn and how
+// fast, the run's (from the program's option table): the presses and breaks
+// merged with the page's own keys and breaks, the others as given. The
+// switches (the frame log, the monitor's look) stay out.
+const MERGED = ['press', 'break'];
+const KEPT = RUN_SETTINGS.filter((name) => !MERGED.includes(name));
 
 // A key as the page's settings write it: a decimal code, or ext:S for an
 // extended key (0 and then the scan code).

@@ -7,7 +7,7 @@
 const VERSION = '@VERSION@';
 const CACHE = `verluhe-${VERSION}`;
 const FIRST_LOAD = [
-  './', 'page.css', 'page.js', 'keys.js', 'code_page.js', 'replay_link.js', 'layout.js', 'verluhe.js', 'verluhe.wasm',
+  './', 'page.css', 'page.js', 'keys.js', 'code_page.js', 'pc_tables.js', 'settings.js', 'replay_link.js', 'layout.js', 'verluhe.js', 'verluhe.wasm',
   'manifest.webmanifest', 'icons/icon-32.png', 'icons/icon-180.png', 'icons/icon-192.png', 'icons/icon-512.png',
 ];
 

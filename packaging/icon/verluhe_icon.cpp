@@ -3,6 +3,9 @@
 // the picture as a monitor showed it (4:3) around the banner's first letters,
 // and writes it in every size asked for as DIR/NxN/apps/verluhe.png, or in
 // one size as a C++ header of RGB bytes that the window shows as its icon.
+// The smallest sizes, where the banner's dots blur, are drawn instead
+// (drawn_icon.h), and the same drawing is the scalable icon,
+// DIR/scalable/apps/verluhe.svg.
 //
 // Usage: verluhe_icon DIR SIZE...
 //        verluhe_icon --header FILE SIZE
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawn_icon.h"
 #include "host/run.h"
 #include "host/visible_picture.h"
 #include "show/entry.h"
@@ -69,15 +73,25 @@ std::vector<png_byte> iconPixels(const host::RgbImage& picture, int size)
     return pixels;
 }
 
-bool writeIcon(const std::filesystem::path& path, const std::vector<png_byte>& pixels, int size)
+bool writeIcon(const std::filesystem::path& path, const std::vector<png_byte>& pixels, int size, bool withAlpha)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
     image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGB;
+    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) return true;
     std::fprintf(stderr, "verluhe_icon: cannot write %s: %s\n", path.c_str(), image.message);
+    return false;
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && std::fclose(file) != 0) file = nullptr;
+    if (written && file) return true;
+    std::fprintf(stderr, "verluhe_icon: cannot write %s\n", path.c_str());
     return false;
 }
 
@@ -137,7 +151,11 @@ int main(int argc, char** argv)
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / name / "apps";
         std::filesystem::create_directories(folder);
-        if (!writeIcon(folder / "verluhe.png", iconPixels(capture.picture, size), size)) return 1;
+        const bool drawn = size <= icon::LARGEST_DRAWN_SIDE;
+        if (!writeIcon(folder / "verluhe.png", drawn ? icon::drawnIconPixels(size) : iconPixels(capture.picture, size), size, drawn))
+            return 1;
     }
-    return 0;
+    const std::filesystem::path scalable = std::filesystem::path(argv[1]) / "scalable" / "apps";
+    std::filesystem::create_directories(scalable);
+    return writeText(scalable / "verluhe.svg", icon::drawnIconSvg()) ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // The files made from the option table at build time: the manual's OPTIONS
-// section and the completions of bash, zsh and fish.
+// section, the completions of bash, zsh and fish, and the page's settings.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ std::string spliceManual(std::string_view source);
 std::string bashCompletion();
 std::string zshCompletion();
 std::string fishCompletion();
+
+// The page's settings as a JavaScript module: SETTINGS (every option the
+// page's address takes, by the page's name for it), RUN_SETTINGS and SWITCHES.
+std::string pageSettingsModule();
 
 // The table itself, one option a line, fields split by tabs: name, short
 // name, value name, group, repeatable (yes/no), the one-line help.

@@ -1,5 +1,5 @@
 // option_docs: writes what the build makes from the option table.
-// Usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | table | keys | endings
+// Usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -42,6 +42,8 @@ int main(int argc, char** argv)
             writeFile(argv[2], option_docs::zshCompletion());
         } else if (what == "fish" && argc == 3) {
             writeFile(argv[2], option_docs::fishCompletion());
+        } else if (what == "page" && argc == 3) {
+            writeFile(argv[2], option_docs::pageSettingsModule());
         } else if (what == "table" && argc == 2) {
             std::cout << option_docs::tableListing();
         } else if (what == "keys" && argc == 2) {
@@ -49,7 +51,8 @@ int main(int argc, char** argv)
         } else if (what == "endings" && argc == 2) {
             std::cout << option_docs::recordingEndings("\n") << "\n";
         } else {
-            std::cerr << "usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | table | keys | endings\n";
+            std::cerr
+                << "usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings\n";
             return 2;
         }
     } catch (const std::exception& error) {

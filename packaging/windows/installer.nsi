@@ -1,8 +1,8 @@
 ; The Windows installer of verluhe, made by scripts/package-windows with
-; Debian's makensis: verluhe.exe into Program Files with a Start menu
-; entry, verluhe.scr into the system folder where the Screen Saver
-; Settings dialog lists it, and an uninstaller in Apps & features that
-; removes all of it. /S installs and uninstalls silently.
+; Debian's makensis: verluhe.exe and its console twin verluhe.com into
+; Program Files with a Start menu entry, verluhe.scr into the system
+; folder where the Screen Saver Settings dialog lists it, and an
+; uninstaller in Apps & features that removes all of it. /S installs and uninstalls silently.
 ; Defines given by the build: VERSION, STAGE (the folder of the files),
 ; OUTFILE, SIZE_KB (what it installs, for Apps & features).
 
@@ -38,6 +38,7 @@ VIAddVersionKey "LegalCopyright" "MIT License"
 Section "Verluhe 1995"
   SetOutPath "$INSTDIR"
   File "${STAGE}\verluhe.exe"
+  File "${STAGE}\verluhe.com"
   File "${STAGE}\verluhe.scr"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
@@ -65,6 +66,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Verluhe 1995.lnk"
   Delete "$SYSDIR\verluhe.scr"
   Delete "$INSTDIR\verluhe.exe"
+  Delete "$INSTDIR\verluhe.com"
   Delete "$INSTDIR\verluhe.scr"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"

@@ -1,6 +1,7 @@
 // Every option of the command line, kept once: its name, its value, its
-// group, its line in --help and its text in the manual. The parser, --help,
-// the manual's OPTIONS and the shell completions are all made from it.
+// group, its line in --help, its text in the manual and whether the page's
+// address takes it. The parser, --help, the manual's OPTIONS, the shell
+// completions and the page's settings are all made from it.
 #pragma once
 
 #include <span>
@@ -23,6 +24,18 @@ enum class ValueKind {
     Screenshot,     // N:FILE.png
 };
 
+// What the page's address (?NAME=VALUE) makes of an option.
+enum class PageUse {
+    None,    // not a setting of the page
+    Run,     // a setting of the run, read by the command line's rules; a replay link carries it
+    Switch,  // 0 or 1, off or on; it changes no frame, so a replay link leaves it out
+};
+
+struct PageSetting {
+    PageUse use = PageUse::None;
+    std::string_view name;  // the page's name for it, when not the option's without "--"
+};
+
 struct Option {
     std::string_view name;       // "--fps"
     std::string_view shortName;  // "-h", or empty
@@ -36,12 +49,19 @@ struct Option {
     int least = 0, most = 0;  // a Range's bounds
     std::string_view help;    // one line of --help
     std::string_view manual;  // the manual's text, in scdoc's markup (*bold*, _value_)
+    PageSetting page;
 };
 
 std::span<const Option> optionTable();
 
 // The option called `name` ("--fps" or "-h"), or nullptr.
 const Option* findOption(std::string_view name);
+
+// The name of the page's setting for `option` (?NAME=VALUE).
+std::string_view pageSettingName(const Option& option);
+
+// The option the page's setting `name` stands for, or nullptr when the page has no such setting.
+const Option* findPageSetting(std::string_view name);
 
 // What each group is called in --help and the manual.
 std::string_view groupTitle(OptionGroup group);

@@ -1,10 +1,12 @@
 // What the PC's keyboard gives for a key: the BIOS scan codes of the keys
-// without a character (plain and with Shift, Ctrl or Alt held), and the
-// characters of code page 437. Every front-end that reads a real keyboard
-// turns its keys into these.
+// without a character (plain and with Shift, Ctrl or Alt held), and of Alt
+// with a letter or a digit (characters are their code page 437 codes,
+// pc/code_page.h). Every front-end that reads a real keyboard turns its keys
+// into these.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pc {
 
@@ -43,8 +45,16 @@ constexpr std::uint8_t scanCodeWith(const ExtendedCodes& codes, bool shift, bool
     return alt ? codes.withAlt : ctrl ? codes.withCtrl : shift ? codes.shifted : codes.plain;
 }
 
-// The code page 437 code of a printable character (32-126 and the upper
-// half), or 0 when the PC cannot type it.
-std::uint8_t codePage437(char32_t character);
+// Alt with a letter or a digit gives 0 and the scan code of the key's place
+// on the PC's keyboard, whatever the layout prints on it: `key` names the
+// place by the US layout's label ('a'-'z', '0'-'9'). 0 for any other.
+constexpr std::uint8_t altScanCode(char key)
+{
+    // The letter rows from Q, A and Z on, at scan codes 16, 30 and 44.
+    constexpr std::string_view LETTER_ROWS = "qwertyuiop....asdfghjkl.....zxcvbnm";
+    if (key >= 'a' && key <= 'z') return static_cast<std::uint8_t>(16 + LETTER_ROWS.find(key));
+    if (key >= '1' && key <= '9') return static_cast<std::uint8_t>(120 + (key - '1'));
+    return key == '0' ? 129 : 0;
+}
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <vector>
@@ -33,6 +34,9 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
         palette[i] = {colour.red, colour.green, colour.blue};
     }
     const std::vector<std::uint8_t> picture = scaledPicture(vga, scale);
+    // The palette ends at the highest entry the picture uses: the rest would
+    // be colours no pixel can show.
+    const int entries = picture.empty() ? 1 : *std::max_element(picture.begin(), picture.end()) + 1;
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -44,7 +48,7 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
     png_set_write_fn(png, &out, appendBytes, noFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, pc::PALETTE_ENTRIES);
+    png_set_PLTE(png, info, palette, entries);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
     png_write_info(png, info);
     for (int row = 0; row < size.height; ++row) png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);

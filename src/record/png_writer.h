@@ -1,5 +1,5 @@
 // Indexed PNG pictures of the screen (libpng), with the palette of that
-// moment. Scale 1 writes the 320 x 200 screen as it is; scale K >= 2 writes
+// moment up to the highest entry the picture uses. Scale 1 writes the 320 x 200 screen as it is; scale K >= 2 writes
 // K*320 x K*240, the 4:3 picture a monitor showed: every pixel K wide and
 // every row repeated as evenly as possible (K*240/200 times on average).
 #pragma once

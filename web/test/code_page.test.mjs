@@ -1,7 +1,9 @@
 // Code page 437: the characters of the text screen and the codes of typed ones.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { characterOf, codeOf } from '../code_page.js';
+import { pageModule } from './harness.mjs';
+
+const { characterOf, codeOf } = await pageModule('code_page.js');
 
 test('every code shows one character, and the upper half types back to its code', () => {
   for (let code = 0; code < 256; code += 1) {

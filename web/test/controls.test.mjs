@@ -1,13 +1,14 @@
 // The page's controls as a visitor reaches them, in headless Chromium:
 // nothing lies over the buttons or the picture, whatever the status line
-// says, on a desktop and on a phone either way up; the buttons sit in the
+// says, on a desktop and on a phone either way up, nor at the end over the
+// buttons or the closing text; the buttons sit in the
 // letterbox where it has room, else over the picture, gone while idle and
 // back on a pointer move or a focus; and the keyboard reaches
 // every control (Tab and Shift+Tab move the focus, a focused control takes
 // Enter and Space), with none of those keys reaching the show.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browser, openPage, paused, server, servePageToBrowser } from './harness.mjs';
+import { browser, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
 servePageToBrowser();
 
@@ -100,6 +101,96 @@ describe('nothing covers the buttons or the picture, paused or not', () => {
     await paused(page);
     await page.waitForTimeout(3500);
     assert.equal(await opacity(), '1');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+// At the end: what lies on top at the centre of each shown button and of
+// each written character of the text screen, and whether any line or box
+// over the page (the status line, the notes, a button) covers one of them
+// even where it lets taps through. `missed` says what is covered.
+function endHitTest(page) {
+  return page.evaluate(() => {
+    const top = (x, y) => document.elementFromPoint(x, y);
+    const centre = (box) => [box.x + box.width / 2, box.y + box.height / 2];
+    const overlap = (a, b) => a.right > b.left + 0.5 && a.left < b.right - 0.5 && a.bottom > b.top + 0.5 && a.top < b.bottom - 0.5;
+    const seen = (element) => !element.hidden && element.textContent.trim() !== '' && getComputedStyle(element).display !== 'none'
+      && getComputedStyle(element).opacity !== '0';
+    const buttons = Array.from(document.querySelectorAll('#controls button')).filter((button) => !button.hidden);
+    const lines = ['status', 'hint', 'replay', 'flicker-note', 'paused'].map((id) => document.getElementById(id)).filter(seen);
+    const screen = document.getElementById('text-screen');
+    const screenBox = screen.getBoundingClientRect();
+    const characters = [];
+    for (const row of screen.querySelectorAll('.text-row')) {
+      const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (let i = 0; i < node.data.length; i += 1) {
+          if (/[\s\u00A0]/.test(node.data[i])) continue;
+          const range = document.createRange();
+          range.setStart(node, i);
+          range.setEnd(node, i + 1);
+          characters.push({ character: node.data[i], box: range.getBoundingClientRect() });
+        }
+      }
+    }
+    const missed = [];
+    for (const button of buttons) {
+      const box = button.getBoundingClientRect();
+      const hit = top(...centre(box));
+      if (hit !== button) missed.push(`button ${button.id} under ${hit?.id || hit?.tagName}`);
+      for (const line of lines) if (overlap(line.getBoundingClientRect(), box)) missed.push(`button ${button.id} under #${line.id}`);
+    }
+    for (const { character, box } of characters) {
+      const where = `'${character}' at ${Math.round(box.x)},${Math.round(box.y)}`;
+      if (box.left < screenBox.left - 0.5 || box.right > screenBox.right + 0.5 || box.top < screenBox.top - 0.5 || box.bottom > screenBox.bottom + 0.5
+        || box.left < 0 || box.top < 0 || box.right > window.innerWidth || box.bottom > window.innerHeight) missed.push(`${where} cut off`);
+      const hit = top(...centre(box));
+      if (!screen.contains(hit)) missed.push(`${where} under ${hit?.id || hit?.tagName}`);
+      for (const cover of [...buttons, ...lines]) if (overlap(cover.getBoundingClientRect(), box)) missed.push(`${where} under #${cover.id}`);
+    }
+    return { characters: characters.map(({ character }) => character).join(''), missed, layout: document.getElementById('stage').className.match(/controls-\w+/)?.[0] };
+  });
+}
+
+describe('at the end nothing covers the buttons or the closing text', () => {
+  const screens = [
+    { name: 'a desktop', options: { viewport: { width: 1280, height: 800 } }, layout: 'controls-side' },
+    { name: 'a window with no room beside the picture', options: { viewport: { width: 960, height: 600 } }, layout: 'controls-over' },
+    { name: 'an upright phone', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, layout: 'controls-below' },
+    { name: 'a phone on its side', options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, layout: 'controls-side' },
+  ];
+  for (const { name, options, layout } of screens) {
+    test(`${name}: the text screen in the room the buttons leave, a status line too`, async () => {
+      const context = await browser.newContext(options);
+      // At once: the line about the flicker is still up at the start when the run ends.
+      const { page, errors } = await openPage(context, `${server.url}?fps=0&press=477`);
+      assert.equal(await runEnded(page), 0);
+      const ended = await endHitTest(page);
+      assert.equal(ended.characters, 'Verluhe1995');
+      assert.deepEqual(ended.missed, []);
+      assert.equal(ended.layout, layout);
+
+      // A line in the status: the link copied, or the link itself to copy by hand.
+      await page.click('#copy-link');
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      assert.deepEqual((await endHitTest(page)).missed, []);
+      // The window turned: laid out again, still clear.
+      await page.setViewportSize({ width: options.viewport.height, height: options.viewport.width });
+      await page.waitForFunction(() => document.getElementById('text-screen').getBoundingClientRect().right <= window.innerWidth);
+      assert.deepEqual((await endHitTest(page)).missed, []);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('a break: "^C" and the closing line, both clear of the buttons on an upright phone', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const { page, errors } = await openPage(context, `${server.url}?fps=0&break=300`);
+    assert.equal(await runEnded(page), 255);
+    const ended = await endHitTest(page);
+    assert.ok(ended.characters.startsWith('^C'), ended.characters);
+    assert.deepEqual(ended.missed, []);
     assert.deepEqual(errors, []);
     await context.close();
   });

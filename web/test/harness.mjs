@@ -3,9 +3,10 @@
 // playwright-core, the native program's own frame log to compare with, and
 // a GIF's pictures as the viewer sees them.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
+import { pathToFileURL } from 'node:url';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before } from 'node:test';
@@ -16,6 +17,20 @@ import { staticServer } from '../static_server.mjs';
 const here = new URL('.', import.meta.url).pathname;
 export const pageDir = resolve(process.env.VERLUHE_PAGE_DIR ?? join(here, '../../build/web/page'));
 export const nativeBinary = resolve(process.env.VERLUHE_BINARY ?? join(here, '../../build/release/verluhe'));
+// A module of the built page, as the browser gets it (the build writes some
+// of them from the program's own tables). The page's folder says nothing of
+// modules to node, so they are read from a copy beside a package.json that
+// does, removed once they are loaded.
+export async function pageModule(name) {
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-modules-'));
+  try {
+    for (const file of readdirSync(pageDir)) if (file.endsWith('.js')) cpSync(join(pageDir, file), join(dir, file));
+    writeFileSync(join(dir, 'package.json'), '{"type": "module"}\n');
+    return await import(pathToFileURL(join(dir, name)).href);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 // A name the browser resolves to 127.0.0.1 without asking any name server.
 const INSECURE_HOST = 'verluhe.test';

@@ -1,7 +1,9 @@
 // The page's keyboard: browser keys to what the PC's keyboard gave.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keyAction } from '../keys.js';
+import { pageModule } from './harness.mjs';
+
+const { keyAction } = await pageModule('keys.js');
 
 const code = (character) => ({ effect: 'key', key: { character, scanCode: 0 } });
 const extended = (scanCode) => ({ effect: 'key', key: { character: 0, scanCode } });

@@ -338,6 +338,10 @@ test('the picture on screen as an indexed PNG, 4:3, the native --screenshot with
   const bytes = Buffer.from(await page.evaluate(async () => Array.from(await window.verluhe.savePicture({ save: false }))));
   const native = nativeFile(['--max-frames', String(heldAt), '--screenshot', `${heldAt}:{out}`, '--scale-png', '2'], 'frame.png');
   assert.equal(bytes[25], 3, 'colour type 3: indexed');
+  // A PNG's palette: its PLTE chunk, three bytes an entry, its length the word before the name.
+  const paletteEntries = (png) => png.readUInt32BE(png.indexOf('PLTE') - 4) / 3;
+  assert.equal(paletteEntries(bytes), paletteEntries(native), 'the palette is as long as the program\'s own');
+  assert.ok(paletteEntries(native) < 256, 'the palette ends at the highest entry the picture uses');
   const made = PNG.sync.read(bytes);
   const expected = PNG.sync.read(native);
   assert.deepEqual([made.width, made.height], [640, 480]);

@@ -2,7 +2,9 @@
 // frames they came after, merged with the run's own settings.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { keyText, replayQuery } from '../replay_link.js';
+import { pageModule } from './harness.mjs';
+
+const { keyText, replayQuery } = await pageModule('replay_link.js');
 
 test('a key is its code, an extended key ext: and its scan code', () => {
   assert.equal(keyText({ character: 13, scanCode: 0 }), '13');

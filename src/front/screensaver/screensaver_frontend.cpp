@@ -171,7 +171,17 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
         windowStale_ = true;
     }
     const std::string error = takeXError(display_);
-    if (!error.empty()) fault_ = windowName_ + " cannot be drawn into any more: " + error;
+    if (!error.empty()) fault_ = windowName_ + (windowExists() ? " cannot be drawn into any more: " + error : " is gone");
+}
+
+// Whether the window is still there: a drawing refused because its window was
+// destroyed comes before the news of its end.
+bool ScreensaverFrontend::windowExists()
+{
+    XWindowAttributes attributes{};
+    const bool exists = XGetWindowAttributes(display_, window_, &attributes) != 0;
+    takeXError(display_);
+    return exists;
 }
 
 // The bars around the picture, or the whole window black when there is no picture.

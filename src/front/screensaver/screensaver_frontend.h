@@ -54,6 +54,7 @@ private:
     void takeEvents();
     void fitToWindow();
     void drawBars(bool showingPicture);
+    bool windowExists();
     void close();
 
     FrontendSettings settings_;

@@ -27,7 +27,9 @@ struct Cell {
 // Cells row by row, fit.columns x fit.rows.
 using CellPicture = std::vector<Cell>;
 
-// The nearest colour of the 256-colour palette (16-255) to an 8-bit RGB colour.
+// The nearest colour of the 256-colour palette (16-255) to an 8-bit RGB
+// colour; a colour plainly of one hue is given the nearest of the colours
+// that keep that hue (black among them), never a grey.
 std::uint8_t nearestPaletteColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 // The red, green and blue of a 256-colour palette index 16-255.

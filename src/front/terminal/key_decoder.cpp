@@ -1,11 +1,11 @@
 #include "front/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <optional>
 
 #include "host/utf8.h"
+#include "pc/code_page.h"
 #include "pc/key_codes.h"
 
 namespace front::terminal {
@@ -157,8 +157,8 @@ Step decodeOne(std::string_view bytes)
         return {1, character(27)};  // Esc, and what follows is a key of its own (Alt+key)
     }
     if (byte == pc::BREAK_CODE) return {1, KeyEvent{host::HostCommand::Break}};
-    if (byte == SUSPEND_CODE) return {1, KeyEvent{SignalKey{SIGTSTP}}};
-    if (byte == QUIT_CODE) return {1, KeyEvent{SignalKey{SIGQUIT}}};
+    if (byte == SUSPEND_CODE) return {1, KeyEvent{SignalKey{SignalKey::Stop}}};
+    if (byte == QUIT_CODE) return {1, KeyEvent{SignalKey{SignalKey::Quit}}};
     if (byte == 0x7F) return {1, character(8)};               // Backspace
     if (byte == 0) return {1, KeyEvent{pc::extendedKey(3)}};  // Ctrl+@, as the PC gives it
     if (byte < 0x80) return {1, character(byte)};

@@ -22,7 +22,7 @@ namespace front::terminal {
 // A key the terminal would have turned into a signal, had it not been in
 // raw mode: Ctrl+Z a stop (SIGTSTP), Ctrl+\ a quit (SIGQUIT).
 struct SignalKey {
-    int signalNumber = 0;
+    enum Kind { Stop, Quit } kind = Stop;
     bool operator==(const SignalKey&) const = default;
 };
 

@@ -13,4 +13,10 @@ std::optional<PictureFit> fitPicture(TerminalSize size)
     return PictureFit{(size.columns - columns) / 2, (size.rows - rows) / 2, columns, rows};
 }
 
+std::string tooSmallReason(TerminalSize size)
+{
+    return "the terminal is too small for the picture (" + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+           " characters; it needs at least " + std::to_string(MIN_PICTURE_COLUMNS) + " x " + std::to_string(MIN_PICTURE_ROWS) + ")";
+}
+
 }  // namespace front::terminal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace front::terminal {
 
@@ -31,5 +32,8 @@ constexpr int MIN_PICTURE_ROWS = 15;
 // The largest 4:3 picture that fits, centred; nothing when it would be
 // smaller than the smallest worth seeing.
 std::optional<PictureFit> fitPicture(TerminalSize size);
+
+// Why a terminal of this size cannot show the picture, in one line.
+std::string tooSmallReason(TerminalSize size);
 
 }  // namespace front::terminal

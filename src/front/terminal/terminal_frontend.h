@@ -13,6 +13,9 @@
 // taken. At the end the
 // terminal is given back as it was found and the program's text is
 // printed on it in colour, from the beginning of a line.
+// What the system does (raw mode, the size, waiting for keys, a stop) is
+// the terminal port's (terminal_port.h): on Windows the console in its VT
+// mode, with no stop and no quit key.
 // Not implemented: the text screen is not drawn while the program runs
 // (it is only printed at the end), and there is no sound.
 #pragma once
@@ -21,38 +24,21 @@
 #include <string>
 #include <vector>
 
-#include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/terminal/cell_picture.h"
 #include "front/terminal/key_decoder.h"
 #include "front/terminal/picture_fit.h"
-#include "front/terminal/terminal_mode.h"
-#include "front/terminal/terminal_suspend.h"
+#include "front/terminal/terminal_port.h"
 #include "host/host_controls.h"
 #include "pc/frontend.h"
 
 namespace front::terminal {
 
-// Where the front-end reads keys and writes the picture, and how it draws.
-struct TerminalSetup {
-    int inputFd = 0;
-    int outputFd = 1;
-    bool ownsInputFd = false;  // close inputFd at the end (an opened /dev/tty)
-    ColourDepth depth = ColourDepth::TrueColour;
-    double framesPerSecond = 0;
-};
-
-// 24-bit colour when COLORTERM says "truecolor" or "24bit".
-ColourDepth colourDepthFromEnvironment();
-
-// The terminal's size; zero when it cannot tell.
-TerminalSize terminalSize(int fd);
-
 class TerminalFrontend : public pc::Frontend {
 public:
     // Takes the terminal; throws std::runtime_error with a one-line reason
     // (too small, no raw mode) before anything is drawn.
-    TerminalFrontend(const TerminalSetup& setup, host::HostControls& controls);
+    TerminalFrontend(double framesPerSecond, host::HostControls& controls);
 
     void modeChanged(pc::Pc& pc) override;
     void frameShown(pc::Pc& pc) override;
@@ -68,17 +54,9 @@ private:
     void followStopAndContinue();
     void throwIfLost() const;
 
-    // Closes an input the front-end opened itself, after the terminal is given back.
-    struct OwnedFd {
-        int fd = -1;
-        ~OwnedFd();
-    };
-
-    TerminalSetup setup_;
     host::HostControls& controls_;
-    OwnedFd ownedInput_;
-    TerminalMode mode_;
-    SuspendWatch suspendWatch_;
+    TerminalPort port_;
+    ColourDepth depth_;
     Pacer pacer_;
     TerminalSize size_{};
     PictureFit fit_{};
@@ -86,6 +64,7 @@ private:
     CellPicture picture_;
     CellPicture shown_;  // what the terminal shows; empty: unknown
     std::string output_;
+    std::string input_;
     KeyDecoder decoder_;
     std::vector<KeyEvent> keys_;
     Clock::time_point lastInput_{};

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int LARGEST_SIZE = 16384;
 constexpr int FARTHEST_POSITION = 100000;
-constexpr int PART_ON_A_DISPLAY = 64;          // pixels each way of the window that must lie on a display
 constexpr std::size_t SHOWN_LINE_LENGTH = 60;  // bytes of a bad line that its message shows
 
 const struct {
@@ -92,13 +91,6 @@ std::string shownLine(std::string_view line)
         shown += escaped;
     }
     return shown;
-}
-
-long overlap(const Rect& a, const Rect& b, bool wide)
-{
-    const long from = wide ? std::max(a.x, b.x) : std::max(a.y, b.y);
-    const long to = wide ? std::min(a.x + a.width, b.x + b.width) : std::min(a.y + a.height, b.y + b.height);
-    return std::max(0L, to - from);
 }
 
 }  // namespace
@@ -197,21 +189,18 @@ WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, S
     const bool keptFits = kept.size && (desktop.width <= 0 || desktop.height <= 0 ||
                                         (kept.size->width <= desktop.width && kept.size->height <= desktop.height));
     start.size = given.scale == 0 && keptFits ? *kept.size : firstWindowSize(given.scale, start.squarePixels, desktop);
-    if (kept.position) {
-        const Rect window{kept.position->x, kept.position->y, start.size.width, start.size.height};
-        const long wide = std::min(PART_ON_A_DISPLAY, start.size.width), tall = std::min(PART_ON_A_DISPLAY, start.size.height);
-        for (const Rect& display : displays) {
-            if (overlap(window, display, true) >= wide && overlap(window, display, false) >= tall) start.position = kept.position;
-        }
-    }
+    start.position = openingPlace(kept.position, start.size, displays);
     return start;
 }
 
-KeptWindow keptAfterRun(const FrontendSettings& given, const KeptWindow& before, const WindowStart& start, const WindowEnd& end)
+KeptWindow keptAfterRun(const FrontendSettings& given, const KeptWindow& before, const WindowStart& start, const WindowPlaced& placed,
+                        const WindowEnd& end)
 {
     KeptWindow kept = before;
-    if (given.scale == 0 || end.windowedSize != start.size) kept.size = end.windowedSize;
-    if (end.position) kept.position = end.position;
+    if (end.windowedSize != placed.size) kept.size = end.windowedSize;
+    if (end.position && placed.position && *end.position != *placed.position) {
+        kept.position = start.position ? inPlacedTerms(*end.position, *placed.position, *start.position) : *end.position;
+    }
     if (!given.fullscreen || end.fullscreenToggled) kept.fullscreen = end.fullscreen;
     return kept;
 }

@@ -24,12 +24,6 @@
 
 namespace front::window {
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
 struct KeptWindow {
     std::optional<Size> size;       // the window's size when not fullscreen, in desktop units
     std::optional<Point> position;  // its top-left corner on the desktop
@@ -66,27 +60,38 @@ std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow&
 // How the window opens.
 struct WindowStart {
     Size size;
-    std::optional<Point> position;  // none: centred
+    std::optional<Point> position;  // none: where the desktop places it
     bool fullscreen = false;
     bool integerScale = false;
     bool squarePixels = false;
 };
 
 // The command line first, then what was kept; a kept size only when it
-// fits the desktop, a kept position only when a good part of the window
-// (64 x 64 pixels, or all of a smaller one) would lie on one of the displays.
+// fits the desktop, a kept position as openingPlace brings it onto the
+// displays (centred on the first one when none was kept).
 WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays);
+
+// The window as the desktop first reported it out of fullscreen, once it
+// was placed: what the user changes, they change from this.
+struct WindowPlaced {
+    Size size;
+    std::optional<Point> position;  // none where the desktop does not say
+};
 
 // The window when it closes.
 struct WindowEnd {
     Size windowedSize;              // its size the last time it was not fullscreen
-    std::optional<Point> position;  // likewise; none where the desktop does not say
+    std::optional<Point> position;  // likewise, as the desktop reports it; none where it does not say
     bool fullscreen = false;
     bool fullscreenToggled = false;  // by the user, during the run
 };
 
-// What to keep after the run: the window as it ended, except for what the
-// command line gave and the user did not change, which stays as it was kept.
-KeptWindow keptAfterRun(const FrontendSettings& given, const KeptWindow& before, const WindowStart& start, const WindowEnd& end);
+// What to keep after the run: what the user changed in the window, and what
+// they did not stays as it was kept, byte for byte: a size the run fell back
+// from, a place brought onto the displays, and what the command line gave.
+// A place the user moved the window to is kept in the terms it is placed in
+// (inPlacedTerms), so that the next run opens it there.
+KeptWindow keptAfterRun(const FrontendSettings& given, const KeptWindow& before, const WindowStart& start, const WindowPlaced& placed,
+                        const WindowEnd& end);
 
 }  // namespace front::window

@@ -88,6 +88,10 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags | SDL_WINDOW_OPENGL));
     if (!window_) window_.reset(SDL_CreateWindow(WINDOW_TITLE, x, y, size.width, size.height, flags));
     if (!window_) throw failed("no window");
+    // Shown and, under a window manager, framed and placed by now: what the
+    // user changes from here is theirs.
+    SDL_PumpEvents();
+    notePlaced();
     dressWindow(window_.get());
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -135,6 +139,7 @@ void WindowFrontend::frameShown(pc::Pc& pc)
         takeEvents(pc);
     };
     guarded(step);
+    notePlaced();
     answerScreenshot(pc);
     holdWhilePaused(pc);
     pacer_.waitForNextFrame(pc.keyboard.breakRequested);
@@ -360,6 +365,16 @@ void WindowFrontend::toggleFullscreen()
     windowed_.fullscreenToggled = true;
 }
 
+// The window as the desktop reports it the first time it is seen out of
+// fullscreen: once it opened, or once a frame was shown after it left
+// fullscreen for the first time.
+void WindowFrontend::notePlaced()
+{
+    if (placed_ || fullscreen()) return;
+    const WindowEnd seen = windowEnd();
+    placed_ = WindowPlaced{seen.windowedSize, seen.position};
+}
+
 WindowEnd WindowFrontend::windowEnd() const
 {
     WindowEnd end = windowed_;
@@ -378,7 +393,10 @@ WindowEnd WindowFrontend::windowEnd() const
 void WindowFrontend::keepWindow()
 {
     if (settings_.keptWindowFile.empty() || !window_) return;
-    const KeptWindow kept = keptAfterRun(settings_, kept_, start_, windowEnd());
+    const WindowEnd end = windowEnd();
+    // Never seen out of fullscreen: nothing but fullscreen can have changed.
+    const WindowPlaced placed = placed_.value_or(WindowPlaced{end.windowedSize, end.position});
+    const KeptWindow kept = keptAfterRun(settings_, kept_, start_, placed, end);
     if (kept == kept_ && std::filesystem::exists(settings_.keptWindowFile)) return;
     const std::string problem = writeKeptWindow(settings_.keptWindowFile, kept);
     if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", problem.c_str());

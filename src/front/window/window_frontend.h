@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     void toggleFullscreen();
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
+    void notePlaced();
     WindowEnd windowEnd() const;
     void keepWindow();
     void close();
@@ -98,7 +100,8 @@ private:
     bool wholeTexture_ = true;              // the texture is to be made and uploaded whole
     KeptWindow kept_{};                     // as it was kept when the window opened
     WindowStart start_{};
-    WindowEnd windowed_{};  // the window when last seen out of fullscreen
+    std::optional<WindowPlaced> placed_;  // once seen out of fullscreen
+    WindowEnd windowed_{};                // the window when last seen out of fullscreen
     bool displayLost_ = false;
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black

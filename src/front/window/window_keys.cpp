@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/utf8.h"
+#include "pc/code_page.h"
 #include "pc/key_codes.h"
 
 namespace front::window {
@@ -38,12 +39,11 @@ bool onKeypad(SDL_Keycode key) { return key >= SDLK_KP_1 && key <= SDLK_KP_PERIO
 // as the PC's keyboard sent it).
 std::uint8_t altScanCode(SDL_Scancode position)
 {
-    static constexpr std::string_view LETTER_ROWS = "qwertyuiop....asdfghjkl.....zxcvbnm";
+    static constexpr std::string_view DIGIT_ROW = "1234567890";  // SDL's order, from 1 to 0
     if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z) {
-        const char letter = static_cast<char>('a' + (position - SDL_SCANCODE_A));
-        return static_cast<std::uint8_t>(16 + LETTER_ROWS.find(letter));
+        return pc::altScanCode(static_cast<char>('a' + (position - SDL_SCANCODE_A)));
     }
-    if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_0) return static_cast<std::uint8_t>(120 + (position - SDL_SCANCODE_1));
+    if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_0) return pc::altScanCode(DIGIT_ROW[position - SDL_SCANCODE_1]);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <initializer_list>
+#include <cstdlib>
 
 namespace os {
 
@@ -23,6 +23,25 @@ void useTheParentsConsole()
     if (!usable(GetStdHandle(STD_ERROR_HANDLE))) (void)std::freopen("CONOUT$", "w", stderr);
 }
 
+// The console as the program found it: it is the shell's, too, once the
+// program has ended.
+struct FoundConsole {
+    HANDLE streams[2] = {nullptr, nullptr};
+    DWORD modes[2] = {0, 0};
+    UINT codePage = 0;
+};
+FoundConsole found;
+
+void giveTheConsoleBack()
+{
+    // What is written so far is shown in the code page it was written for.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    for (int i = 1; i >= 0; --i)
+        if (found.streams[i]) SetConsoleMode(found.streams[i], found.modes[i]);
+    SetConsoleOutputCP(found.codePage);
+}
+
 }  // namespace
 
 void prepareStandardStreams()
@@ -30,13 +49,23 @@ void prepareStandardStreams()
     useTheParentsConsole();
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
-    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        HANDLE handle = GetStdHandle(stream);
-        DWORD mode = 0;
-        if (handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
-            SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // Everything noted before anything is set: both streams may show one screen.
+    const DWORD streams[2] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE handle = GetStdHandle(streams[i]);
+        if (usable(handle) && GetConsoleMode(handle, &found.modes[i])) found.streams[i] = handle;
     }
+    if (!found.streams[0] && !found.streams[1]) return;
+    found.codePage = GetConsoleOutputCP();
+    std::atexit(giveTheConsoleBack);
+    for (int i = 0; i < 2; ++i)
+        if (found.streams[i])
+            SetConsoleMode(found.streams[i], found.modes[i] | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    SetConsoleOutputCP(CP_UTF8);
+    // Written to a console in whole blocks: a C library that hands it a
+    // character at a time (Wine's does) cuts the escape sequences of the
+    // closing text's colours, which the console then shows as text.
+    if (found.streams[0]) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 }
 
 }  // namespace os

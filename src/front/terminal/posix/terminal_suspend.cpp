@@ -1,4 +1,4 @@
-#include "front/terminal/terminal_suspend.h"
+#include "front/terminal/posix/terminal_suspend.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "front/terminal/terminal_fitness.h"
+#include "front/terminal/posix/terminal_fitness.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "front/terminal/screen_takeover.h"
+
 namespace front::terminal {
 
 class TerminalMode {
@@ -39,9 +41,5 @@ private:
     termios raw_{};
     bool active_ = false;
 };
-
-// The bytes that take over the screen and that give it back.
-extern const char* const ENTER_SCREEN;
-extern const char* const LEAVE_SCREEN;
 
 }  // namespace front::terminal

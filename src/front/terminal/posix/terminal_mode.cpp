@@ -1,4 +1,4 @@
-#include "front/terminal/terminal_mode.h"
+#include "front/terminal/posix/terminal_mode.h"
 
 #include <unistd.h>
 
@@ -9,12 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "front/terminal/screen_takeover.h"
 #include "os/write_all.h"
 
 namespace front::terminal {
-
-const char* const ENTER_SCREEN = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-const char* const LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 namespace {
 
