@@ -19,7 +19,8 @@
 // without beating against its own lines: there each line shows the rows'
 // average light over a stretch of the rows about half a row tall, so that
 // every row gives the picture the same light. Across, each pixel's edges
-// are softened over 0.6 of a screen column.
+// are softened over 0.6 of a screen column, where the picture is drawn at
+// its full width.
 #pragma once
 
 #include <cstdint>

@@ -98,7 +98,7 @@ describe('the monitor\'s look', () => {
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 300);
     await page.evaluate(() => window.verluhe.pause());
     await paused(page);
-    assert.deepEqual(await canvasSize(page), [960, 720]);
+    assert.deepEqual(await canvasSize(page), [320, 720], 'columns three times each');
     const crt = measure(await pictureShot(page));
     const ratio = rowsOverBorders(crt.lines, 200);
     assert.ok(ratio > 0.9 && ratio < 1.1, `the rows' middles ${ratio.toFixed(2)} times as bright as their borders`);
@@ -119,7 +119,7 @@ describe('the monitor\'s look', () => {
     await page.waitForFunction(() => window.verluhe.runs === 2 && window.verluhe.framesDrawn >= 1);
     assert.equal(await page.evaluate(() => window.verluhe.crt), true);
     await page.waitForFunction(() => document.getElementById('picture').height === 960, null, { timeout: 5000 }).catch(() => {});
-    assert.deepEqual(await canvasSize(page), [1280, 960]);
+    assert.deepEqual(await canvasSize(page), [320, 960]);
     assert.equal(lookFiles(), 2);
     await runEnded(page, 2);
     await page.click('#crt');
