@@ -96,11 +96,14 @@ print("\n## What makes it so\n")
 print("Both front-ends make again only what changed: the frame is cut into tiles of 16 × 8 pixels, the changed part "
       "of each tile is found in display memory and the colours (a changed colour marks the pixels that show it), "
       "and each changed part is made again as far as the smooth step and the glow carry it (`src/look/changed_tiles`), "
-      "then put with `XShmPutImage` or uploaded with `SDL_UpdateTexture` as rectangles. The screensaver learns the "
-      "window's size from the server's notices, draws the bars only after a resize or an uncovering, and makes "
-      "the monitor's look straight into the shared image. The show changes about a quarter of the picture a frame "
-      "(a third with the glow), in the flicker as in the formations, so the program's own work is still several "
-      "times a bare put's; the X server's, which is most of a bare put's cost, falls to a tenth.")
+      "then put with `XShmPutImage` or uploaded with `SDL_UpdateTexture` as rectangles. The screensaver makes again "
+      "the changed part of each half tile (8 × 8) on its own, a fraction of what the joined tiles cover, and puts the "
+      "tiles side by side joined, as few rectangles; it learns the window's size from the server's notices, draws "
+      "the bars only after a resize or an uncovering, and makes the picture straight into the shared image. The "
+      "columns of a line are blended in vector code: the two pixels of each column gathered, then blended byte by "
+      "byte with each column's share. *Made* above is the share the screensaver makes again. What is left of the "
+      "program's own work is mostly writing those pixels: it is several times a bare put's, which writes none; the X "
+      "server's, which is most of a bare put's cost, falls to a tenth.")
 
 print("\n## The program as a process\n")
 print("`bench/process_bench`: the program started as a process, against bare programs started in turns with it. "

@@ -1,10 +1,11 @@
 // The screensaver's cost per frame: the software scaling alone at the sizes
 // a screensaver meets (a settings dialog's preview, a 4:3 monitor, a 1080p
-// and a 4K screen), a whole presented frame (palette, scaling, the image
-// through shared memory, the bars) into a window of those sizes on a real X
-// server, and the show's own frames presented against a bare program that
-// only puts the whole unchanging picture, in turns in one run. All but the
-// first need a display: run them under Xvfb, for instance
+// and a 4K screen), the making of what changed in each of the show's
+// frames, a whole presented frame (palette, scaling, the image through
+// shared memory, the bars) into a window of those sizes on a real X server,
+// and the show's own frames presented against a bare program that only
+// puts the whole unchanging picture, in turns in one run. All but the first
+// two need a display: run them under Xvfb, for instance
 //   xvfb-run -s "-screen 0 3840x2160x24 -noreset" bench/screensaver_bench
 // (-noreset: a server that resets when its last client leaves refuses the
 // next case's connection while it does).
@@ -13,6 +14,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,45 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// The program's own making of the show's frames, without an X server: for
+// each frame what changed in it found, those parts of the frame converted,
+// and the parts of the picture they reach made again, as the screensaver
+// does it, plain or with the monitor's look (--crt). The time is per frame.
+void makingChangedParts(benchmark::State& state)
+{
+    static const std::vector<pc::Vga> frames = showFrames();
+    const look::PictureLayout layout = front::screensaver::placePicture(SIZES[state.range(0)], {}, false, false);
+    look::PictureMaker maker = look::pictureMaker(layout, state.range(1) != 0, true);
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(layout.picture.width) * static_cast<std::size_t>(layout.picture.height));
+    std::vector<std::uint32_t> frame(pc::DISPLAY_BYTES);
+    front::window::ScreenPalette colours{}, lastColours{};
+    const pc::Vga* last = nullptr;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const pc::Vga& vga = frames[next];
+        next = (next + 1) % frames.size();
+        front::window::convertPalette(vga.dac, colours);
+        std::array<bool, pc::PALETTE_ENTRIES> changed{};
+        bool coloursChanged = false;
+        for (std::size_t index = 0; index < colours.size(); ++index)
+            coloursChanged |= changed[index] = colours[index] != lastColours[index];
+        const std::vector<look::Rect> tiles =
+            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), coloursChanged ? changed.data() : nullptr)
+                 : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
+        for (const look::Rect& part : tiles)
+            front::window::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
+        for (const look::Rect& part : tiles)
+            look::makePicturePart(maker, frame.data(), look::textureReach(maker, part), picture.data(), layout.picture.width * 4);
+        benchmark::DoNotOptimize(picture.data());
+        last = &vga;
+        lastColours = colours;
+    }
+    state.SetLabel(std::to_string(layout.picture.width) + "x" + std::to_string(layout.picture.height) +
+                   (state.range(1) != 0 ? ", --crt" : ", plain"));
+}
+// Arguments: size (see SIZES), look (0 plain, 1 --crt).
+BENCHMARK(makingChangedParts)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // One presented frame into a window of the size, made here as a daemon
 // would make it, plain or with the monitor's look (--crt); the counter
@@ -152,9 +193,9 @@ double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, b
         front::window::convertPalette(vga.dac, colours);
         std::array<bool, 256> changed{};
         for (std::size_t index = 0; index < 256; ++index) changed[index] = colours[index] != lastColours[index];
-        const std::vector<look::Rect> tiles = last
-                                                  ? look::changedTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
-                                                  : std::vector<look::Rect>{{0, 0, 320, 200}};
+        const std::vector<look::Rect> tiles =
+            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
+                 : std::vector<look::Rect>{{0, 0, 320, 200}};
         for (const look::Rect& part : tiles) {
             const look::Rect reach = look::textureReach(maker, part);
             made += static_cast<double>(reach.width) * reach.height;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "look/changed_tiles.h"
@@ -189,6 +191,54 @@ TEST(RowBlend, EveryBlendedRowIsThePixelBlendOfItsTap)
     }
 }
 
+// Every column blended, at widths larger and smaller than the frame's, whole
+// and in parts (the parts' ends at odd places), is blendPixel's blend of its
+// tap's columns, and nothing beyond the part is touched.
+TEST(RowBlend, EveryBlendedColumnIsThePixelBlendOfItsTap)
+{
+    std::mt19937 random(1995);
+    std::vector<std::uint32_t> rows(320 * 3);
+    for (auto& pixel : rows) pixel = 0xFF000000u | (random() & 0xFFFFFFu);
+    const struct {
+        const char* what;
+        std::vector<BlendTap> taps;
+    } cases[] = {
+        {"1440 wide, the smooth step", linearTaps(320, 4, 1440)},
+        {"1280 wide, whole multiples", linearTaps(320, 4, 1280)},
+        {"1003 wide", linearTaps(320, 3, 1003)},
+        {"200 wide, shrunk", linearTaps(320, 1, 200)},
+        {"3840 wide", linearTaps(320, 12, 3840)},
+        {"1440 wide, the monitor's look", crtColumns(1440)},
+        {"4000 wide, the monitor's look", crtColumns(4000)},
+    };
+    for (const auto& c : cases) {
+        BlendPlan plan;
+        plan.columns = c.taps;
+        const int width = static_cast<int>(c.taps.size());
+        for (const Span span : {Span{0, width}, Span{1, width / 3 + 7}, Span{width / 2 - 5, width / 2 + 4}, Span{width - 3, width}}) {
+            SCOPED_TRACE(std::string(c.what) + ", columns " + std::to_string(span.begin) + " to " + std::to_string(span.end));
+            const std::size_t pitch = static_cast<std::size_t>(width) + 5;
+            std::vector<std::uint32_t> wide(pitch * 3, 0x12345678u);
+            blendColumns(plan, rows.data(), 3, wide.data(), static_cast<int>(pitch * 4), span);
+            long wrong = 0, touched = 0;
+            for (std::size_t y = 0; y < 3; ++y) {
+                for (int x = 0; x < static_cast<int>(pitch); ++x) {
+                    const std::uint32_t got = wide[y * pitch + static_cast<std::size_t>(x)];
+                    if (x < span.begin || x >= span.end) {
+                        touched += got != 0x12345678u;
+                        continue;
+                    }
+                    const BlendTap& tap = c.taps[static_cast<std::size_t>(x)];
+                    wrong += got != blendPixel(rows[y * 320 + static_cast<std::size_t>(tap.first)],
+                                               rows[y * 320 + static_cast<std::size_t>(tap.second)], tap.weight);
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(touched, 0);
+        }
+    }
+}
+
 // --- the monitor's look --------------------------------------------------------
 
 namespace {
@@ -210,7 +260,7 @@ int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 
 TEST(CrtLook, EveryColourKeepsItsAverage)
 {
-    for (const int lines : {720, 960, 1080, 1440, 240}) {
+    for (const int lines : {720, 800, 960, 1080, 1440, 2160, 600, 480, 240, 150}) {
         for (const int level : {0, 1, 30, 128, 200, 254, 255}) {
             const std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(level) << 16 |
                                          static_cast<std::uint32_t>(level / 2) << 8 | static_cast<std::uint32_t>(255 - level);
@@ -225,25 +275,131 @@ TEST(CrtLook, EveryColourKeepsItsAverage)
     }
 }
 
-TEST(CrtLook, RowsAreBandsWithGapsThatBrightColoursFill)
+namespace {
+
+// The blue of one column of a picture drawn from a frame of one blue level, line by line.
+std::vector<int> lineProfile(int level, int lines)
 {
-    // 1440 lines: 7.2 for each screen row. The lines of row 100, dim and bright.
-    const auto rowLines = [](int level) {
-        const std::vector<std::uint32_t> picture =
-            crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), 1440);
-        std::vector<int> lines;
-        for (int y = 720; y < 727; ++y) lines.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
-        return lines;
-    };
+    const std::vector<std::uint32_t> picture =
+        crtPicture(std::vector<std::uint32_t>(320 * 200, 0xFF000000u | static_cast<std::uint32_t>(level)), lines);
+    std::vector<int> profile;
+    for (int y = 0; y < lines; ++y) profile.push_back(blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]));
+    return profile;
+}
+
+}  // namespace
+
+TEST(CrtLook, EachRowIsTwoThinScanlinesWithAFineGapAfterEach)
+{
+    // 1440 lines: 3.6 for each of the 400 scanlines, two of them to a screen row.
+    const int lines = 1440;
+    const std::vector<int> profile = lineProfile(60, lines);
+    const int peak = *std::max_element(profile.begin(), profile.end());
+    EXPECT_GT(peak, 60) << "the lines are no brighter than the colour";
+    std::vector<int> brightest, darkest;  // the lines where the profile peaks, and where it dips, top to bottom
+    const auto at = [&](int y) { return y < 0 || y >= lines ? -1 : profile[static_cast<std::size_t>(y)]; };
+    for (int y = 0; y < lines; ++y) {
+        if (at(y) > at(y - 1) && at(y) >= at(y + 1)) brightest.push_back(y);
+        if (y > 0 && y + 1 < lines && at(y) < at(y - 1) && at(y) <= at(y + 1)) darkest.push_back(y);
+    }
+    ASSERT_EQ(brightest.size(), 400u) << "not two bright lines to a screen row";
+    ASSERT_GE(darkest.size(), 399u) << "not a gap after every scanline";
+    for (int scanline = 0; scanline < 400; ++scanline) {
+        SCOPED_TRACE("scanline " + std::to_string(scanline) + " of row " + std::to_string(scanline / 2));
+        // The scanlines sit a quarter of one higher than the picture's
+        // lines: each bright line within a line of its scanline's centre,
+        // each gap of the scanline's lower edge.
+        const int bright = brightest[static_cast<std::size_t>(scanline)], dark = darkest[static_cast<std::size_t>(scanline)];
+        EXPECT_NEAR(bright + 0.5, (scanline + 0.25) * 3.6, 1.0);
+        EXPECT_GE(profile[static_cast<std::size_t>(bright)], peak * 0.85);
+        if (scanline == 399) continue;
+        EXPECT_NEAR(dark + 0.5, (scanline + 0.75) * 3.6, 1.0);
+        EXPECT_LT(profile[static_cast<std::size_t>(dark)] * 2, peak) << "no dark gap";
+    }
+    // The gaps are fine: more than half of each scanline is lit past half the peak.
+    const long lit = std::count_if(profile.begin(), profile.end(), [&](int v) { return 2 * v >= peak; });
+    EXPECT_GT(lit, lines / 2);
+    EXPECT_LT(lit, lines * 9 / 10);
+}
+
+TEST(CrtLook, BrightScanlinesWidenAndWhiteFillsTheGaps)
+{
     const auto widthAtHalf = [](const std::vector<int>& lines) {
         const int peak = *std::max_element(lines.begin(), lines.end());
         return std::count_if(lines.begin(), lines.end(), [&](int v) { return 2 * v >= peak; });
     };
-    const std::vector<int> dim = rowLines(60), bright = rowLines(220), white = rowLines(255);
-    EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
-    EXPECT_GT(*std::max_element(dim.begin(), dim.end()), 60) << "the band is no brighter than the colour";
-    EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the band does not widen with brightness";
-    EXPECT_GE(*std::min_element(white.begin(), white.end()), 245) << "white leaves a gap";
+    for (const int lines : {800, 1080, 1440, 2160}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        const std::vector<int> dim = lineProfile(60, lines), bright = lineProfile(220, lines), white = lineProfile(255, lines);
+        EXPECT_LT(*std::min_element(dim.begin(), dim.end()) * 3, *std::max_element(dim.begin(), dim.end())) << "no dark gap";
+        EXPECT_LT(widthAtHalf(dim), widthAtHalf(bright)) << "the scanlines do not widen with brightness";
+        // (The picture's first and last lines are the edges' gaps.)
+        EXPECT_GE(*std::min_element(white.begin() + 2, white.end() - 2), 245) << "white leaves a gap";
+    }
+}
+
+TEST(CrtLook, BelowTwoLinesAScanlineEveryRowGivesTheSameLightWithoutLines)
+{
+    for (const int lines : {799, 720, 600, 480, 400, 300, 240, 200}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        // A plain colour: every line alike, no scanlines beating against the picture's lines.
+        const std::vector<int> flat = lineProfile(130, lines);
+        EXPECT_EQ(*std::min_element(flat.begin(), flat.end()), 130);
+        EXPECT_EQ(*std::max_element(flat.begin(), flat.end()), 130);
+        // One row lit at a time: the light it gives the picture is the same for every row.
+        const CrtPlan plan = planCrt(lines);
+        std::vector<double> totals;
+        std::vector<std::uint32_t> glow, across, picture(320 * static_cast<std::size_t>(lines));
+        for (int row = 0; row < 200; ++row) {
+            std::vector<std::uint32_t> frame(320 * 200, 0xFF000000u);
+            std::fill_n(frame.begin() + row * 320, 320, 0xFF0000C8u);
+            blurForGlow(frame.data(), 320, glow, across);
+            drawCrt(plan, frame.data(), glow.data(), 320, picture.data(), 320 * 4);
+            double total = 0;
+            for (int y = 0; y < lines; ++y) total += blueOf(picture[static_cast<std::size_t>(y) * 320 + 7]);
+            totals.push_back(total);
+        }
+        const double expected = 200.0 * lines / 200;  // the row's light, 200, over its share of the lines
+        for (int row = 1; row < 199; ++row) EXPECT_NEAR(totals[static_cast<std::size_t>(row)], expected, expected * 0.03) << "row " << row;
+        // The edge rows go on beyond the picture's edges and give it a little more.
+        for (const int row : {0, 199}) EXPECT_NEAR(totals[static_cast<std::size_t>(row)], expected, expected * 0.1) << "row " << row;
+    }
+}
+
+TEST(CrtLook, EachColumnsEdgesAreSoftenedSlightly)
+{
+    for (const int width : {960, 1440, 1280, 2880}) {
+        SCOPED_TRACE(std::to_string(width) + " columns");
+        const std::vector<BlendTap> taps = crtColumns(width);
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(width));
+        // A black column 99 beside a white column 100 (blue 255): the picture's columns across the edge.
+        std::vector<int> light;
+        for (const BlendTap& tap : taps) {
+            const auto blue = [](int column) { return column >= 100 ? 255u : 0u; };
+            light.push_back(blueOf(blendPixel(blue(tap.first), blue(tap.second), tap.weight)));
+        }
+        const double perColumn = width / 320.0;
+        const int edge = static_cast<int>(std::lround(100 * perColumn));
+        const auto between = std::count_if(light.begin(), light.end(), [](int v) { return v > 0 && v < 255; });
+        EXPECT_GE(between, 2) << "a hard edge";
+        EXPECT_LE(between, static_cast<long>(std::ceil(0.6 * perColumn)) + 1) << "more than a slight softness";
+        EXPECT_TRUE(std::is_sorted(light.begin(), light.end()));
+        // The softness sits at the edge: dark to its left, lit to its right.
+        const int reach = static_cast<int>(std::ceil(CRT_SOFT_EDGE * perColumn)) + 1;
+        EXPECT_EQ(light[static_cast<std::size_t>(edge - reach)], 0);
+        EXPECT_EQ(light[static_cast<std::size_t>(edge + reach - 1)], 255);
+        // Each screen column's middle shows that column alone; its light is kept on average.
+        for (int column : {0, 37, 100, 319}) {
+            const BlendTap& middle = taps[static_cast<std::size_t>((column + 0.5) * perColumn)];
+            EXPECT_EQ(middle, (BlendTap{column, column, 0})) << "column " << column;
+        }
+        double share = 0;  // column 100's share of the picture's columns, in columns
+        for (const BlendTap& tap : taps) share += ((tap.first == 100) * (256 - tap.weight) + (tap.second == 100) * tap.weight) / 256.0;
+        EXPECT_NEAR(share, perColumn, 0.05 * perColumn);
+    }
+    // At one column for each there is no room to soften.
+    const std::vector<BlendTap> unscaled = crtColumns(320);
+    for (int x = 0; x < 320; ++x) EXPECT_EQ(unscaled[static_cast<std::size_t>(x)], (BlendTap{x, x, 0}));
 }
 
 TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
@@ -281,17 +437,30 @@ TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
         std::vector<Change> changes;
         int changedColour;  // -1: no colour changed
         std::vector<Rect> expected;
+        std::vector<Rect> halves;  // the changed part of each half tile, to make again
     } cases[] = {
-        {"nothing", {}, -1, {}},
-        {"one pixel", {{37, 21, 9}}, -1, {{37, 21, 1, 1}}},
-        {"two pixels in one tile", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}},
+        {"nothing", {}, -1, {}, {}},
+        {"one pixel", {{37, 21, 9}}, -1, {{37, 21, 1, 1}}, {{37, 21, 1, 1}}},
+        {"two pixels in one tile, one in each half", {{33, 17, 9}, {40, 22, 9}}, -1, {{33, 17, 8, 6}}, {{33, 17, 1, 1}, {40, 22, 1, 1}}},
+        {"two pixels in one half", {{33, 17, 9}, {38, 22, 9}}, -1, {{33, 17, 6, 6}}, {{33, 17, 6, 6}}},
         // Tiles 2 and 3 side by side, tile 5 apart, all in the second row of tiles.
-        {"tiles side by side", {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}}, -1, {{47, 9, 2, 4}, {85, 10, 1, 1}}},
-        {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
-        {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}},
+        {"tiles side by side",
+         {{47, 9, 9}, {48, 12, 9}, {85, 10, 9}},
+         -1,
+         {{47, 9, 2, 4}, {85, 10, 1, 1}},
+         {{47, 9, 1, 1}, {48, 12, 1, 1}, {85, 10, 1, 1}}},
+        // Each tile's first half changed, its second not: the tiles are still side by side.
+        {"tiles side by side, halves apart", {{32, 3, 9}, {50, 4, 9}}, -1, {{32, 3, 19, 2}}, {{32, 3, 1, 1}, {50, 4, 1, 1}}},
+        {"the last tile of a row, the first of the next",
+         {{319, 7, 9}, {0, 8, 9}},
+         -1,
+         {{319, 7, 1, 1}, {0, 8, 1, 1}},
+         {{319, 7, 1, 1}, {0, 8, 1, 1}}},
+        {"the same row, the next row of tiles", {{5, 7, 9}, {5, 8, 9}}, -1, {{5, 7, 1, 1}, {5, 8, 1, 1}}, {{5, 7, 1, 1}, {5, 8, 1, 1}}},
+        {"the last pixel", {{319, 199, 9}}, -1, {{319, 199, 1, 1}}, {{319, 199, 1, 1}}},
         // The frame's only pixels of index 4 look different when its colour changes.
-        {"a colour", {}, 4, {{100, 50, 1, 1}, {300, 190, 1, 1}}},
-        {"an index set to what it was", {{100, 50, 4}}, -1, {}},
+        {"a colour", {}, 4, {{100, 50, 1, 1}, {300, 190, 1, 1}}, {{100, 50, 1, 1}, {300, 190, 1, 1}}},
+        {"an index set to what it was", {{100, 50, 4}}, -1, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,7 +471,11 @@ TEST(ChangedTiles, EachTilesChangedPartJoinedWithTheChangedTilesBesideIt)
         for (const Change& change : c.changes) frame[static_cast<std::size_t>(change.y) * 320 + change.x] = change.index;
         bool changedColours[256] = {};
         if (c.changedColour >= 0) changedColours[c.changedColour] = true;
-        EXPECT_EQ(changedTiles(last.data(), frame.data(), c.changedColour >= 0 ? changedColours : nullptr), c.expected);
+        const bool* colours = c.changedColour >= 0 ? changedColours : nullptr;
+        EXPECT_EQ(changedTiles(last.data(), frame.data(), colours), c.expected);
+        const std::vector<Rect> halves = changedHalfTiles(last.data(), frame.data(), colours);
+        EXPECT_EQ(halves, c.halves);
+        EXPECT_EQ(joinedTiles(halves), c.expected);
     }
 }
 
@@ -314,10 +487,12 @@ TEST(ChangedTiles, AChangedPixelReachesWhatTheSmoothStepAndTheGlowBlendItInto)
     const PictureMaker crt = pictureMaker(layout, true, true);
     // Column 10 is texture columns 30-32; row 10 the lines whose taps take it: 35-39.
     EXPECT_EQ(textureReach(plain, {10, 10, 1, 1}), (Rect{30, 35, 3, 5}));
-    // With the glow a pixel lights its neighbours too: columns 27-35, and the rows around.
+    // With the monitor's look a pixel's softened edges reach a column
+    // further either side (29-33), and the glow lights its neighbours too,
+    // columns 9 and 11 with theirs: 26-36, and the rows around.
     const Rect lit = textureReach(crt, {10, 10, 1, 1});
-    EXPECT_EQ(lit.x, 27);
-    EXPECT_EQ(lit.width, 9);
+    EXPECT_EQ(lit.x, 26);
+    EXPECT_EQ(lit.width, 11);
     EXPECT_LE(lit.y, 32);
     EXPECT_GE(lit.y + lit.height, 43);
     // A shrunk picture leaves some of the frame's columns out altogether.

@@ -441,42 +441,54 @@ TEST_F(ScreensaverShow, DrawsIntoTheGivenWindow4To3CentredCrispAndFollowsItsSize
     }
 }
 
-// Each screen row of a 960 x 720 picture is 3.6 lines: with the monitor's
-// look the line at a row's centre is a bright band, the line across the
-// border of two rows a dark gap; the plain picture has no such gaps.
-TEST_F(ScreensaverShow, TheMonitorsLookDrawsEachRowAsABandWithADarkGap)
+// A VGA sent each of its 200 rows to the monitor as two scanlines. In a
+// picture 800 lines tall each scanline is two lines: with the monitor's
+// look the first of them is bright, the second a dark gap; the plain
+// picture has no such gaps. At 720 lines there is no room for scanlines:
+// the look then shows none, and no dark borders between the rows either.
+TEST_F(ScreensaverShow, TheMonitorsLookDrawsEachRowAsTwoScanlinesWhereThePictureHasRoom)
 {
     struct Case {
         bool crt;
-        double lowest, highest;  // what the bands' light may be against the gaps'
+        int width, height;
+        bool scanlines;          // compare the scanlines' lines with their gaps, else the rows' middles with their borders
+        double lowest, highest;  // what the one's light may be against the other's
     };
-    for (const Case c : {Case{false, 0.85, 1.15}, Case{true, 1.5, 1e9}}) {
-        SCOPED_TRACE(c.crt ? "--crt" : "plain");
-        const Window window = owner->make(960, 720);
+    for (const Case c : {Case{false, 1067, 800, true, 0.85, 1.15}, Case{true, 1067, 800, true, 1.5, 1e9},
+                         Case{false, 960, 720, false, 0.85, 1.15}, Case{true, 960, 720, false, 0.85, 1.15}}) {
+        SCOPED_TRACE(std::string(c.crt ? "--crt" : "plain") + " at " + std::to_string(c.height) + " lines");
+        const Window window = owner->make(c.width, c.height);
         std::vector<std::string> args = {"--fps", "20", "--window-id", std::to_string(window)};
         if (c.crt) args.push_back("--crt");
         auto child = start(args);
-        double bands = 0, gaps = 0;
-        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline && bands == 0;) {
+        double lit = 0, dark = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline && lit == 0;) {
             std::this_thread::sleep_for(200ms);
             const XServer::Picture shot = server->picture(window);
-            if (shot.width != 960 || shot.height != 720) continue;
+            if (shot.width != c.width || shot.height != c.height) continue;
             const auto light = [&](int line) {
                 double sum = 0;
-                for (int x = 0; x < 960; ++x) {
+                for (int x = 0; x < c.width; ++x) {
                     const std::uint32_t pixel = shot.at(x, line);
                     sum += (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF);
                 }
                 return sum;
             };
-            for (int row = 0; row < 199; ++row) {
-                bands += light((2 * row + 1) * 720 / 400);
-                gaps += light((row + 1) * 720 / 200);
+            if (c.scanlines) {
+                for (int scanline = 0; scanline < 400; ++scanline) {
+                    lit += light(2 * scanline);
+                    dark += light(2 * scanline + 1);
+                }
+            } else {
+                for (int row = 0; row < 199; ++row) {
+                    lit += light((2 * row + 1) * c.height / 400);
+                    dark += light((row + 1) * c.height / 200);
+                }
             }
         }
-        ASSERT_GT(bands, 0) << "the picture stayed black";
-        EXPECT_GE(bands / gaps, c.lowest);
-        EXPECT_LE(bands / gaps, c.highest);
+        ASSERT_GT(lit, 0) << "the picture stayed black";
+        EXPECT_GE(lit / dark, c.lowest);
+        EXPECT_LE(lit / dark, c.highest);
         child->signal(SIGTERM);
         const ChildResult result = waitAtMost(*child, 10s);
         EXPECT_EQ(result.exitCode, 128 + SIGTERM) << programErrors(result.err);
@@ -608,8 +620,8 @@ TEST(ScreensaverTiles, AfterEveryFrameTheWindowShowsWhatAWholeRedrawWould)
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     const Size screen{1280, 1024};
     // The window's size from the given frame on.
-    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 480}},   {120, {1000, 600}}, {240, {333, 250}},
-                                                      {360, {240, 180}}, {480, {900, 700}},  {600, {700, 1000}}};
+    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 480}},   {120, {1000, 600}}, {240, {333, 250}}, {360, {240, 180}},
+                                                      {480, {900, 700}}, {600, {700, 1000}}, {660, {1100, 850}}};
     for (const bool crt : {false, true}) {
         SCOPED_TRACE(crt ? "--crt" : "plain");
         Display* owner = XOpenDisplay(server.display().c_str());

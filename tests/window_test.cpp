@@ -1587,15 +1587,16 @@ std::vector<Window> windowsTitled(Display* display, const std::string& wanted)
 TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
 {
     if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    XServer server("1920x1440x24");
+    XServer server("2560x1600x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     Display* connection = XOpenDisplay(server.display().c_str());
     ASSERT_NE(connection, nullptr);
     // The window's size from the given frame on: whole multiples (the frame's
-    // own texture), a smooth step, and room for scanlines.
-    const std::vector<std::pair<long, Size>> sizes = {{1, {640, 400}}, {200, {700, 500}}, {400, {960, 720}}, {600, {333, 250}}};
+    // own texture), a smooth step, too few lines for scanlines and room for them.
+    const std::vector<std::pair<long, Size>> sizes = {
+        {1, {640, 400}}, {200, {700, 500}}, {400, {960, 720}}, {500, {1280, 800}}, {600, {333, 250}}};
     for (const bool crt : {false, true}) {
         SCOPED_TRACE(crt ? "--crt" : "plain");
         front::FrontendSettings settings;
@@ -1623,7 +1624,7 @@ TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
                 if (frame != pc.frameNumber) continue;
                 size = next;
                 changed.placeWindow({0, 0, size.width, size.height});
-                whole.placeWindow({960, 0, size.width, size.height});  // beside it, uncovered
+                whole.placeWindow({1280, 0, size.width, size.height});  // beside it, uncovered
                 for (const auto deadline = std::chrono::steady_clock::now() + 10s;
                      (server.size(*first) != std::make_pair(size.width, size.height) ||
                       server.size(other) != std::make_pair(size.width, size.height)) &&

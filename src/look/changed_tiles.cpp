@@ -1,6 +1,7 @@
 #include "look/changed_tiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "pc/vga.h"
@@ -12,27 +13,27 @@ namespace {
 constexpr int TILES_ACROSS = pc::SCREEN_WIDTH / TILE_WIDTH;
 constexpr int TILES_DOWN = pc::SCREEN_HEIGHT / TILE_HEIGHT;
 
-// The part of a tile that looks different, as a rectangle in the frame; of
-// no size when nothing in it does.
-Rect changedInTile(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours, int column, int row)
+constexpr int HALF_WIDTH = TILE_WIDTH / 2;
+constexpr int HALVES_ACROSS = pc::SCREEN_WIDTH / HALF_WIDTH;
+
+// Changed colours this few are looked for by comparing (vector code), more
+// by looking each pixel's colour up.
+constexpr int FEW_COLOURS = 8;
+
+// Which pixels of a line look different: 1 where one does, else 0.
+void differentPixels(const std::uint8_t* __restrict before, const std::uint8_t* __restrict now, const bool* changedColours,
+                     const std::uint8_t* fewColours, int fewCount, std::uint8_t* __restrict different)
 {
-    const int left = column * TILE_WIDTH, top = row * TILE_HEIGHT;
-    int fromX = TILE_WIDTH, toX = -1, fromY = TILE_HEIGHT, toY = -1;
-    for (int y = 0; y < TILE_HEIGHT; ++y) {
-        const std::size_t at = static_cast<std::size_t>(top + y) * pc::SCREEN_WIDTH + static_cast<std::size_t>(left);
-        const bool same = std::memcmp(last + at, frame + at, TILE_WIDTH) == 0;
-        if (same && !changedColours) continue;
-        for (int x = 0; x < TILE_WIDTH; ++x) {
-            const std::uint8_t index = frame[at + static_cast<std::size_t>(x)];
-            if (index == last[at + static_cast<std::size_t>(x)] && !(changedColours && changedColours[index])) continue;
-            fromX = std::min(fromX, x);
-            toX = std::max(toX, x);
-            fromY = std::min(fromY, y);
-            toY = y;
-        }
+    for (int x = 0; x < pc::SCREEN_WIDTH; ++x) different[x] = before[x] != now[x];
+    if (!changedColours) return;
+    if (fewCount > FEW_COLOURS) {
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) different[x] |= static_cast<std::uint8_t>(changedColours[now[x]]);
+        return;
     }
-    if (toX < 0) return {};
-    return {left + fromX, top + fromY, toX - fromX + 1, toY - fromY + 1};
+    for (int colour = 0; colour < fewCount; ++colour) {
+        const std::uint8_t index = fewColours[colour];
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) different[x] |= now[x] == index;
+    }
 }
 
 // The union of the spans that a range of the frame's lines take a part in.
@@ -51,22 +52,71 @@ Span reachOf(const std::vector<Span>& reach, int begin, int end)
 
 std::vector<Rect> changedTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours)
 {
+    return joinedTiles(changedHalfTiles(last, frame, changedColours));
+}
+
+std::vector<Rect> changedHalfTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours)
+{
+    std::uint8_t fewColours[FEW_COLOURS];
+    int fewCount = 0;
+    for (int index = 0; changedColours && index < pc::PALETTE_ENTRIES; ++index) {
+        if (!changedColours[index]) continue;
+        if (fewCount < FEW_COLOURS) fewColours[fewCount] = static_cast<std::uint8_t>(index);
+        ++fewCount;
+    }
     std::vector<Rect> parts;
+    std::uint8_t different[pc::SCREEN_WIDTH];
     for (int row = 0; row < TILES_DOWN; ++row) {
-        Rect run;  // changed tiles side by side: what changed in them, together
-        for (int column = 0; column <= TILES_ACROSS; ++column) {
-            const Rect changed = column < TILES_ACROSS ? changedInTile(last, frame, changedColours, column, row) : Rect{};
-            if (changed.width > 0 && run.width > 0) {
-                const int top = std::min(run.y, changed.y), bottom = std::max(run.y + run.height, changed.y + changed.height);
-                run = {run.x, top, changed.x + changed.width - run.x, bottom - top};
-            } else if (changed.width > 0) {
-                run = changed;
-            } else if (run.width > 0) {
-                parts.push_back(run);
-                run = {};
+        // Each half tile's changed part in this row of tiles, found line by line.
+        struct Found {
+            int fromX = HALF_WIDTH, toX = -1, fromY = TILE_HEIGHT, toY = -1;
+        } found[HALVES_ACROSS];
+        for (int y = 0; y < TILE_HEIGHT; ++y) {
+            const std::size_t at = static_cast<std::size_t>(row * TILE_HEIGHT + y) * pc::SCREEN_WIDTH;
+            differentPixels(last + at, frame + at, changedColours, fewColours, fewCount, different);
+            for (int half = 0; half < HALVES_ACROSS; ++half) {
+                const std::uint8_t* pixels = different + half * HALF_WIDTH;
+                std::uint64_t any = 0;
+                std::memcpy(&any, pixels, HALF_WIDTH);
+                if (any == 0) continue;
+                Found& part = found[half];
+                int first = 0, lastOne = HALF_WIDTH - 1;
+                while (!pixels[first]) ++first;
+                while (!pixels[lastOne]) --lastOne;
+                part.fromX = std::min(part.fromX, first);
+                part.toX = std::max(part.toX, lastOne);
+                part.fromY = std::min(part.fromY, y);
+                part.toY = y;
             }
         }
+        for (int half = 0; half < HALVES_ACROSS; ++half) {
+            const Found& part = found[half];
+            if (part.toX < 0) continue;
+            parts.push_back(
+                {half * HALF_WIDTH + part.fromX, row * TILE_HEIGHT + part.fromY, part.toX - part.fromX + 1, part.toY - part.fromY + 1});
+        }
     }
+    return parts;
+}
+
+std::vector<Rect> joinedTiles(const std::vector<Rect>& halfTiles)
+{
+    std::vector<Rect> parts;
+    Rect run;          // changed tiles side by side: what changed in them, together
+    int runTile = -1;  // the run's last tile, counted row of tiles after row of tiles
+    for (const Rect& changed : halfTiles) {
+        const int tile = changed.y / TILE_HEIGHT * TILES_ACROSS + changed.x / TILE_WIDTH;
+        const bool beside = tile == runTile || (tile == runTile + 1 && tile % TILES_ACROSS != 0);
+        if (run.width > 0 && beside) {
+            const int top = std::min(run.y, changed.y), bottom = std::max(run.y + run.height, changed.y + changed.height);
+            run = {run.x, top, changed.x + changed.width - run.x, bottom - top};
+        } else {
+            if (run.width > 0) parts.push_back(run);
+            run = changed;
+        }
+        runTile = tile;
+    }
+    if (run.width > 0) parts.push_back(run);
     return parts;
 }
 

@@ -23,6 +23,15 @@ constexpr int TILE_HEIGHT = 8;
 // 256 flags, or none when no colour changed).
 std::vector<Rect> changedTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours);
 
+// The same found finer, for making again no more than has to be: the
+// changed part of each half of a tile (8 x 8 pixels), none joined, row of
+// tiles after row of tiles, left to right.
+std::vector<Rect> changedHalfTiles(const std::uint8_t* last, const std::uint8_t* frame, const bool* changedColours);
+
+// changedHalfTiles' parts joined as changedTiles joins them: fewer parts
+// to send, each covering what changed in a run of tiles side by side.
+std::vector<Rect> joinedTiles(const std::vector<Rect>& halfTiles);
+
 // The part of the maker's texture that the pixels of a part of the frame
 // take a part in; of no size when they take part in nothing.
 Rect textureReach(const PictureMaker& maker, const Rect& framePart);

@@ -12,18 +12,18 @@ namespace look {
 namespace {
 
 constexpr int LEVELS = 256;
-constexpr int STEPS = 256;  // samples of the beam's light across one row
-constexpr double NARROWEST_BAND = 0.18, BAND_WIDENING = 0.14;
+constexpr int STEPS = 256;  // samples of the beam's light across one scanline
+constexpr double NARROWEST_LINE = 0.22, LINE_WIDENING = 0.12;
 
-// For every intensity, the beam's light summed from the row's top: entry k
-// is the light of the first k / STEPS of the row.
+// For every intensity, the beam's light summed from the scanline's top:
+// entry k is the light of the first k / STEPS of the scanline.
 using BeamTable = std::array<std::array<double, STEPS + 1>, LEVELS>;
 
 BeamTable makeBeamTable()
 {
     BeamTable table{};
     for (int v = 0; v < LEVELS; ++v) {
-        const double target = v / 255.0, sigma = NARROWEST_BAND + BAND_WIDENING * target;
+        const double target = v / 255.0, sigma = NARROWEST_LINE + LINE_WIDENING * target;
         std::array<double, STEPS> shape{};
         for (int k = 0; k < STEPS; ++k) {
             const double d = (k + 0.5) / STEPS - 0.5;
@@ -34,7 +34,7 @@ BeamTable makeBeamTable()
             for (const double s : shape) sum += std::min(1.0, gain * s);
             return sum / STEPS;
         };
-        // The gain that gives the row its intensity on average; the light
+        // The gain that gives the scanline its intensity on average; the light
         // only grows with it.
         double low = 0, high = 1e6;
         for (int step = 0; step < 80 && v > 0; ++step) {
@@ -94,36 +94,84 @@ CrtPlan planCrt(int lines)
     };
     for (int v = 0; v < LEVELS; ++v) plan.glowShare.push_back(share(v * CRT_GLOW));
 
-    const bool scanlines = lines >= CRT_LINES_PER_ROW * pc::SCREEN_HEIGHT;
     // The glow, blurred already, is stretched as the plain picture is.
     const std::vector<BlendTap> smooth = linearTaps(pc::SCREEN_HEIGHT, std::max(1, lines / pc::SCREEN_HEIGHT), lines);
-    const std::vector<BlendTap>& glow = smooth;
     for (int y = 0; y < lines; ++y) {
         CrtLine line;
-        line.glow = glow[static_cast<std::size_t>(y)];
-        if (!scanlines) {
+        line.glow = smooth[static_cast<std::size_t>(y)];
+        if (lines >= CRT_LEAST_LINES) {
+            // The line covers the scanlines from top to bottom (in
+            // scanlines): part of one, or the end of one and the start of
+            // the next, of the same screen row or of the next row. The
+            // scanlines sit a quarter of one higher than the lines, so that
+            // at two lines a scanline one line falls on the beam and the
+            // next on the gap (and not both on half of each).
+            const double top = static_cast<double>(y) * CRT_SCANLINES / lines + 0.25,
+                         bottom = top + static_cast<double>(CRT_SCANLINES) / lines;
+            const int scanline = std::min(static_cast<int>(top), CRT_SCANLINES - 1);
+            const double split = std::min(bottom, static_cast<double>(scanline + 1)), height = bottom - top;
+            const auto part = [&](int v, int of, double from, double to) {
+                return beamLight(v, from - of, to - of) * (to - from) / height;
+            };
+            const bool next = bottom > split && scanline + 1 < CRT_SCANLINES;
+            line.first = line.second = scanline / 2;
+            if (!next) {
+                line.firstTable = addTable([&](int v) { return part(v, scanline, top, split); });
+            } else if ((scanline + 1) / 2 == line.first) {
+                line.firstTable = addTable([&](int v) { return part(v, scanline, top, split) + part(v, scanline + 1, split, bottom); });
+            } else {
+                line.second = (scanline + 1) / 2;
+                line.firstTable = addTable([&](int v) { return part(v, scanline, top, split); });
+                line.secondTable = addTable([&](int v) { return part(v, scanline + 1, split, bottom); });
+            }
+        } else if (lines >= pc::SCREEN_HEIGHT) {
+            // The rows' average light over a stretch of whole lines about
+            // half a row tall (at most one row), centred on the line: as
+            // many stretches cover every point of the rows, so every row
+            // gives the picture the same light. Beyond the picture's edges
+            // the edge rows go on.
+            const int span = std::min((lines + CRT_SCANLINES - 1) / CRT_SCANLINES, lines / pc::SCREEN_HEIGHT);
+            const double pitch = static_cast<double>(pc::SCREEN_HEIGHT) / lines, reach = span * pitch, centre = (y + 0.5) * pitch;
+            const double from = centre - reach / 2, to = centre + reach / 2;
+            const auto rowAt = [](double at) { return std::clamp(static_cast<int>(std::floor(at)), 0, pc::SCREEN_HEIGHT - 1); };
+            line.first = rowAt(from);
+            line.second = rowAt(std::nextafter(to, from));
+            const double firstShare = line.second == line.first ? 1.0 : (line.first + 1 - from) / reach;
+            line.firstTable = addTable([&](int v) { return v / 255.0 * firstShare; });
+            if (line.second != line.first) line.secondTable = addTable([&](int v) { return v / 255.0 * (1 - firstShare); });
+        } else {
+            // Fewer lines than rows: the plain picture's smooth step.
             const BlendTap& tap = smooth[static_cast<std::size_t>(y)];
             line.first = tap.first;
             line.second = tap.second;
             line.firstTable = addTable([&](int v) { return v / 255.0 * (256 - tap.weight) / 256; });
             line.secondTable = addTable([&](int v) { return v / 255.0 * tap.weight / 256; });
-            plan.lines.push_back(line);
-            continue;
-        }
-        // The line covers rows top to bottom (in rows): part of one row, or the end of one and the start of the next.
-        const double top = static_cast<double>(y) * pc::SCREEN_HEIGHT / lines,
-                     bottom = static_cast<double>(y + 1) * pc::SCREEN_HEIGHT / lines;
-        const int row = std::min(static_cast<int>(top), pc::SCREEN_HEIGHT - 1);
-        const double split = std::min(bottom, static_cast<double>(row + 1)), height = bottom - top;
-        line.first = line.second = row;
-        line.firstTable = addTable([&](int v) { return beamLight(v, top - row, split - row) * (split - top) / height; });
-        if (bottom > split && row + 1 < pc::SCREEN_HEIGHT) {
-            line.second = row + 1;
-            line.secondTable = addTable([&](int v) { return beamLight(v, 0, bottom - split) * (bottom - split) / height; });
         }
         plan.lines.push_back(line);
     }
     return plan;
+}
+
+std::vector<BlendTap> crtColumns(int width)
+{
+    std::vector<BlendTap> taps(static_cast<std::size_t>(std::max(width, 0)));
+    for (int x = 0; x < width; ++x) {
+        // The column's centre on the screen's columns, and how far into its column it is.
+        const double at = (x + 0.5) * pc::SCREEN_WIDTH / width;
+        const int column = std::min(static_cast<int>(at), pc::SCREEN_WIDTH - 1);
+        const double into = at - column;
+        // A pixel's edge softened: the average over CRT_SOFT_EDGE on either side of the centre.
+        BlendTap tap{column, column, 0};
+        if (into < CRT_SOFT_EDGE && column > 0) {
+            tap = {column - 1, column, static_cast<int>(std::lround((0.5 + into / (2 * CRT_SOFT_EDGE)) * 256))};
+        } else if (into > 1 - CRT_SOFT_EDGE && column + 1 < pc::SCREEN_WIDTH) {
+            tap = {column, column + 1, static_cast<int>(std::lround((into - (1 - CRT_SOFT_EDGE)) / (2 * CRT_SOFT_EDGE) * 256))};
+        }
+        if (tap.weight == 0) tap = {tap.first, tap.first, 0};
+        if (tap.weight == 256) tap = {tap.second, tap.second, 0};
+        taps[static_cast<std::size_t>(x)] = tap;
+    }
+    return taps;
 }
 
 void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across)
@@ -184,17 +232,20 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
             }
             return pixel;
         };
-        if (line.first == line.second && line.glow.weight == 0) {
-            // Most lines: inside one row, their glow from one row too.
-            for (std::size_t x = left; x < right; ++x) {
-                const std::uint32_t a = first[x], g = glowFirst[x];
-                std::uint32_t pixel = 0xFF000000u;
-                for (const int shift : {0, 8, 16}) {
-                    const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
-                    pixel |= std::min(sum >> 8, 255u) << shift;
-                }
-                pixels[x] = pixel;
+        // Most lines are inside one row: the light of that row alone.
+        const auto oneRow = [&](std::uint32_t a, std::uint32_t g) {
+            std::uint32_t pixel = 0xFF000000u;
+            for (const int shift : {0, 8, 16}) {
+                const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+                pixel |= std::min(sum >> 8, 255u) << shift;
             }
+            return pixel;
+        };
+        if (line.first == line.second && line.glow.weight == 0) {
+            for (std::size_t x = left; x < right; ++x) pixels[x] = oneRow(first[x], glowFirst[x]);
+        } else if (line.first == line.second) {
+            for (std::size_t x = left; x < right; ++x)
+                pixels[x] = oneRow(first[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
         } else {
             for (std::size_t x = left; x < right; ++x)
                 pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));

@@ -1,18 +1,26 @@
-// The look of a VGA monitor of the time (--crt): each of the 200 screen rows
-// drawn by the beam as a bright band with a dark gap to the next, the band
-// wider the brighter the colour (a bright beam spreads and fills the gap),
-// and a slight glow of the phosphor around what is lit. Every colour keeps
-// its average: what the gap loses, the band and the glow gain. Drawn on the
-// CPU into the picture's texture, as tall as the picture; the frame, frame
-// logs, recordings and screenshots stay the exact picture.
+// The look of a VGA monitor of the time (--crt). The card sent its 200-line
+// graphics twice over: each screen row reached the monitor as two thin
+// scanlines of its 400 at 31.5 kHz, with a fine dark gap after each, the
+// line wider the brighter the colour (a bright beam spreads and fills the
+// gap); the analogue picture was slightly soft across, and the phosphor
+// glowed a little around what was lit. Every colour keeps its average:
+// what the gaps lose, the lines and the glow gain. Drawn on the CPU into
+// the picture's texture, as tall and as wide as the picture; the frame,
+// frame logs, recordings and screenshots stay the exact picture.
 //
-// The beam's light across one row, at distance d from the row's centre (in
-// rows), for an intensity v from 0 to 1:
-//     min(1, gain(v) * exp(-d^2 / (2 sigma(v)^2))),  sigma(v) = 0.18 + 0.14 v,
-// with gain(v) such that its average over the row is v. Each line of the
-// picture shows the beam's light averaged over the part of the rows it
-// covers, times 0.8, plus 0.2 times the glow: the frame blurred by
-// [1 2 1] / 4 across and down, stretched as the plain picture is.
+// The beam's light across one scanline, at distance d from its centre (in
+// scanlines), for an intensity v from 0 to 1:
+//     min(1, gain(v) * exp(-d^2 / (2 sigma(v)^2))),  sigma(v) = 0.22 + 0.12 v,
+// with gain(v) such that its average over the scanline is v. Each line of
+// the picture shows the beam's light averaged over the part of the
+// scanlines it covers, times 0.8, plus 0.2 times the glow: the frame
+// blurred by [1 2 1] / 4 across and down, stretched as the plain picture is.
+// A picture of fewer than two lines for each scanline cannot show them
+// without beating against its own lines: there each line shows the rows'
+// average light over a stretch of the rows about half a row tall, so that
+// every row gives the picture the same light. Across, each pixel's edges
+// are softened over 0.6 of a screen column, where the picture is drawn at
+// its full width.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +32,14 @@ namespace look {
 
 constexpr double CRT_GLOW = 0.2;  // the glow's share of the light
 
-// Fewer picture lines than this for each screen row leave no room for a
-// gap: the picture is then drawn without scanlines, with its glow.
-constexpr int CRT_LINES_PER_ROW = 2;
+// The scanlines the monitor drew of the 200 screen rows, two of each.
+constexpr int CRT_SCANLINES = 400;
+
+// The fewest picture lines that show the scanlines: two lines for each.
+constexpr int CRT_LEAST_LINES = 2 * CRT_SCANLINES;
+
+// How far into a screen column its edge is softened, on either side (in columns).
+constexpr double CRT_SOFT_EDGE = 0.3;
 
 // One line of the picture: the screen rows it covers (the second only
 // where it covers two), the tables of its light for each of those rows'
@@ -48,8 +61,12 @@ struct CrtPlan {
 // For a picture this many lines tall.
 CrtPlan planCrt(int lines);
 
-// The beam's light, from 0 to 1, averaged over the part of a row from
-// `from` to `to` (in rows from its top, 0 to 1), for intensity v (0 to 255).
+// The picture's columns, `width` of them, each blended from the one or two
+// screen columns under it with their edges softened.
+std::vector<BlendTap> crtColumns(int width);
+
+// The beam's light, from 0 to 1, averaged over the part of a scanline from
+// `from` to `to` (in scanlines from its top, 0 to 1), for intensity v (0 to 255).
 double beamLight(int v, double from, double to);
 
 // The glow of the 200 rows of `rows` (width pixels each): blurred [1 2 1] / 4

@@ -61,6 +61,10 @@ PictureMaker pictureMaker(const PictureLayout& layout, bool crt, bool fullWidth)
         maker.plan.texture.width = layout.picture.width;
         maker.plan.columns = linearTaps(pc::SCREEN_WIDTH, layout.prescaleX, layout.picture.width);
     }
+    // The monitor's softness across is finer than a screen column: drawn
+    // wherever the texture is as wide as the picture. A texture 320 wide
+    // (whole multiples) keeps its columns sharp, for the graphics to repeat.
+    if (crt && !maker.plan.columns.empty()) maker.plan.columns = crtColumns(layout.picture.width);
     maker.crt = crt;
     if (crt) maker.crtPlan = planCrt(layout.picture.height);
 

@@ -34,6 +34,7 @@ bool needsPictureMaker(const PictureLayout& layout, bool crt);
 
 // With fullWidth the texture is as wide as the picture even where its width
 // is a whole multiple of 320 (for a front-end whose graphics repeat nothing).
+// The monitor's look is soft across only in a texture as wide as the picture.
 PictureMaker pictureMaker(const PictureLayout& layout, bool crt, bool fullWidth = false);
 
 // The 320 x 200 frame (0xAARRGGBB) made into the texture's rows, pitchBytes apart.

@@ -46,18 +46,50 @@ void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, s
     blendColumns(plan, rows, count, wide, pitchBytes, {0, static_cast<int>(plan.columns.size())});
 }
 
+namespace {
+
+// Columns are blended this many at a time: their pixels gathered into a
+// run of each tap's two pixels, then blended byte by byte with each
+// column's share, a loop the compiler turns into vector code.
+constexpr int RUN = 256;
+
+// A run of opaque pixels blended from two, each with its own share (in
+// 256ths, given for each byte): blendPixel's result byte by byte.
+void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, const std::uint16_t* __restrict shares,
+              std::uint32_t* __restrict line, std::size_t width)
+{
+    const auto* a = reinterpret_cast<const std::uint8_t*>(first);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(second);
+    auto* out = reinterpret_cast<std::uint8_t*>(line);
+    for (std::size_t i = 0; i < width * 4; ++i)
+        out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * (256 - shares[i]) + b[i] * shares[i] + 128) >> 8);
+}
+
+}  // namespace
+
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns)
 {
-    auto* out = reinterpret_cast<unsigned char*>(wide);
     const BlendTap* taps = plan.columns.data();
-    for (int y = 0; y < count; ++y) {
-        const std::uint32_t* row = rows + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
-        auto* line = reinterpret_cast<std::uint32_t*>(out);
-        for (int x = columns.begin; x < columns.end; ++x) {
-            const BlendTap& tap = taps[x];
-            line[x] = tap.weight == 0 ? row[tap.first] : blendPixel(row[tap.first], row[tap.second], tap.weight);
+    alignas(64) std::uint32_t firsts[RUN], seconds[RUN];
+    alignas(64) std::uint16_t shares[RUN * 4], firstColumn[RUN], secondColumn[RUN];
+    for (int from = columns.begin; from < columns.end; from += RUN) {
+        const int width = std::min(RUN, columns.end - from);
+        for (int x = 0; x < width; ++x) {
+            const BlendTap& tap = taps[from + x];
+            firstColumn[x] = static_cast<std::uint16_t>(tap.first);
+            secondColumn[x] = static_cast<std::uint16_t>(tap.second);
+            for (int channel = 0; channel < 4; ++channel) shares[4 * x + channel] = static_cast<std::uint16_t>(tap.weight);
         }
-        out += pitchBytes;
+        auto* out = reinterpret_cast<unsigned char*>(wide);
+        for (int y = 0; y < count; ++y) {
+            const std::uint32_t* row = rows + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
+            for (int x = 0; x < width; ++x) {
+                firsts[x] = row[firstColumn[x]];
+                seconds[x] = row[secondColumn[x]];
+            }
+            blendRun(firsts, seconds, shares, reinterpret_cast<std::uint32_t*>(out) + from, static_cast<std::size_t>(width));
+            out += pitchBytes;
+        }
     }
 }
 

@@ -99,10 +99,11 @@ constexpr Option table[] = {
      "Show square pixels instead of 4:3",
      "Show square pixels (320 × 200 in shape) instead of 4:3.", OFF_PAGE},
     {"--crt", "", None, "", WindowAndScreensaver, 0, false, 0, 0,
-     "Show the picture as a VGA monitor did: scanlines and a slight glow",
-     "Show the window (or the screensaver) as a VGA monitor of the time did: each screen row a bright band with a dark gap, "
-     "the band wider the brighter its colour, and a slight glow; colours keep their average. Frame logs, recordings and "
-     "screenshots keep the exact picture.", PAGE_SWITCH},
+     "Show the picture as a VGA monitor did: two fine scanlines a row",
+     "Show the window (or the screensaver) as a VGA monitor of the time did: each of the 200 screen rows as two thin "
+     "scanlines, a fine dark gap after each (bright colours fill it), a little soft across, with a slight glow; colours "
+     "keep their average. The scanlines need a picture at least 800 lines tall; a smaller one is only softened. Frame "
+     "logs, recordings and screenshots keep the exact picture.", PAGE_SWITCH},
 
     // --- help and version ---
     {"--help", "-h", None, "", HelpAndVersion, 0, false, 0, 0,

@@ -1,7 +1,8 @@
-// The monitor's look in the page (?crt=1, the CRT button): scanlines at the
-// 200-line pitch in the real pixels of the picture's box, the colours of the
-// plain picture on average, and the exact picture in everything the page
-// keeps (the frame log, the replay link, the GIF, the PNG).
+// The monitor's look in the page (?crt=1, the CRT button): two scanlines
+// for each of the 200 rows in the real pixels of the picture's box where it
+// has room for them, softened without lines where it has not, the colours
+// of the plain picture on average, and the exact picture in everything the
+// page keeps (the frame log, the replay link, the GIF, the PNG).
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -37,28 +38,40 @@ function measure(shot) {
   return { mean: mean.map((sum) => sum / (shot.width * shot.height)), lines };
 }
 
+// In a picture 800 lines tall each of the 400 scanlines is two lines, the
+// first on the beam, the second on the gap after it: the brightness of the
+// first lines against that of the second.
+function scanlinesOverGaps(lines) {
+  let [lit, dark] = [0, 0];
+  lines.forEach((value, y) => {
+    if (y % 2 === 0) lit += value;
+    else dark += value;
+  });
+  return lit / dark;
+}
+
 // The brightness of the lines through the middle of the screen rows against
 // that of the lines between two rows, on a picture `rows` screen rows tall.
-function bandsOverGaps(lines, rows) {
-  let [bands, gaps, bandCount, gapCount] = [0, 0, 0, 0];
+function rowsOverBorders(lines, rows) {
+  let [middles, borders, middleCount, borderCount] = [0, 0, 0, 0];
   lines.forEach((value, y) => {
     const inRow = (((y + 0.5) * rows) / lines.length) % 1;  // 0.5: the row's centre
-    if (Math.abs(inRow - 0.5) < 0.2) [bands, bandCount] = [bands + value, bandCount + 1];
-    if (Math.abs(inRow - 0.5) > 0.35) [gaps, gapCount] = [gaps + value, gapCount + 1];
+    if (Math.abs(inRow - 0.5) < 0.2) [middles, middleCount] = [middles + value, middleCount + 1];
+    if (Math.abs(inRow - 0.5) > 0.35) [borders, borderCount] = [borders + value, borderCount + 1];
   });
-  return bands / bandCount / (gaps / gapCount);
+  return middles / middleCount / (borders / borderCount);
 }
 
 describe('the monitor\'s look', () => {
   test('scanlines in the real pixels of the box, the plain colours on average; the button takes the look off at once, even paused', async () => {
-    const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+    const context = await browser.newContext({ viewport: { width: 1067, height: 800 } });
     const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);
     await page.waitForFunction(() => window.verluhe.framesDrawn >= 300);
     await page.evaluate(() => window.verluhe.pause());
     const heldAt = await paused(page);
     assert.equal(await page.evaluate(() => window.verluhe.crt), true);
     assert.equal(await page.getAttribute('#crt', 'aria-pressed'), 'true');
-    assert.deepEqual(await canvasSize(page), [320, 720], '720 lines of the box, columns three times each');
+    assert.deepEqual(await canvasSize(page), [1067, 800], 'the box\'s 800 lines and its columns, softened across');
     const crt = measure(await pictureShot(page));
 
     await page.evaluate(() => document.getElementById('crt').click());
@@ -67,14 +80,28 @@ describe('the monitor\'s look', () => {
     assert.equal(await page.getAttribute('#crt', 'aria-pressed'), 'false');
     const plain = measure(await pictureShot(page));
 
-    const crtRatio = bandsOverGaps(crt.lines, 200);
-    const plainRatio = bandsOverGaps(plain.lines, 200);
-    assert.ok(crtRatio > 1.5, `bands ${crtRatio.toFixed(2)} times as bright as the gaps between them`);
-    assert.ok(plainRatio < 1.1, `the plain picture has no scanlines (${plainRatio.toFixed(2)})`);
+    const crtRatio = scanlinesOverGaps(crt.lines);
+    const plainRatio = scanlinesOverGaps(plain.lines);
+    assert.ok(crtRatio > 1.5, `scanlines ${crtRatio.toFixed(2)} times as bright as the gaps after them`);
+    assert.ok(plainRatio < 1.1 && plainRatio > 0.9, `the plain picture has no scanlines (${plainRatio.toFixed(2)})`);
     for (let c = 0; c < 3; c += 1) {
       assert.ok(Math.abs(crt.mean[c] - plain.mean[c]) <= 2, `channel ${c}: ${crt.mean[c].toFixed(2)} against ${plain.mean[c].toFixed(2)}`);
     }
     assert.ok(plain.mean[2] > 20, 'a picture with something in it');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('in a box too small for scanlines the look has none, nor dark borders between the rows', async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+    const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 300);
+    await page.evaluate(() => window.verluhe.pause());
+    await paused(page);
+    assert.deepEqual(await canvasSize(page), [320, 720], 'columns three times each');
+    const crt = measure(await pictureShot(page));
+    const ratio = rowsOverBorders(crt.lines, 200);
+    assert.ok(ratio > 0.9 && ratio < 1.1, `the rows' middles ${ratio.toFixed(2)} times as bright as their borders`);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -132,28 +132,36 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     if (showingPicture) {
         window::convertPalette(vga.dac, colours_);
         const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
-        std::vector<look::Rect> parts;
+        // What is made again (each half tile's change on its own: no more
+        // than has to be), and what is put (the tiles side by side joined:
+        // fewer requests; what they cover besides stands as it was).
+        std::vector<look::Rect> made, put;
         if (imageStale_) {
             window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
-            parts.push_back(whole);
+            made.push_back(whole);
+            put.push_back(whole);
         } else {
             std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
             bool coloursChanged = false;
             for (std::size_t index = 0; index < colours_.size(); ++index)
                 coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
-            const std::vector<look::Rect> tiles =
-                look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr);
-            // Every changed tile first: a part made again reads its neighbours' pixels too.
-            for (const look::Rect& changed : tiles)
+            const std::vector<look::Rect> halves =
+                look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr);
+            // Every changed part first: a part made again reads its neighbours' pixels too.
+            for (const look::Rect& changed : halves)
                 window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);
-            for (const look::Rect& changed : tiles) {
+            for (const look::Rect& changed : halves) {
                 const look::Rect part = look::textureReach(picture_, changed);
-                if (part.width > 0) parts.push_back(part);
+                if (part.width > 0) made.push_back(part);
+            }
+            for (const look::Rect& changed : look::joinedTiles(halves)) {
+                const look::Rect part = look::textureReach(picture_, changed);
+                if (part.width > 0) put.push_back(part);
             }
         }
-        for (const look::Rect& part : parts)
+        for (const look::Rect& part : made)
             look::makePicturePart(picture_, frame_.data(), part, image_->pixels(), image_->pitchPixels() * 4);
-        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, windowStale_ ? std::vector<look::Rect>{whole} : parts);
+        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, windowStale_ ? std::vector<look::Rect>{whole} : put);
         lastMemory_ = vga.displayMemory;
         lastColours_ = colours_;
         imageStale_ = windowStale_ = false;
