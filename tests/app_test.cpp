@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <sstream>
 #include <thread>
 
 #include "app/heap_setting.h"
@@ -107,8 +108,17 @@ struct StandInFfmpeg {
     }
 };
 
-// Whether the process runs the program called `name` (its command name, as the kernel keeps it).
-bool processRuns(pid_t pid, const std::string& name) { return readWholeFile("/proc/" + std::to_string(pid) + "/comm") == name + "\n"; }
+// Whether the process, or a child of it, runs the program called `name`
+// (its command name, as the kernel keeps it).
+bool processRuns(pid_t pid, const std::string& name)
+{
+    const std::string process = "/proc/" + std::to_string(pid);
+    if (readWholeFile(process + "/comm") == name + "\n") return true;
+    std::istringstream children(readWholeFile(process + "/task/" + std::to_string(pid) + "/children"));
+    for (pid_t child = 0; children >> child;)
+        if (readWholeFile("/proc/" + std::to_string(child) + "/comm") == name + "\n") return true;
+    return false;
+}
 
 bool processGone(pid_t pid)
 {
@@ -640,6 +650,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         std::vector<std::string> messages;  // {} stands for the video's name
         double atLeast, below;              // seconds from what was done to the end
         std::string stallSeconds;           // VERLUHE_FFMPEG_STALL_SECONDS; empty: not set
+        std::string reached;                // the program the stand-in (or its child) runs once it is where the case acts
     } cases[] = {
         {"stops reading, SIGTERM",
          "exec sleep 600",
@@ -650,7 +661,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
          0,
          1,
-         ""},
+         "",
+         "sleep"},
         {"stops reading, SIGINT",
          "exec sleep 600",
          {"--fps", "70"},
@@ -660,7 +672,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {notMade + "ffmpeg stopped reading its frames and was ended"},
          0,
          1,
-         ""},
+         "",
+         "sleep"},
         // Takes every frame, then never finishes: the run has ended by its bound, the signal cuts the wait short.
         {"finishes slowly, SIGTERM",
          "cat >/dev/null\nexec sleep 600",
@@ -671,7 +684,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"},
          0,
          1,
-         ""},
+         "",
+         "sleep"},
         // A stand-in that ignores SIGTERM, as a hung program may: it is made to end.
         {"stops reading and ignores SIGTERM, SIGTERM",
          "trap '' TERM\nexec sleep 600",
@@ -682,7 +696,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
          0,
          1.5,
-         ""},
+         "",
+         "sleep"},
         {"finishes slowly and ignores SIGTERM, SIGTERM",
          "trap '' TERM\ncat >/dev/null\nexec sleep 600",
          {"--max-frames", "20"},
@@ -692,7 +707,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {notMade + "a signal ended ffmpeg before it had finished", "verluhe: stopped after 20 frames"},
          0,
          1.5,
-         ""},
+         "",
+         "sleep"},
         // The stall's deadline, shortened for the test, is kept to: not cut short, not overrun.
         {"stops reading, no signal",
          "exec sleep 600",
@@ -703,7 +719,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds"},
          1.9,
          3,
-         "2"},
+         "2",
+         ""},
         {"stops reading and ignores SIGTERM, no signal",
          "trap '' TERM\nexec sleep 600",
          {"--fps", "70"},
@@ -713,7 +730,22 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds"},
          1.9,
          3,
-         "2"},
+         "2",
+         ""},
+        // Takes every frame, then never finishes however its input ends: the
+        // signal comes while it is taking frames, and the run, ending on it,
+        // does not wait for ffmpeg beyond the grace.
+        {"takes every frame, never finishes and ignores SIGTERM, SIGTERM",
+         "trap '' TERM\ncat >/dev/null\nexec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTheRun,
+         SIGTERM,
+         128 + SIGTERM,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: terminated by signal 15"},
+         0,
+         1.5,
+         "",
+         "cat"},
         {"dies",
          "exec cat >/dev/null",
          {"--fps", "70"},
@@ -723,7 +755,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          {"verluhe: ffmpeg failed making video {}: ffmpeg was killed by signal 9 (Killed)"},
          0,
          5,
-         ""},
+         "",
+         "cat"},
     };
     for (const auto& c : cases) {
         const fs::path dir = freshTempDir("endings-encoder");
@@ -737,11 +770,8 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         Child child(withBinary(args), environment);
         const pid_t encoder = ffmpeg.pid();
         ASSERT_GT(encoder, 0) << c.name;
-        // The stand-in's last step is the program it execs: once that runs, the encoder is where the case wants it.
-        if (c.then != Then::Wait) {
-            const std::size_t execAt = c.encoder.rfind("exec ") + 5;
-            const std::string program = c.encoder.substr(execAt, c.encoder.find(' ', execAt) - execAt);
-            ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, program); }, 10s)) << c.name;
+        if (!c.reached.empty()) {
+            ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, c.reached); }, 10s)) << c.name;
         }
         if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
         if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);

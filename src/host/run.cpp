@@ -51,6 +51,7 @@ void Run::prepareRound(pc::Pc& pc, bool firstRound, long framesSoFar)
 
 int Run::play()
 {
+    pc::forgetSignalsActedOn();
     try {
         if (plan_.makeFrontend) frontend_ = plan_.makeFrontend(controls_);
     } catch (const StartFault& fault) {

@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> interruptNoted{false};
 std::atomic<int> terminationNoted{0};
+std::atomic<bool> signalActedOn{false};
 
 // Runs the chain: the handler in the slot is taken out and called until the
 // slot stays empty.
@@ -25,6 +26,7 @@ void runExitChain(Pc& pc)
 void takeTermination(Pc& pc)
 {
     if (const int signalNumber = terminationNoted.exchange(0)) {
+        signalActedOn = true;
         pc.endingSignal = signalNumber;
         stopRun(pc, 128 + signalNumber, "terminated by signal " + std::to_string(signalNumber));
     }
@@ -50,7 +52,10 @@ void guarded(Pc& pc, Action action)
 void takeHostSignals(Pc& pc)
 {
     takeTermination(pc);
-    if (interruptNoted.exchange(false)) pressBreak(pc.keyboard);
+    if (interruptNoted.exchange(false)) {
+        signalActedOn = true;
+        pressBreak(pc.keyboard);
+    }
 }
 
 void pollKeyboard(Pc& pc)
@@ -193,12 +198,14 @@ int runProgram(Pc& pc, void (*program)(Pc&))
 
 void noteInterruptSignal() { interruptNoted = true; }
 void noteTerminationSignal(int signalNumber) { terminationNoted = signalNumber; }
-bool hostSignalNoted() { return interruptNoted || terminationNoted != 0; }
+bool hostSignalNoted() { return interruptNoted || terminationNoted != 0 || signalActedOn; }
+void forgetSignalsActedOn() { signalActedOn = false; }
 
 void clearHostSignals()
 {
     interruptNoted = false;
     terminationNoted = 0;
+    signalActedOn = false;
 }
 
 }  // namespace pc

@@ -83,7 +83,11 @@ int runProgram(Pc& pc, void (*program)(Pc&));
 void noteInterruptSignal();
 void noteTerminationSignal(int signalNumber);
 void clearHostSignals();
-// Whether a signal has been noted that the PC has not yet acted on.
+// Whether a signal asks the host to hurry: one noted that the PC has not
+// yet acted on, or one it has acted on, whose run is ending (its recordings
+// finishing must not wait on a stuck encoder either).
 bool hostSignalNoted();
+// A new run starts: what an earlier run acted on is over.
+void forgetSignalsActedOn();
 
 }  // namespace pc
