@@ -122,16 +122,18 @@ void makePicturePart(PictureMaker& maker, const std::uint32_t* screen, const Rec
                      pitchBytes, columns);
         return;
     }
-    const std::uint32_t* rows = screen;
-    if (widened) {
-        const std::size_t width = static_cast<std::size_t>(plan.texture.width);
-        maker.wide.resize(width * pc::SCREEN_HEIGHT);
-        const Span screenRows = tapsReach(plan.rows, lines);
-        blendColumns(plan, screen + static_cast<std::size_t>(screenRows.begin) * pc::SCREEN_WIDTH, screenRows.end - screenRows.begin,
-                     maker.wide.data() + static_cast<std::size_t>(screenRows.begin) * width, static_cast<int>(width * 4), columns);
-        rows = maker.wide.data();
+    if (!widened) {
+        blendRows(plan, screen, texture, pitchBytes, lines, columns);
+        return;
     }
-    blendRows(plan, rows, texture, pitchBytes, lines, columns);
+    // The part's screen rows with their columns blended, held together
+    // (small enough to stay in the cache), then blended into the lines.
+    const Span screenRows = tapsReach(plan.rows, lines);
+    const int rowCount = screenRows.end - screenRows.begin;
+    maker.wide.resize(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(part.width));
+    blendColumns(plan, screen + static_cast<std::size_t>(screenRows.begin) * pc::SCREEN_WIDTH, rowCount, maker.wide.data(), part.width * 4,
+                 columns, part.x);
+    blendRowsOf(plan, {maker.wide.data(), part.width, screenRows.begin, part.x}, texture, pitchBytes, lines, columns);
 }
 
 }  // namespace look

@@ -69,6 +69,12 @@ void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __rest
 
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns)
 {
+    blendColumns(plan, rows, count, wide, pitchBytes, columns, 0);
+}
+
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns,
+                  int wideFirst)
+{
     const BlendTap* taps = plan.columns.data();
     alignas(64) std::uint32_t firsts[RUN], seconds[RUN];
     alignas(64) std::uint16_t shares[RUN * 4], firstColumn[RUN], secondColumn[RUN];
@@ -87,13 +93,16 @@ void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, s
                 firsts[x] = row[firstColumn[x]];
                 seconds[x] = row[secondColumn[x]];
             }
-            blendRun(firsts, seconds, shares, reinterpret_cast<std::uint32_t*>(out) + from, static_cast<std::size_t>(width));
+            blendRun(firsts, seconds, shares, reinterpret_cast<std::uint32_t*>(out) + (from - wideFirst), static_cast<std::size_t>(width));
             out += pitchBytes;
         }
     }
 }
 
 namespace {
+
+// How many lines ahead of the one written the picture's lines are fetched.
+constexpr int ROWS_AHEAD = 2;
 
 // A line of opaque pixels blended from two, blendPixel's result byte by
 // byte: each channel (opaque alpha too) in 16 bits, a loop the compiler
@@ -119,18 +128,29 @@ void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t
 
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns)
 {
-    const std::size_t width = static_cast<std::size_t>(plan.texture.width), left = static_cast<std::size_t>(columns.begin),
-                      count = static_cast<std::size_t>(columns.end - columns.begin);
+    blendRowsOf(plan, {source, plan.texture.width, 0, 0}, texture, pitchBytes, lines, columns);
+}
+
+void blendRowsOf(const BlendPlan& plan, const BlendSource& source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns)
+{
+    const std::size_t left = static_cast<std::size_t>(columns.begin), count = static_cast<std::size_t>(columns.end - columns.begin);
+    const auto sourceRow = [&](int row) {
+        return source.pixels + static_cast<std::size_t>(row - source.firstRow) * static_cast<std::size_t>(source.pitchPixels) +
+               (left - static_cast<std::size_t>(source.firstColumn));
+    };
     auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes;
     for (int y = lines.begin; y < lines.end; ++y) {
         const BlendTap& tap = plan.rows[static_cast<std::size_t>(y)];
         auto* line = reinterpret_cast<std::uint32_t*>(out) + left;
-        const std::uint32_t* first = source + static_cast<std::size_t>(tap.first) * width + left;
+        // The lines a few ahead asked for now: they are written next, and
+        // mostly not in the cache, a picture being larger than it.
+        const auto* ahead = reinterpret_cast<const char*>(line) + ROWS_AHEAD * static_cast<std::ptrdiff_t>(pitchBytes);
+        for (std::size_t byte = 0; byte < count * 4 + 63; byte += 64) __builtin_prefetch(ahead + byte, 1);
+        const std::uint32_t* first = sourceRow(tap.first);
         if (tap.weight == 0) {
             std::memcpy(line, first, count * sizeof(std::uint32_t));
         } else {
-            const std::uint32_t* second = source + static_cast<std::size_t>(tap.second) * width + left;
-            blendLine(first, second, line, count, tap.weight);
+            blendLine(first, sourceRow(tap.second), line, count, tap.weight);
         }
         out += pitchBytes;
     }

@@ -50,12 +50,28 @@ BlendPlan planBlend(const PictureLayout& layout);
 // them, when told.
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes);
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns);
+// The same written apart from the texture: column wideFirst first.
+void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns,
+                  int wideFirst);
 
 // The 200 rows of `source` (plan.texture.width each) blended into the
 // texture's rows, pitchBytes apart; only the given lines and columns of the
 // texture, when told (`texture` still points at its first line).
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes);
 void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns);
+
+// Rows with their columns blended, held apart from the texture: the
+// pixels of row firstRow and column firstColumn first, pitchPixels apart.
+struct BlendSource {
+    const std::uint32_t* pixels = nullptr;
+    int pitchPixels = 0;
+    int firstRow = 0;
+    int firstColumn = 0;
+};
+
+// blendRows from rows held apart: source holds every row the lines' taps
+// take and every one of the columns.
+void blendRowsOf(const BlendPlan& plan, const BlendSource& source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns);
 
 // One pixel blended from two, the second's share in 256ths.
 inline std::uint32_t blendPixel(std::uint32_t a, std::uint32_t b, int weight)
