@@ -1356,7 +1356,10 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
 {
     startCompositor(2);
     auto child = start({"--fps", "20"});
-    ASSERT_TRUE(compositor->waitForWindow(title)) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
+    const std::optional<std::string> appId = compositor->waitForAppId(title);
+    ASSERT_TRUE(appId.has_value()) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
+    // The menu entry's id, by which the desktop finds the window's name and icon.
+    EXPECT_EQ(*appId, "org.example.verluhe");
     ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
 
     // Cage shows the window over the whole output, 640 x 360 at scale 2:

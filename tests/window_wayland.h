@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,15 +132,23 @@ public:
     // True once a window with this title is shown, waiting up to timeout.
     bool waitForWindow(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(20)) const
     {
+        return waitForAppId(title, timeout).has_value();
+    }
+
+    // The app id of the window with this title once it is shown (empty when
+    // it gave none), waiting up to timeout; nothing when none was shown.
+    std::optional<std::string> waitForAppId(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(20)) const
+    {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream list(windows_);
             for (std::string shown; std::getline(list, shown);) {
-                if (shown == title) return true;
+                const std::size_t tab = shown.find('\t');
+                if (shown.substr(0, tab) == title) return tab == std::string::npos ? std::string() : shown.substr(tab + 1);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return std::nullopt;
     }
 
     // Closes the window shown last, as the user closes it.

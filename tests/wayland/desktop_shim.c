@@ -6,9 +6,9 @@
 //     window with its own keymap;
 //   - an output scale, DESKTOP_SHIM_SCALE, given to each output before cage
 //     first commits it;
-//   - the list of shown windows' titles, one a line in the order they were
-//     mapped, rewritten whole into the file DESKTOP_SHIM_WINDOWS whenever
-//     it changes;
+//   - the list of shown windows, one a line in the order they were mapped,
+//     each its title, a tab and its app id, rewritten whole into the file
+//     DESKTOP_SHIM_WINDOWS whenever it changes;
 //   - SIGUSR1 closing the window shown last, as a user closes a window
 //     (the compositor asks the client to close its toplevel);
 //   - each frame drawn by the compositor, as for a window on a desktop;
@@ -39,6 +39,7 @@ struct shown_window {
     struct wl_listener unmap;
     struct wl_listener destroy;
     struct wl_listener set_title;
+    struct wl_listener set_app_id;
 };
 
 static struct {
@@ -73,13 +74,14 @@ static void write_window_list(void)
     wl_list_for_each(window, &shim.windows, link)
     {
         const char* title = window->surface->toplevel->title;
-        fprintf(file, "%s\n", title ? title : "");
+        const char* app_id = window->surface->toplevel->app_id;
+        fprintf(file, "%s\t%s\n", title ? title : "", app_id ? app_id : "");
     }
     // Whole or not at all: a reader never sees half a list.
     if (fclose(file) != 0 || rename(partial, path) != 0) wlr_log(WLR_ERROR, "desktop shim: cannot write %s", path);
 }
 
-static void handle_set_title(struct wl_listener* listener, void* data)
+static void handle_set_name(struct wl_listener* listener, void* data)
 {
     (void)listener;
     (void)data;
@@ -92,8 +94,10 @@ static void handle_map(struct wl_listener* listener, void* data)
     struct shown_window* window = wl_container_of(listener, window, map);
     if (window->surface->role != WLR_XDG_SURFACE_ROLE_TOPLEVEL) return;
     wl_list_insert(shim.windows.prev, &window->link);
-    window->set_title.notify = handle_set_title;
+    window->set_title.notify = handle_set_name;
     wl_signal_add(&window->surface->toplevel->events.set_title, &window->set_title);
+    window->set_app_id.notify = handle_set_name;
+    wl_signal_add(&window->surface->toplevel->events.set_app_id, &window->set_app_id);
     write_window_list();
 }
 
@@ -103,6 +107,7 @@ static void forget_window(struct shown_window* window)
     wl_list_remove(&window->link);
     wl_list_init(&window->link);
     wl_list_remove(&window->set_title.link);
+    wl_list_remove(&window->set_app_id.link);
     write_window_list();
 }
 
