@@ -189,6 +189,24 @@ TEST(Heap, FreshBlocksHoldLeftoversNotZeros)
     EXPECT_TRUE(std::equal(block, block + size, allocateBlock(again, size)));
 }
 
+TEST(Heap, LeftoversAreTheTopBytesOfOneCongruentialStepAByte)
+{
+    // Every block starts the sequence afresh, whatever its length: the
+    // leftovers that the show's first frames may show.
+    for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 64001u}) {
+        SCOPED_TRACE(size);
+        Heap heap;
+        const std::uint8_t* block = allocateBlock(heap, size);
+        std::uint32_t state = 0x2F6B1D35u;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            state = state * 1664525u + 1013904223u;
+            differing += block[i] != static_cast<std::uint8_t>(state >> 24);
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST(ExitChain, RunsTheLatestHandlerFirstAndEachPassesControlOn)
 {
     Pc machine;
