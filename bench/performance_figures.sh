@@ -101,7 +101,8 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "tiles side by side joined, as few rectangles; it learns the window's size from the server's notices, draws "
       "the bars only after a resize or an uncovering, and makes the picture straight into the shared image. The "
       "columns of a line are blended in vector code: the two pixels of each column gathered, then blended byte by "
-      "byte with each column's share. *Made* above is the share the screensaver makes again. What is left of the "
+      "byte with each column's share, and the picture's lines are fetched two ahead of those written, which are "
+      "mostly not in the cache. *Made* above is the share the screensaver makes again. What is left of the "
       "program's own work is mostly writing those pixels: it is several times a bare put's, which writes none; the X "
       "server's, which is most of a bare put's cost, falls to a tenth.")
 
