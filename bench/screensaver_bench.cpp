@@ -94,8 +94,8 @@ void makingChangedParts(benchmark::State& state)
                  : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
         for (const look::Rect& part : tiles)
             front::window::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
-        for (const look::Rect& part : tiles)
-            look::makePicturePart(maker, frame.data(), look::textureReach(maker, part), picture.data(), layout.picture.width * 4);
+        for (const look::Rect& part : look::partsToMake(maker, tiles))
+            look::makePicturePart(maker, frame.data(), part, picture.data(), layout.picture.width * 4);
         benchmark::DoNotOptimize(picture.data());
         last = &vga;
         lastColours = colours;
@@ -196,10 +196,7 @@ double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, b
         const std::vector<look::Rect> tiles =
             last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
                  : std::vector<look::Rect>{{0, 0, 320, 200}};
-        for (const look::Rect& part : tiles) {
-            const look::Rect reach = look::textureReach(maker, part);
-            made += static_cast<double>(reach.width) * reach.height;
-        }
+        for (const look::Rect& part : look::partsToMake(maker, tiles)) made += static_cast<double>(part.width) * part.height;
         last = &vga;
         lastColours = colours;
     }

@@ -501,3 +501,35 @@ TEST(ChangedTiles, AChangedPixelReachesWhatTheSmoothStepAndTheGlowBlendItInto)
     for (int x = 0; x < 320; ++x) unseen += textureReach(small, {x, 0, 1, 1}).width == 0;
     EXPECT_GT(unseen, 0);
 }
+
+TEST(ChangedTiles, OverlappingReachesOfNeighboursAreMadeOnceAndTheRestEachOnItsOwn)
+{
+    const PictureMaker crt = pictureMaker(layoutPicture({960, 720}, false, false), true, true);
+    const auto reach = [&](const Rect& part) { return textureReach(crt, part); };
+    const auto box = [](const Rect& a, const Rect& b) {
+        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+        return Rect{left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+    };
+    const Rect leftHalf{6, 2, 2, 2}, rightHalf{8, 2, 2, 2}, farOff{100, 100, 1, 1}, lowerCorner{8, 7, 1, 1}, diagonal{11, 10, 1, 1};
+    struct Case {
+        const char* what;
+        std::vector<Rect> frameParts;
+        std::vector<Rect> made;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"side by side, their glows overlapping: one part", {leftHalf, rightHalf}, {box(reach(leftHalf), reach(rightHalf))}},
+        {"far apart: each on its own", {leftHalf, farOff}, {reach(leftHalf), reach(farOff)}},
+        // Their reaches overlap only at a corner: the box around both would
+        // make more than the two do.
+        {"touching only at a corner: each on its own", {lowerCorner, diagonal}, {reach(lowerCorner), reach(diagonal)}},
+        {"three in a row: one part",
+         {leftHalf, rightHalf, {10, 2, 2, 2}},
+         {box(box(reach(leftHalf), reach(rightHalf)), reach({10, 2, 2, 2}))}},
+    };
+    const Rect a = reach(lowerCorner), b = reach(diagonal);
+    ASSERT_TRUE(a.x + a.width > b.x && a.y + a.height > b.y) << "the two corners overlap";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(partsToMake(crt, c.frameParts), c.made);
+    }
+}

@@ -128,4 +128,28 @@ Rect textureReach(const PictureMaker& maker, const Rect& framePart)
     return {columns.begin, lines.begin, columns.end - columns.begin, lines.end - lines.begin};
 }
 
+std::vector<Rect> partsToMake(const PictureMaker& maker, const std::vector<Rect>& frameParts)
+{
+    const auto area = [](const Rect& r) { return static_cast<long>(r.width) * r.height; };
+    std::vector<Rect> parts;
+    for (const Rect& framePart : frameParts) {
+        const Rect reach = textureReach(maker, framePart);
+        if (reach.width <= 0) continue;
+        if (!parts.empty()) {
+            // The one made last: a neighbour, half tiles coming left to right.
+            Rect& before = parts.back();
+            const int left = std::min(before.x, reach.x), top = std::min(before.y, reach.y);
+            const int right = std::max(before.x + before.width, reach.x + reach.width),
+                      bottom = std::max(before.y + before.height, reach.y + reach.height);
+            const Rect both{left, top, right - left, bottom - top};
+            if (area(both) <= area(before) + area(reach)) {
+                before = both;
+                continue;
+            }
+        }
+        parts.push_back(reach);
+    }
+    return parts;
+}
+
 }  // namespace look

@@ -36,4 +36,11 @@ std::vector<Rect> joinedTiles(const std::vector<Rect>& halfTiles);
 // take a part in; of no size when they take part in nothing.
 Rect textureReach(const PictureMaker& maker, const Rect& framePart);
 
+// The parts of the texture to make again for these parts of the frame (as
+// changedHalfTiles gives them): each one's reach, and a reach joined with
+// the one before it (its neighbour, or the last of a run of them) when the
+// box around the two holds no more pixels than the two: what the glow
+// spreads over both is made once.
+std::vector<Rect> partsToMake(const PictureMaker& maker, const std::vector<Rect>& frameParts);
+
 }  // namespace look

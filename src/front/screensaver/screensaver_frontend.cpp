@@ -132,9 +132,10 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     if (showingPicture) {
         window::convertPalette(vga.dac, colours_);
         const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
-        // What is made again (each half tile's change on its own: no more
-        // than has to be), and what is put (the tiles side by side joined:
-        // fewer requests; what they cover besides stands as it was).
+        // What is made again (each half tile's change on its own, joined
+        // with its neighbour's where they overlap: no more than has to be),
+        // and what is put (the tiles side by side joined: fewer requests;
+        // what they cover besides stands as it was).
         std::vector<look::Rect> made, put;
         if (imageStale_) {
             window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
@@ -150,10 +151,7 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
             // Every changed part first: a part made again reads its neighbours' pixels too.
             for (const look::Rect& changed : halves)
                 window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);
-            for (const look::Rect& changed : halves) {
-                const look::Rect part = look::textureReach(picture_, changed);
-                if (part.width > 0) made.push_back(part);
-            }
+            made = look::partsToMake(picture_, halves);
             for (const look::Rect& changed : look::joinedTiles(halves)) {
                 const look::Rect part = look::textureReach(picture_, changed);
                 if (part.width > 0) put.push_back(part);
