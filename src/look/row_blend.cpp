@@ -67,11 +67,6 @@ void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __rest
 
 }  // namespace
 
-void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns)
-{
-    blendColumns(plan, rows, count, wide, pitchBytes, columns, 0);
-}
-
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns,
                   int wideFirst)
 {

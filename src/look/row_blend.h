@@ -47,12 +47,11 @@ BlendPlan planBlend(const PictureLayout& layout);
 
 // `count` rows of 320 pixels (0xAARRGGBB) with their columns blended into
 // rows of plan.texture.width, pitchBytes apart; only the given columns of
-// them, when told.
+// them, when told, into rows that begin at column wideFirst (0: rows as
+// wide as the texture's).
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes);
-void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns);
-// The same written apart from the texture: column wideFirst first.
 void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns,
-                  int wideFirst);
+                  int wideFirst = 0);
 
 // The 200 rows of `source` (plan.texture.width each) blended into the
 // texture's rows, pitchBytes apart; only the given lines and columns of the
