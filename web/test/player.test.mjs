@@ -56,7 +56,15 @@ describe('what a visitor is shown', () => {
       });
     });
     await page.goto(`${server.url}?max-frames=100000`, { waitUntil: 'commit' });
-    await page.waitForFunction(() => window.verluhe?.framesDrawn > 0, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.verluhe?.framesDrawn > 0, null, { timeout: 60000 }).catch(async (error) => {
+      // What the page showed instead, for a load that never came to a frame.
+      const shown = await page.evaluate(() => ({
+        loading: document.getElementById('loading')?.textContent,
+        status: document.getElementById('status')?.textContent,
+        counts: window.loadingCounts,
+      })).catch((why) => `nothing readable: ${why}`);
+      throw new Error(`${error.message}; the page showed ${JSON.stringify(shown)}`);
+    });
     const counts = [...new Set(await page.evaluate(() => window.loadingCounts))];
     assert.ok(counts.length >= 3, `counts seen: ${counts}`);
     assert.deepEqual(counts, [...counts].sort((a, b) => a - b), 'rising');
