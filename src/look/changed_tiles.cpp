@@ -1,6 +1,7 @@
 #include "look/changed_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,19 @@ void differentPixels(const std::uint8_t* __restrict before, const std::uint8_t* 
     }
 }
 
+// The first and the last of the eight bytes of `bytes` (in memory order)
+// that are not 0; `bytes` is not 0.
+int firstByteSet(std::uint64_t bytes)
+{
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(bytes) / 8;
+    return std::countl_zero(bytes) / 8;
+}
+int lastByteSet(std::uint64_t bytes)
+{
+    if constexpr (std::endian::native == std::endian::little) return (std::bit_width(bytes) - 1) / 8;
+    return 7 - std::countr_zero(bytes) / 8;
+}
+
 // The union of the spans that a range of the frame's lines take a part in.
 Span reachOf(const std::vector<Span>& reach, int begin, int end)
 {
@@ -67,33 +81,25 @@ std::vector<Rect> changedHalfTiles(const std::uint8_t* last, const std::uint8_t*
     std::vector<Rect> parts;
     std::uint8_t different[pc::SCREEN_WIDTH];
     for (int row = 0; row < TILES_DOWN; ++row) {
-        // Each half tile's changed part in this row of tiles, found line by line.
-        struct Found {
-            int fromX = HALF_WIDTH, toX = -1, fromY = TILE_HEIGHT, toY = -1;
-        } found[HALVES_ACROSS];
+        // Each half tile's changed columns (a byte of 1 for each, over all
+        // its lines) and changed lines (a bit for each) in this row of tiles.
+        std::uint64_t columns[HALVES_ACROSS] = {};
+        unsigned lines[HALVES_ACROSS] = {};
         for (int y = 0; y < TILE_HEIGHT; ++y) {
             const std::size_t at = static_cast<std::size_t>(row * TILE_HEIGHT + y) * pc::SCREEN_WIDTH;
             differentPixels(last + at, frame + at, changedColours, fewColours, fewCount, different);
             for (int half = 0; half < HALVES_ACROSS; ++half) {
-                const std::uint8_t* pixels = different + half * HALF_WIDTH;
                 std::uint64_t any = 0;
-                std::memcpy(&any, pixels, HALF_WIDTH);
-                if (any == 0) continue;
-                Found& part = found[half];
-                int first = 0, lastOne = HALF_WIDTH - 1;
-                while (!pixels[first]) ++first;
-                while (!pixels[lastOne]) --lastOne;
-                part.fromX = std::min(part.fromX, first);
-                part.toX = std::max(part.toX, lastOne);
-                part.fromY = std::min(part.fromY, y);
-                part.toY = y;
+                std::memcpy(&any, different + half * HALF_WIDTH, HALF_WIDTH);
+                columns[half] |= any;
+                lines[half] |= static_cast<unsigned>(any != 0) << y;
             }
         }
         for (int half = 0; half < HALVES_ACROSS; ++half) {
-            const Found& part = found[half];
-            if (part.toX < 0) continue;
-            parts.push_back(
-                {half * HALF_WIDTH + part.fromX, row * TILE_HEIGHT + part.fromY, part.toX - part.fromX + 1, part.toY - part.fromY + 1});
+            if (!lines[half]) continue;
+            const int fromX = firstByteSet(columns[half]), toX = lastByteSet(columns[half]);
+            const int fromY = std::countr_zero(lines[half]), toY = std::bit_width(lines[half]) - 1;
+            parts.push_back({half * HALF_WIDTH + fromX, row * TILE_HEIGHT + fromY, toX - fromX + 1, toY - fromY + 1});
         }
     }
     return parts;
