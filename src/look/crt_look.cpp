@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "look/wide_vectors.h"
 #include "pc/vga.h"
 
 namespace look {
@@ -179,8 +180,8 @@ void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t
     blurForGlow(rows, width, glow, across, {0, pc::SCREEN_HEIGHT}, {0, width});
 }
 
-void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow, std::vector<std::uint32_t>& across, Span glowRows,
-                 Span columns)
+VERLUHE_WIDE_VECTORS void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t>& glow,
+                                      std::vector<std::uint32_t>& across, Span glowRows, Span columns)
 {
     const std::size_t w = static_cast<std::size_t>(width), left = static_cast<std::size_t>(columns.begin),
                       right = static_cast<std::size_t>(columns.end);
@@ -207,12 +208,12 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
     drawCrt(plan, rows, glow, width, texture, pitchBytes, {0, static_cast<int>(plan.lines.size())}, {0, width});
 }
 
-void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
-             Span lines, Span columns)
+VERLUHE_WIDE_VECTORS void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width,
+                                  std::uint32_t* texture, int pitchBytes, Span lines, Span columns, int textureFirst)
 {
     const std::size_t w = static_cast<std::size_t>(width), left = static_cast<std::size_t>(columns.begin),
                       right = static_cast<std::size_t>(columns.end);
-    auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes;
+    auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin - textureFirst) * pitchBytes;
     const std::uint16_t* glowShare = plan.glowShare.data();
     for (int y = lines.begin; y < lines.end; ++y) {
         const CrtLine& line = plan.lines[static_cast<std::size_t>(y)];

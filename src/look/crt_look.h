@@ -78,9 +78,10 @@ void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t
 
 // The 200 rows of `rows` and their glow (width pixels each) drawn as the
 // monitor shows them into the texture's lines, pitchBytes apart; only the
-// given lines and columns, when told (`texture` still points at its first line).
+// given lines and columns, when told (`texture` then points at line
+// textureFirst: its first, or the first of a part held apart).
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes);
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
-             Span lines, Span columns);
+             Span lines, Span columns, int textureFirst = 0);
 
 }  // namespace look

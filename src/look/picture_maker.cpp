@@ -113,10 +113,11 @@ void makePicturePart(PictureMaker& maker, const std::uint32_t* screen, const Rec
             drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, texture, pitchBytes, lines, columns);
             return;
         }
-        maker.crtLines.resize(crtLines.size() * pc::SCREEN_WIDTH);
+        // The part's lines held together, small enough to stay in the cache.
+        maker.crtLines.resize(static_cast<std::size_t>(part.height) * pc::SCREEN_WIDTH);
         drawCrt(maker.crtPlan, screen, maker.glow.data(), pc::SCREEN_WIDTH, maker.crtLines.data(), pc::SCREEN_WIDTH * 4, lines,
-                screenColumns);
-        blendColumns(plan, maker.crtLines.data() + static_cast<std::size_t>(lines.begin) * pc::SCREEN_WIDTH, part.height,
+                screenColumns, lines.begin);
+        blendColumns(plan, maker.crtLines.data(), part.height,
                      reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(texture) +
                                                       static_cast<std::ptrdiff_t>(lines.begin) * pitchBytes),
                      pitchBytes, columns);

@@ -22,7 +22,7 @@ struct PictureMaker {
     std::vector<std::uint32_t> wide;      // the frame's rows with their columns blended
     std::vector<std::uint32_t> glow;      // --crt: the frame's glow
     std::vector<std::uint32_t> across;    // --crt: the glow blurred across only
-    std::vector<std::uint32_t> crtLines;  // --crt: the picture's lines at 320 wide, before widening
+    std::vector<std::uint32_t> crtLines;  // --crt: the lines of the part made, at 320 wide, before widening
     // For each of the frame's 320 columns and 200 rows, the texture's
     // columns and lines that it takes a part in (empty: none).
     std::vector<Span> columnReach;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "look/wide_vectors.h"
 #include "pc/vga.h"
 
 namespace look {
@@ -67,8 +68,8 @@ void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __rest
 
 }  // namespace
 
-void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes, Span columns,
-                  int wideFirst)
+VERLUHE_WIDE_VECTORS void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes,
+                                       Span columns, int wideFirst)
 {
     const BlendTap* taps = plan.columns.data();
     alignas(64) std::uint32_t firsts[RUN], seconds[RUN];
@@ -126,7 +127,8 @@ void blendRows(const BlendPlan& plan, const std::uint32_t* source, std::uint32_t
     blendRowsOf(plan, {source, plan.texture.width, 0, 0}, texture, pitchBytes, lines, columns);
 }
 
-void blendRowsOf(const BlendPlan& plan, const BlendSource& source, std::uint32_t* texture, int pitchBytes, Span lines, Span columns)
+VERLUHE_WIDE_VECTORS void blendRowsOf(const BlendPlan& plan, const BlendSource& source, std::uint32_t* texture, int pitchBytes, Span lines,
+                                      Span columns)
 {
     const std::size_t left = static_cast<std::size_t>(columns.begin), count = static_cast<std::size_t>(columns.end - columns.begin);
     const auto sourceRow = [&](int row) {
