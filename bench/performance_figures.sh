@@ -101,8 +101,10 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "tiles side by side joined, as few rectangles; it learns the window's size from the server's notices, draws "
       "the bars only after a resize or an uncovering, and makes the picture straight into the shared image. The "
       "columns of a line are blended in vector code: the two pixels of each column gathered, then blended byte by "
-      "byte with each column's share, and the picture's lines are fetched two ahead of those written, which are "
-      "mostly not in the cache. *Made* above is the share the screensaver makes again. What is left of the "
+      "byte with each column's share (compiled for AVX2 too, and chosen at start where the processor has it), and "
+      "the picture's lines are fetched two ahead of those written, which are mostly not in the cache. Made again "
+      "line by line, only where each line's rows changed, the screensaver would write half the pixels but touch "
+      "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. *Made* above is the share the screensaver makes again. What is left of the "
       "program's own work is mostly writing those pixels: it is several times a bare put's, which writes none; the X "
       "server's, which is most of a bare put's cost, falls to a tenth.")
 
@@ -110,15 +112,17 @@ print("\n## The program as a process\n")
 print("`bench/process_bench`: the program started as a process, against bare programs started in turns with it. "
       "*Start-up*: a headless run of one frame (`--headless --max-frames 1`), from starting the process to its end, "
       "against a minimal C program (`bench/bare/minimal_program.c`), 200 of each per run; goal ≤ 2 ×. "
-      "*The C++ floor*: a minimal C++ program (`bench/bare/minimal_cxx_program.cpp`), which maps and relocates the "
-      "C++ run-time as every C++ program does, against the same C program: what no choice of the program's own lowers. "
+      "*The C++ floor*: a minimal C++ program (`bench/bare/minimal_cxx_program.cpp`), linked with the C++ run-time "
+      "as the program is (in, `-static-libstdc++`), against the same C program. "
       "*Whole run*: a headless run of 8,850 frames with its frame log (`--max-frames 8850 --frame-log /dev/null`) "
       "against a bare program doing per frame only the two 64,000-byte block copies and the frame log's SHA-256 of "
       "the picture (`bench/bare/two_copies.cpp --hash`), 5 of each per run; goal ≤ 2.5 ×. *Without a frame log*: "
       "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run, "
       "for reference (the goal is the logged run's). Each run's figures are "
       "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
-      "screensaver are modules loaded only when chosen ([internals.md](internals.md#front-end-modules)).\n")
+      "screensaver are modules loaded only when chosen, and the C++ run-time is linked in; what is left of a "
+      "start-up is mostly the kernel's and the dynamic loader's work for the program's 2.3 MB and its seven shared "
+      "libraries ([internals.md](internals.md#front-end-modules)).\n")
 process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
                  "headless run of 8,850 frames": (2.5, "s", 3),
                  "headless run of 8,850 frames without a frame log": (None, "ms", 1)}
