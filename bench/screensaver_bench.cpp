@@ -85,13 +85,9 @@ void makingChangedParts(benchmark::State& state)
         const pc::Vga& vga = frames[next];
         next = (next + 1) % frames.size();
         front::window::convertPalette(vga.dac, colours);
-        std::array<bool, pc::PALETTE_ENTRIES> changed{};
-        bool coloursChanged = false;
-        for (std::size_t index = 0; index < colours.size(); ++index)
-            coloursChanged |= changed[index] = colours[index] != lastColours[index];
-        const std::vector<look::Rect> tiles =
-            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), coloursChanged ? changed.data() : nullptr)
-                 : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
+        const std::vector<look::Rect> tiles = last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
+                                                                            front::window::changedColours(colours, lastColours).orNull())
+                                                   : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
         for (const look::Rect& part : tiles)
             front::window::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
         for (const look::Rect& part : look::partsToMake(maker, tiles))
@@ -191,11 +187,9 @@ double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, b
     double made = 0;
     for (const pc::Vga& vga : frames) {
         front::window::convertPalette(vga.dac, colours);
-        std::array<bool, 256> changed{};
-        for (std::size_t index = 0; index < 256; ++index) changed[index] = colours[index] != lastColours[index];
-        const std::vector<look::Rect> tiles =
-            last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data())
-                 : std::vector<look::Rect>{{0, 0, 320, 200}};
+        const std::vector<look::Rect> tiles = last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
+                                                                            front::window::changedColours(colours, lastColours).orNull())
+                                                   : std::vector<look::Rect>{{0, 0, 320, 200}};
         for (const look::Rect& part : look::partsToMake(maker, tiles)) made += static_cast<double>(part.width) * part.height;
         last = &vga;
         lastColours = colours;

@@ -5,7 +5,6 @@
 // only where the frames changed. The picture's hottest loops are compiled
 // for two widths of vector (look/wide_vectors.h); run on a processor of
 // each, this prints the same (tests/vector_widths/compare).
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -63,10 +62,8 @@ int main()
                 if (!last) {
                     look::makePicture(maker, screen.data(), remade.data(), pitch);
                 } else {
-                    std::array<bool, pc::PALETTE_ENTRIES> changed{};
-                    for (std::size_t colour = 0; colour < changed.size(); ++colour)
-                        changed[colour] = colours[colour] != lastColours[colour];
-                    const auto halves = look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(), changed.data());
+                    const auto halves = look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
+                                                               front::window::changedColours(colours, lastColours).orNull());
                     for (const look::Rect& part : look::partsToMake(maker, halves))
                         look::makePicturePart(maker, screen.data(), part, remade.data(), pitch);
                 }

@@ -142,12 +142,8 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
             made.push_back(whole);
             put.push_back(whole);
         } else {
-            std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
-            bool coloursChanged = false;
-            for (std::size_t index = 0; index < colours_.size(); ++index)
-                coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
-            const std::vector<look::Rect> halves =
-                look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr);
+            const window::ChangedColours changed = window::changedColours(colours_, lastColours_);
+            const std::vector<look::Rect> halves = look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull());
             // Every changed part first: a part made again reads its neighbours' pixels too.
             for (const look::Rect& changed : halves)
                 window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);

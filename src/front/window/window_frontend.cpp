@@ -210,12 +210,8 @@ void WindowFrontend::takeChangedParts(const pc::Vga& vga)
         convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
         wholeTexture_ = true;
     } else {
-        std::array<bool, pc::PALETTE_ENTRIES> changedColours{};
-        bool coloursChanged = false;
-        for (std::size_t index = 0; index < colours_.size(); ++index)
-            coloursChanged |= changedColours[index] = colours_[index] != lastColours_[index];
-        for (const look::Rect& part :
-             look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), coloursChanged ? changedColours.data() : nullptr)) {
+        const ChangedColours changed = changedColours(colours_, lastColours_);
+        for (const look::Rect& part : look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull())) {
             convertFramePart(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4, part);
             changedParts_.push_back(part);
         }

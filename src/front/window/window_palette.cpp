@@ -32,6 +32,13 @@ void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemo
     }
 }
 
+ChangedColours changedColours(const ScreenPalette& now, const ScreenPalette& before)
+{
+    ChangedColours changed;
+    for (std::size_t index = 0; index < now.size(); ++index) changed.any |= changed.flags[index] = now[index] != before[index];
+    return changed;
+}
+
 void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
                       int pitchBytes, const look::Rect& part)
 {

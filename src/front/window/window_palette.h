@@ -21,6 +21,16 @@ void convertPalette(const pc::Palette& dac, ScreenPalette& colours);
 // is where it converts 0xAARRGGBB pixel by pixel.
 void swapRedAndBlue(ScreenPalette& colours);
 
+// Which palette indices show another colour than before, one flag each;
+// the flags' first, or null when no colour changed (as look/changed_tiles
+// takes them).
+struct ChangedColours {
+    std::array<bool, pc::PALETTE_ENTRIES> flags{};
+    bool any = false;
+    const bool* orNull() const { return any ? flags.data() : nullptr; }
+};
+ChangedColours changedColours(const ScreenPalette& now, const ScreenPalette& before);
+
 // Writes the 320 x 200 pixels of display memory into rows of pitchBytes.
 void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
                   int pitchBytes);
