@@ -652,8 +652,12 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         std::string stallSeconds;           // VERLUHE_FFMPEG_STALL_SECONDS; empty: not set
         std::string reached;                // the program the stand-in (or its child) runs once it is where the case acts
     } cases[] = {
+        // "Stops reading": the stand-in takes the start of the first frame
+        // and then no more, so that the run is in the middle of sending a
+        // frame when the signal comes (a signal before the first frame would
+        // find nothing stuck).
         {"stops reading, SIGTERM",
-         "exec sleep 600",
+         "head -c 1 >/dev/null\nexec sleep 600",
          {"--fps", "70"},
          Then::SignalTheRun,
          SIGTERM,
@@ -664,7 +668,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          "",
          "sleep"},
         {"stops reading, SIGINT",
-         "exec sleep 600",
+         "head -c 1 >/dev/null\nexec sleep 600",
          {"--fps", "70"},
          Then::SignalTheRun,
          SIGINT,
@@ -688,7 +692,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          "sleep"},
         // A stand-in that ignores SIGTERM, as a hung program may: it is made to end.
         {"stops reading and ignores SIGTERM, SIGTERM",
-         "trap '' TERM\nexec sleep 600",
+         "trap '' TERM\nhead -c 1 >/dev/null\nexec sleep 600",
          {"--fps", "70"},
          Then::SignalTheRun,
          SIGTERM,
