@@ -30,7 +30,7 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 verluhe_room(verluhe_os FOLDERS os os/windows LINKS verluhe_pc bcrypt shell32 ole32 uuid)
 
 verluhe_room(verluhe_front FOLDERS front LINKS verluhe_host)
-verluhe_room(verluhe_record FOLDERS record LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
+verluhe_room(verluhe_record FOLDERS record record/windows LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
 verluhe_room(verluhe_window FOLDERS front/window front/window/windows
   LINKS verluhe_front verluhe_look verluhe_record verluhe_os SDL2::SDL2-static)
 # The screensaver's front-end (Win32 and GDI).

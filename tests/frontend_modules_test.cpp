@@ -22,8 +22,9 @@ constexpr auto LONG_WAIT = std::chrono::seconds(60);
 // The libraries a graphics front-end brings; a run without one maps none.
 const std::vector<std::string> graphicsLibraries = {"libSDL2", "libX11", "libxcb", "libwayland", "libGL", "libEGL", "libXext"};
 
-// The graphics libraries the process has mapped, by file name, from /proc/PID/maps.
-std::vector<std::string> graphicsMapped(pid_t pid)
+// Those of `libraries` (by the start of their file names) that the process
+// has mapped, from /proc/PID/maps.
+std::vector<std::string> mappedOf(pid_t pid, const std::vector<std::string>& libraries)
 {
     std::istringstream maps(readWholeFile("/proc/" + std::to_string(pid) + "/maps"));
     std::vector<std::string> found;
@@ -31,12 +32,14 @@ std::vector<std::string> graphicsMapped(pid_t pid)
         const std::size_t slash = line.rfind('/');
         if (slash == std::string::npos) continue;
         const std::string file = line.substr(slash + 1);
-        for (const std::string& library : graphicsLibraries) {
+        for (const std::string& library : libraries) {
             if (file.rfind(library, 0) == 0 && std::find(found.begin(), found.end(), file) == found.end()) found.push_back(file);
         }
     }
     return found;
 }
+
+std::vector<std::string> graphicsMapped(pid_t pid) { return mappedOf(pid, graphicsLibraries); }
 
 std::string joined(const std::vector<std::string>& words)
 {
@@ -45,14 +48,43 @@ std::string joined(const std::vector<std::string>& words)
     return text;
 }
 
-TEST(FrontendModules, AHeadlessRunMapsNoGraphicsLibrary)
+// A headless run maps no graphics library, and of the libraries for the
+// recordings and the frame log's hash only those its outputs need, opened
+// when they are first needed.
+TEST(FrontendModules, AHeadlessRunMapsNoGraphicsLibraryAndOnlyTheLibrariesItsOutputsNeed)
 {
-    // Paced, so that it is held open between its frames while its maps are read.
-    Child child({binary, "--headless", "--fps", "70"});
-    ASSERT_TRUE(pollUntil([&] { return asleepBetweenFrames(child.pid()); }, LONG_WAIT)) << "the headless run never showed a frame";
-    EXPECT_EQ(joined(graphicsMapped(child.pid())), "");
-    EXPECT_NE(readWholeFile("/proc/" + std::to_string(child.pid()) + "/maps").find("libc.so"), std::string::npos)
-        << "the maps were not read";
+    const std::vector<std::string> outputLibraries = {"libnettle", "libpng16", "libgif", "libz."};
+    const std::filesystem::path dir = freshTempDir("modules-outputs");
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::string written;  // a file written whole, waited for before the maps are read
+        std::string mapped;   // of outputLibraries, in its order
+    } cases[] = {
+        {"nothing recorded", {}, "", ""},
+        {"a frame log", {"--frame-log", (dir / "frames.log").string()}, "", "libnettle"},
+        {"a GIF", {"--record", (dir / "show.gif").string()}, "", "libgif"},
+        {"a screenshot", {"--screenshot", "1:" + (dir / "shot.png").string()}, "shot.png", "libpng16 libz."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Paced, so that it is held open between its frames while its maps are read.
+        std::vector<std::string> args = {binary, "--headless", "--fps", "70"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Child child(args);
+        ASSERT_TRUE(pollUntil(
+            [&] { return asleepBetweenFrames(child.pid()) && (c.written.empty() || std::filesystem::exists(dir / c.written)); }, LONG_WAIT))
+            << "the headless run never showed a frame";
+        EXPECT_EQ(joined(graphicsMapped(child.pid())), "");
+        std::vector<std::string> mapped;
+        for (const std::string& library : outputLibraries) {
+            if (!mappedOf(child.pid(), {library}).empty()) mapped.push_back(library);
+        }
+        EXPECT_EQ(joined(mapped), c.mapped);
+        EXPECT_NE(readWholeFile("/proc/" + std::to_string(child.pid()) + "/maps").find("libc.so"), std::string::npos)
+            << "the maps were not read";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FrontendModules, ATerminalRunMapsNoGraphicsLibrary)

@@ -1,6 +1,7 @@
 // What differs per operating system: files written whole under a temporary
 // name and put in place, never through a link planted at one of the
-// program's own names, and never over a file when told not to.
+// program's own names, and never over a file when told not to; a system
+// library opened when first needed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "child_process.h"
 #include "os/replace_file.h"
+#include "os/system_library.h"
 
 namespace fs = std::filesystem;
 
@@ -141,4 +143,31 @@ TEST(FollowUserName, ALinkLeadsToItsFileAndAnythingElseStays)
     EXPECT_EQ(os::followUserName((dir / "new.gif").string()), (dir / "new.gif").string());
     EXPECT_EQ(os::followUserName((dir / "dangling.gif").string()), (dir / "dangling.gif").string());
     fs::remove_all(dir);
+}
+
+// A library the run cannot have is one line naming it and why, whether the
+// library is missing or lacks the function.
+TEST(SystemLibrary, WhatCannotBeHadIsOneLineNamingTheLibrary)
+{
+    const struct {
+        const char* soname;
+        const char* function;
+        const char* starts;
+    } cases[] = {
+        {"libverluhe-nothing.so.1", "anything", "cannot load libverluhe-nothing.so.1: "},
+        {"libc.so.6", "verluhe_no_such_function", "cannot load libc.so.6: it has no verluhe_no_such_function"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soname);
+        try {
+            const os::SystemLibrary library(c.soname);
+            library.function(c.function);
+            ADD_FAILURE() << "no fault";
+        } catch (const std::runtime_error& fault) {
+            const std::string line = fault.what();
+            EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
+    EXPECT_NE(os::SystemLibrary("libc.so.6").function("strlen"), nullptr);
 }

@@ -1,13 +1,12 @@
 #include "record/gif_recorder.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "host/visible_picture.h"
 #include "pc/machine.h"
+#include "record/gif_library.h"
 #include "record/output_file.h"
 
 namespace record {
@@ -18,7 +17,8 @@ const char* const WHAT = "GIF";
 
 struct ColourMap {
     ColorMapObject* map = nullptr;
-    explicit ColourMap(const std::vector<pc::DacColour>& colours) : map(GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
+    explicit ColourMap(const std::vector<pc::DacColour>& colours)
+        : map(gifLibrary().GifMakeMapObject(static_cast<int>(colours.size()), nullptr))
     {
         if (!map) throw std::bad_alloc();
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -26,7 +26,7 @@ struct ColourMap {
             map->Colors[i] = {colour.red, colour.green, colour.blue};
         }
     }
-    ~ColourMap() { GifFreeMapObject(map); }
+    ~ColourMap() { gifLibrary().GifFreeMapObject(map); }
     ColourMap(const ColourMap&) = delete;
     ColourMap& operator=(const ColourMap&) = delete;
 };
@@ -43,13 +43,18 @@ int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
 
 GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), output_(path, WHAT), images_(framesPerSecond)
 {
+    try {
+        gifLibrary();
+    } catch (const std::runtime_error& fault) {
+        throw std::runtime_error("cannot write GIF " + path + ": " + fault.what());
+    }
     file_ = output_.open();
     int error = 0;
-    gif_ = EGifOpen(this, output, &error);
+    gif_ = gifLibrary().EGifOpen(this, output, &error);
     if (!gif_) {
         std::fclose(file_);
         file_ = nullptr;
-        throw std::runtime_error(std::string("cannot write GIF ") + path + ": " + GifErrorString(error));
+        throw std::runtime_error(std::string("cannot write GIF ") + path + ": " + gifLibrary().GifErrorString(error));
     }
 }
 
@@ -67,21 +72,21 @@ void GifRecorder::check(int result)
     if (result != GIF_ERROR && writeErrno_ == 0) return;
     failed_ = true;
     if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
-    throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(gif_->Error));
+    throw std::runtime_error("cannot write GIF " + path_ + ": " + gifLibrary().GifErrorString(gif_->Error));
 }
 
 void GifRecorder::start()
 {
-    EGifSetGifVersion(gif_, true);
+    gifLibrary().EGifSetGifVersion(gif_, true);
     const ColourMap screenMap(images_.fileColours());
-    check(EGifPutScreenDesc(gif_, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT, 8, 0, screenMap.map));
+    check(gifLibrary().EGifPutScreenDesc(gif_, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT, 8, 0, screenMap.map));
     // Loop for ever.
     static const unsigned char netscape[] = "NETSCAPE2.0";
     static const unsigned char loopForever[] = {1, 0, 0};
-    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
-    check(EGifPutExtensionBlock(gif_, 11, netscape));
-    check(EGifPutExtensionBlock(gif_, 3, loopForever));
-    check(EGifPutExtensionTrailer(gif_));
+    check(gifLibrary().EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
+    check(gifLibrary().EGifPutExtensionBlock(gif_, 11, netscape));
+    check(gifLibrary().EGifPutExtensionBlock(gif_, 3, loopForever));
+    check(gifLibrary().EGifPutExtensionTrailer(gif_));
 }
 
 void GifRecorder::writeImage(const GifImage& image)
@@ -94,21 +99,21 @@ void GifRecorder::writeImage(const GifImage& image)
         control.DelayTime = static_cast<int>(held.delay);
         control.TransparentColor = frame.transparentIndex;
         unsigned char extension[4];
-        const size_t length = EGifGCBToExtension(&control, extension);
-        check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+        const size_t length = gifLibrary().EGifGCBToExtension(&control, extension);
+        check(gifLibrary().EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
 
         std::optional<ColourMap> ownMap;
         if (frame.ownTable) ownMap.emplace(frame.ownColours);
         const Rectangle& area = frame.area;
         if (!ownMap && gif_->Image.ColorMap) {
             // giflib forgets, without freeing it, the table of the image before an image without one.
-            GifFreeMapObject(gif_->Image.ColorMap);
+            gifLibrary().GifFreeMapObject(gif_->Image.ColorMap);
             gif_->Image.ColorMap = nullptr;
         }
-        check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
+        check(gifLibrary().EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, ownMap ? ownMap->map : nullptr));
         // giflib takes the pixels as non-const but only reads them.
         auto* pixels = const_cast<GifPixelType*>(frame.pixels.data());
-        for (int row = 0; row < area.height; ++row) check(EGifPutLine(gif_, pixels + row * area.width, area.width));
+        for (int row = 0; row < area.height; ++row) check(gifLibrary().EGifPutLine(gif_, pixels + row * area.width, area.width));
     }
 }
 
@@ -137,7 +142,7 @@ void GifRecorder::finish()
     }
     // The trailer, written even after a fault, so that giflib lets go of everything.
     int error = 0;
-    const bool closedGif = EGifCloseFile(gif_, &error) == GIF_OK;
+    const bool closedGif = gifLibrary().EGifCloseFile(gif_, &error) == GIF_OK;
     gif_ = nullptr;
     const bool flushed = std::fflush(file_) == 0;
     const int flushErrno = errno;
@@ -152,7 +157,7 @@ void GifRecorder::finish()
     if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);
     if (!flushed) throw writeError(WHAT, path_, flushErrno);
     if (!closedFile) throw writeError(WHAT, path_, closeErrno);
-    if (!closedGif) throw std::runtime_error("cannot write GIF " + path_ + ": " + GifErrorString(error));
+    if (!closedGif) throw std::runtime_error("cannot write GIF " + path_ + ": " + gifLibrary().GifErrorString(error));
     output_.complete();
 }
 

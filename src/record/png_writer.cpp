@@ -1,7 +1,5 @@
 #include "record/png_writer.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -9,6 +7,7 @@
 
 #include "host/visible_picture.h"
 #include "record/output_file.h"
+#include "record/png_library.h"
 
 namespace record {
 
@@ -18,7 +17,7 @@ const char* const WHAT = "PNG";
 
 void appendBytes(png_structp png, png_bytep bytes, png_size_t size)
 {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    auto* out = static_cast<std::vector<std::uint8_t>*>(pngLibrary().png_get_io_ptr(png));
     out->insert(out->end(), bytes, bytes + size);
 }
 
@@ -38,22 +37,23 @@ bool encodePng(const pc::Vga& vga, const PngSize& size, int scale, std::vector<s
     // be colours no pixel can show.
     const int entries = picture.empty() ? 1 : *std::max_element(picture.begin(), picture.end()) + 1;
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    const PngLibrary& lib = pngLibrary();
+    png_structp png = lib.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    png_infop info = lib.png_create_info_struct(png);
+    if (!info || setjmp(*lib.png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
+        lib.png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, entries);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
-    png_write_info(png, info);
-    for (int row = 0; row < size.height; ++row) png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    lib.png_set_write_fn(png, &out, appendBytes, noFlush);
+    lib.png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    lib.png_set_PLTE(png, info, palette, entries);
+    lib.png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indexed pictures
+    lib.png_write_info(png, info);
+    for (int row = 0; row < size.height; ++row) lib.png_write_row(png, picture.data() + static_cast<std::size_t>(row) * size.width);
+    lib.png_write_end(png, info);
+    lib.png_destroy_write_struct(&png, &info);
     return true;
 }
 
