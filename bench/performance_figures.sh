@@ -120,9 +120,9 @@ print("`bench/process_bench`: the program started as a process, against bare pro
       "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run, "
       "for reference (the goal is the logged run's). Each run's figures are "
       "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
-      "screensaver are modules loaded only when chosen, and the C++ run-time is linked in; what is left of a "
-      "start-up is mostly the kernel's and the dynamic loader's work for the program's 2.3 MB and its seven shared "
-      "libraries ([internals.md](internals.md#front-end-modules)).\n")
+      "screensaver are modules loaded only when chosen, the libraries of the recordings and the frame log's hash "
+      "are opened when first needed, and the C++ run-time is linked in; what is left of a start-up is mostly the "
+      "kernel's and the dynamic loader's work ([internals.md](internals.md#front-end-modules)).\n")
 process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
                  "headless run of 8,850 frames": (2.5, "s", 3),
                  "headless run of 8,850 frames without a frame log": (None, "ms", 1)}

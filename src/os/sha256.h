@@ -1,5 +1,5 @@
 // SHA-256 of a block of bytes, from the system's own well-kept code: Nettle
-// on Linux (small, so that it costs a run's start-up next to nothing), CNG
+// on Linux (small, and opened only when a first hash is asked for), CNG
 // (bcrypt) on Windows, which every Windows since Vista has and which needs
 // no library shipped beside the program.
 #pragma once
