@@ -53,7 +53,8 @@ std::string joined(const std::vector<std::string>& words)
 // when they are first needed.
 TEST(FrontendModules, AHeadlessRunMapsNoGraphicsLibraryAndOnlyTheLibrariesItsOutputsNeed)
 {
-    const std::vector<std::string> outputLibraries = {"libnettle", "libpng16", "libgif", "libz."};
+    // (zlib comes with libpng, and the sanitizer build has it from the start.)
+    const std::vector<std::string> outputLibraries = {"libnettle", "libpng16", "libgif"};
     const std::filesystem::path dir = freshTempDir("modules-outputs");
     const struct {
         const char* what;
@@ -64,7 +65,7 @@ TEST(FrontendModules, AHeadlessRunMapsNoGraphicsLibraryAndOnlyTheLibrariesItsOut
         {"nothing recorded", {}, "", ""},
         {"a frame log", {"--frame-log", (dir / "frames.log").string()}, "", "libnettle"},
         {"a GIF", {"--record", (dir / "show.gif").string()}, "", "libgif"},
-        {"a screenshot", {"--screenshot", "1:" + (dir / "shot.png").string()}, "shot.png", "libpng16 libz."},
+        {"a screenshot", {"--screenshot", "1:" + (dir / "shot.png").string()}, "shot.png", "libpng16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
