@@ -161,7 +161,7 @@ TEST(SystemLibrary, WhatCannotBeHadIsOneLineNamingTheLibrary)
         SCOPED_TRACE(c.soname);
         try {
             const os::SystemLibrary library(c.soname);
-            library.function(c.function);
+            library.function<void (*)()>(c.function);
             ADD_FAILURE() << "no fault";
         } catch (const std::runtime_error& fault) {
             const std::string line = fault.what();
@@ -169,5 +169,5 @@ TEST(SystemLibrary, WhatCannotBeHadIsOneLineNamingTheLibrary)
             EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         }
     }
-    EXPECT_NE(os::SystemLibrary("libc.so.6").function("strlen"), nullptr);
+    EXPECT_NE(os::SystemLibrary("libc.so.6").function<void (*)()>("strlen"), nullptr);
 }

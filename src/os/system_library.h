@@ -16,10 +16,17 @@ public:
     // Throws std::runtime_error, "cannot load SONAME: why", in one line.
     explicit SystemLibrary(const char* soname);
 
-    // The address of the library's function `name`; throws std::runtime_error when it has none.
-    void* function(const char* name) const;
+    // The library's function `name`, as a pointer of type Function; throws
+    // std::runtime_error when it has none.
+    template <typename Function>
+    Function function(const char* name) const
+    {
+        return reinterpret_cast<Function>(address(name));
+    }
 
 private:
+    void* address(const char* name) const;
+
     std::string soname_;
     void* handle_ = nullptr;
 };

@@ -5,20 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/posix/loader_error.h"
+
 namespace os {
-
-namespace {
-
-std::string oneLine(const char* text)
-{
-    std::string line = text ? text : "unknown reason";
-    for (char& character : line) {
-        if (character == '\n' || character == '\r') character = ' ';
-    }
-    return line;
-}
-
-}  // namespace
 
 std::string programFolder()
 {
@@ -43,7 +32,7 @@ LoadedModule loadModule(const std::string& path, const char* entryName)
     // Kept for the life of the process: its front-end's code runs until the program ends.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        loaded.problem = oneLine(dlerror());
+        loaded.problem = loaderError();
         return loaded;
     }
     dlerror();

@@ -19,9 +19,9 @@ const NettleSha256& nettle()
 {
     static const NettleSha256 calls = [] {
         const SystemLibrary library(VERLUHE_NETTLE_LIBRARY);
-        return NettleSha256{reinterpret_cast<decltype(&::nettle_sha256_init)>(library.function("nettle_sha256_init")),
-                            reinterpret_cast<decltype(&::nettle_sha256_update)>(library.function("nettle_sha256_update")),
-                            reinterpret_cast<decltype(&::nettle_sha256_digest)>(library.function("nettle_sha256_digest"))};
+        return NettleSha256{library.function<decltype(&::nettle_sha256_init)>("nettle_sha256_init"),
+                            library.function<decltype(&::nettle_sha256_update)>("nettle_sha256_update"),
+                            library.function<decltype(&::nettle_sha256_digest)>("nettle_sha256_digest")};
     }();
     return calls;
 }

@@ -1,8 +1,11 @@
 // libpng and giflib opened the first time a run makes a PNG or a GIF, by
-// the file names the build found them under.
+// the file names the build found them under: each table's functions taken
+// by name, in the table's order.
 #include "os/system_library.h"
 #include "record/gif_library.h"
 #include "record/png_library.h"
+
+#define VERLUHE_OPENED(name) opened.function<decltype(&::name)>(#name),
 
 namespace record {
 
@@ -10,11 +13,7 @@ const PngLibrary& pngLibrary()
 {
     static const PngLibrary library = [] {
         const os::SystemLibrary opened(VERLUHE_PNG_LIBRARY);
-        PngLibrary calls{};
-#define VERLUHE_PNG_OPENED(name) calls.name = reinterpret_cast<decltype(&::name)>(opened.function(#name));
-        VERLUHE_PNG_FUNCTIONS(VERLUHE_PNG_OPENED)
-#undef VERLUHE_PNG_OPENED
-        return calls;
+        return PngLibrary{VERLUHE_PNG_FUNCTIONS(VERLUHE_OPENED)};
     }();
     return library;
 }
@@ -23,11 +22,7 @@ const GifLibrary& gifLibrary()
 {
     static const GifLibrary library = [] {
         const os::SystemLibrary opened(VERLUHE_GIF_LIBRARY);
-        GifLibrary calls{};
-#define VERLUHE_GIF_OPENED(name) calls.name = reinterpret_cast<decltype(&::name)>(opened.function(#name));
-        VERLUHE_GIF_FUNCTIONS(VERLUHE_GIF_OPENED)
-#undef VERLUHE_GIF_OPENED
-        return calls;
+        return GifLibrary{VERLUHE_GIF_FUNCTIONS(VERLUHE_OPENED)};
     }();
     return library;
 }
