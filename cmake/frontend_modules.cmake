@@ -2,9 +2,10 @@
 # screensaver front-end (Xlib and its shared-memory extension) are modules
 # the program loads with dlopen only when one is chosen: a headless or a
 # terminal run maps no graphics library. The core (the show, the PC, the
-# host, the looks, the recorders) lives once, in the program, which exports
-# what the modules call (cmake/module_exports.list); a module links only its
-# own libraries. See docs/internals.md, "Front-end modules".
+# host, the recorders) lives once, in the program, which exports what the
+# modules call (cmake/module_exports.list); a module links only its own
+# libraries, and the picture's looks, which only the modules make. See
+# docs/internals.md, "Front-end modules".
 include(GNUInstallDirs)
 
 # Where the program looks for its modules, relative to its own folder: the
@@ -49,6 +50,10 @@ list(TRANSFORM window_sources REPLACE "^${CMAKE_SOURCE_DIR}/src/" "")
 verluhe_frontend_code(verluhe_window_code FILES ${window_sources} FOLDERS front/window/linux
   LINKS SDL2::SDL2 X11::X11 PkgConfig::WAYLAND_CLIENT)
 verluhe_frontend_code(verluhe_screensaver_code FOLDERS front/screensaver LINKS X11::X11 X11::Xext)
+# The picture's looks are made only by the front-ends that draw: each module
+# carries its own copy, so that the program, which makes no picture, does
+# not choose their vector code's processor at every start.
+verluhe_frontend_code(verluhe_look_code FOLDERS look)
 
 # The static rooms, for the tests and benchmarks: the same code with the core's rooms.
 add_library(verluhe_window STATIC)
@@ -63,8 +68,8 @@ function(verluhe_frontend_module name file_name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${file_name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${verluhe_build_modules})
 endfunction()
-verluhe_frontend_module(verluhe_window_frontend window-frontend verluhe_window_code)
-verluhe_frontend_module(verluhe_screensaver_frontend screensaver-frontend verluhe_screensaver_code)
+verluhe_frontend_module(verluhe_window_frontend window-frontend verluhe_window_code verluhe_look_code)
+verluhe_frontend_module(verluhe_screensaver_frontend screensaver-frontend verluhe_screensaver_code verluhe_look_code)
 
 # The program's side: the factories that load a module and make its front-end.
 verluhe_room(verluhe_front_loaded FOLDERS front/loaded LINKS verluhe_front verluhe_window_core verluhe_os ${CMAKE_DL_LIBS})
@@ -75,7 +80,7 @@ target_compile_definitions(verluhe_front_loaded PRIVATE VERLUHE_VERSION="${PROJE
 # program itself does not) and exports what the list names; building it
 # builds its modules.
 function(verluhe_program_for_modules program)
-  set(core verluhe_front verluhe_window_core verluhe_look verluhe_record verluhe_record_images verluhe_os verluhe_host verluhe_pc)
+  set(core verluhe_front verluhe_window_core verluhe_record verluhe_record_images verluhe_os verluhe_host verluhe_pc)
   set(whole)
   foreach(room IN LISTS core)
     list(APPEND whole $<TARGET_FILE:${room}>)

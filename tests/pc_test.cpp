@@ -193,7 +193,7 @@ TEST(Heap, LeftoversAreTheTopBytesOfOneCongruentialStepAByte)
 {
     // Every block starts the sequence afresh, whatever its length: the
     // leftovers that the show's first frames may show.
-    for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 64001u}) {
+    for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 64001u, 65535u, 65536u, 65537u, 200000u}) {
         SCOPED_TRACE(size);
         Heap heap;
         const std::uint8_t* block = allocateBlock(heap, size);

@@ -4,7 +4,7 @@
 
 void buildBackground(Display& display)
 {
-    for (std::int32_t offset = 0; offset <= FRAME_BYTES; ++offset) display.backgroundBuffer[offset] = 0;
+    std::fill_n(display.backgroundBuffer, FRAME_BLOCK_BYTES, std::uint8_t{0});  // the spare byte too
     for (int index = BACKDROP_FIRST_ROW; index <= BACKDROP_LAST_ROW; ++index) {
         setPaletteEntry(display, static_cast<std::uint8_t>(index), 0, 0, static_cast<std::uint8_t>((index - BACKDROP_FIRST_ROW) / 4));
     }

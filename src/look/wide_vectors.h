@@ -1,7 +1,8 @@
 // The picture's hottest loops compiled twice on x86-64 Linux: for the
 // processors every 64-bit PC has (two-byte-wide vectors of 16 bytes), and
 // for those with AVX2 (32 bytes, and a gather), the one the processor has
-// chosen when the program starts. Both do the same whole-number arithmetic
+// chosen when the code is loaded (the front-end's module: the program
+// itself makes no picture). Both do the same whole-number arithmetic
 // in the same order, so the pixels are the same either way. Elsewhere the
 // loops are compiled once, for the build's own processor.
 #pragma once

@@ -1,6 +1,8 @@
 #include "pc/heap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 
 namespace pc {
@@ -9,41 +11,40 @@ namespace {
 
 // Fresh memory is not clear: what earlier programs left there. The same
 // leftovers every run keep runs repeatable: the top bytes of a linear
-// congruential sequence, one step a byte.
+// congruential sequence, one step a byte, from the block's start.
 constexpr std::uint32_t LEFTOVER_SEED = 0x2F6B1D35u, LEFTOVER_MULTIPLIER = 1664525u, LEFTOVER_INCREMENT = 1013904223u;
 
-// The sequence is walked in LANES interleaved lanes, each LANES steps at a
-// time, so that the steps do not wait on each other: the same bytes, made
-// several at once.
-constexpr std::size_t LANES = 8;
+// The first 64 KB of the leftovers, made when the program is compiled: a
+// block takes them with one copy. Bytes beyond go on with the sequence from
+// where the table ends.
+constexpr std::size_t TABLE_BYTES = 64 * 1024;
 
-struct Step {
-    std::uint32_t multiplier, increment;
+struct LeftoverTable {
+    std::array<std::uint8_t, TABLE_BYTES> bytes{};
+    std::uint32_t stateAfter = LEFTOVER_SEED;  // the sequence's state after the table's last byte
 };
 
-// LANES steps of the sequence as one: state * multiplier + increment.
-constexpr Step stepsAtOnce()
+constexpr LeftoverTable makeLeftoverTable()
 {
-    Step step{1, 0};
-    for (std::size_t i = 0; i < LANES; ++i)
-        step = {step.multiplier * LEFTOVER_MULTIPLIER, step.increment * LEFTOVER_MULTIPLIER + LEFTOVER_INCREMENT};
-    return step;
+    LeftoverTable table;
+    for (std::uint8_t& byte : table.bytes) {
+        table.stateAfter = table.stateAfter * LEFTOVER_MULTIPLIER + LEFTOVER_INCREMENT;
+        byte = static_cast<std::uint8_t>(table.stateAfter >> 24);
+    }
+    return table;
 }
+
+constexpr LeftoverTable LEFTOVERS = makeLeftoverTable();
 
 void fillWithLeftovers(std::uint8_t* bytes, std::size_t size)
 {
-    constexpr Step jump = stepsAtOnce();
-    std::uint32_t lanes[LANES];
-    std::uint32_t state = LEFTOVER_SEED;
-    for (std::uint32_t& lane : lanes) lane = state = state * LEFTOVER_MULTIPLIER + LEFTOVER_INCREMENT;
-    std::size_t i = 0;
-    for (; i + LANES <= size; i += LANES) {
-        for (std::size_t lane = 0; lane < LANES; ++lane) {
-            bytes[i + lane] = static_cast<std::uint8_t>(lanes[lane] >> 24);
-            lanes[lane] = lanes[lane] * jump.multiplier + jump.increment;
-        }
+    const std::size_t fromTable = std::min(size, TABLE_BYTES);
+    std::memcpy(bytes, LEFTOVERS.bytes.data(), fromTable);
+    std::uint32_t state = LEFTOVERS.stateAfter;
+    for (std::size_t i = fromTable; i < size; ++i) {
+        state = state * LEFTOVER_MULTIPLIER + LEFTOVER_INCREMENT;
+        bytes[i] = static_cast<std::uint8_t>(state >> 24);
     }
-    for (std::size_t lane = 0; i < size; ++i, ++lane) bytes[i] = static_cast<std::uint8_t>(lanes[lane] >> 24);
 }
 
 }  // namespace
