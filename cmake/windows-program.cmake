@@ -14,10 +14,6 @@ find_package(ZLIB REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(GIF REQUIRED)
 find_package(PNG REQUIRED)
-# CLI11 is header-only: scripts/windows-deps copies Debian's headers beside the libraries.
-find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
-add_library(CLI11::CLI11 INTERFACE IMPORTED)
-target_include_directories(CLI11::CLI11 INTERFACE ${CLI11_INCLUDE_DIR})
 
 # One program, with nothing but Windows' own DLLs beside it: the C++
 # run-time and the threads library linked in.
@@ -40,7 +36,7 @@ verluhe_room(verluhe_terminal FOLDERS front/terminal front/terminal/windows LINK
 
 verluhe_room(verluhe_app FOLDERS app
   LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_terminal
-  verluhe_record verluhe_os CLI11::CLI11)
+  verluhe_record verluhe_os)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
 
 # --- the icon, rendered by the build machine's own build of the show ---

@@ -2,10 +2,13 @@
 // the page's settings are made from.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "options/command_line.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
 #include "record/record_target.h"
@@ -105,3 +108,92 @@ TEST(OptionHelp, EveryOptionOnceInItsGroupWithItsLine)
 }
 
 }  // namespace
+
+namespace {
+
+// The words read as the program reads its command line: what each option
+// of the table was given (values joined by '|', a flag by its count), or the fault.
+struct ReadLine {
+    std::map<std::string, std::string> given;
+    std::string fault;
+};
+
+ReadLine readWords(const std::vector<const char*>& words)
+{
+    const options::CommandLine line = options::readCommandLine(words);
+    ReadLine read;
+    if (line.fault) read.fault = *line.fault;
+    const auto table = options::optionTable();
+    for (std::size_t i = 0; i < line.given.size() && !line.fault; ++i) {
+        const options::Given& given = line.given[i];
+        std::string text;
+        for (const std::string& value : given.values) text += (text.empty() ? "" : "|") + value;
+        if (given.count > 0) text = std::to_string(given.count);
+        if (!text.empty() || !given.values.empty()) read.given[std::string(table[i].name)] = text;
+    }
+    return read;
+}
+
+}  // namespace
+
+TEST(CommandLine, WordsAreSortedToTheOptionsTheyName)
+{
+    using Given = std::map<std::string, std::string>;
+    const struct {
+        std::vector<const char*> words;
+        Given given;
+    } cases[] = {
+        {{}, {}},
+        {{"--headless", "--max-frames", "1"}, {{"--headless", "1"}, {"--max-frames", "1"}}},
+        {{"--max-frames=7", "--fps", "35"}, {{"--max-frames", "7"}, {"--fps", "35"}}},
+        // A value that starts like an option is a value when it cannot be one:
+        // a negative number, "-" alone (standard output), an empty word.
+        {{"--fps", "-1"}, {{"--fps", "-1"}}},
+        {{"--frame-log", "-"}, {{"--frame-log", "-"}}},
+        {{"--record", ""}, {{"--record", ""}}},
+        {{"--record="}, {{"--record", ""}}},
+        // After the first '=' the rest is the value, '=' and all.
+        {{"--press=5:a=b"}, {{"--press", "5:a=b"}}},
+        // Repeated: each value in order, a flag counted.
+        {{"--press", "1", "--press", "2:ESC"}, {{"--press", "1|2:ESC"}}},
+        {{"--loop", "--loop"}, {{"--loop", "2"}}},
+        {{"-h"}, {{"--help", "1"}}},
+        {{"--"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.words.begin(), c.words.end())));
+        const ReadLine read = readWords(c.words);
+        EXPECT_EQ(read.fault, "");
+        EXPECT_EQ(read.given, c.given);
+    }
+}
+
+TEST(CommandLine, AFaultOfTheWordsIsOneLineNamingTheWord)
+{
+    const std::string list = "; verluhe --help lists them";
+    const struct {
+        std::vector<const char*> words;
+        std::string fault;
+    } cases[] = {
+        {{"--bogus"}, "--bogus is not an option of verluhe" + list},
+        {{"--bogus=3", "--loop"}, "--bogus=3 is not an option of verluhe" + list},
+        {{"-x"}, "-x is not an option of verluhe" + list},
+        {{"-hh"}, "-hh is not an option of verluhe" + list},
+        {{"---loop"}, "---loop is not an option of verluhe" + list},
+        {{"show"}, "'show' is no option: verluhe takes options only (verluhe --help lists them)"},
+        {{"--loop", "--", "--headless"}, "--headless is not an option of verluhe" + list},
+        // The first stray word is the one named.
+        {{"one", "--bogus"}, "'one' is no option: verluhe takes options only (verluhe --help lists them)"},
+        // A value missing, or given to a flag, is named where it is, before any stray word.
+        {{"--frame-log"}, "--frame-log takes a value: --frame-log FILE"},
+        {{"--frame-log", "--loop"}, "--frame-log takes a value: --frame-log FILE"},
+        {{"--frame-log", "--"}, "--frame-log takes a value: --frame-log FILE"},
+        {{"stray", "--max-frames"}, "--max-frames takes a value: --max-frames N"},
+        {{"--loop=3"}, "--loop takes no value"},
+        {{"--loop="}, "--loop takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.words.begin(), c.words.end())));
+        EXPECT_EQ(readWords(c.words).fault, c.fault);
+    }
+}

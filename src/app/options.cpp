@@ -1,7 +1,5 @@
 #include "app/options.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "app/output_names.h"
 #include "app/window_id.h"
 #include "front/window/kept_window.h"
+#include "options/command_line.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
 #include "os/special_folders.h"
@@ -23,14 +22,10 @@ namespace app {
 
 namespace {
 
-// What the command line gave for each option of the table, in the table's order.
-struct Given {
-    std::vector<std::string> values;  // an option with a value: each one given
-    int count = 0;                    // a flag: how often it was given
-};
+using options::Given;
 
 struct RawOptions {
-    std::vector<Given> given = std::vector<Given>(options::optionTable().size());
+    std::vector<Given> given;
 
     const Given& operator[](std::string_view name) const
     {
@@ -53,25 +48,6 @@ struct RawOptions {
 struct UsageError {
     std::string message;
 };
-
-void defineOptions(CLI::App& cli, RawOptions& raw)
-{
-    cli.set_help_flag();  // --help is in the table, and printed from it
-    const auto table = options::optionTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const options::Option& option = table[i];
-        std::string names(option.name);
-        if (!option.shortName.empty()) names = std::string(option.shortName) + "," + names;
-        if (option.value == options::ValueKind::None) {
-            cli.add_flag(names, raw.given[i].count)->disable_flag_override();
-        } else {
-            cli.add_option(names, raw.given[i].values)
-                ->expected(1)
-                ->allow_extra_args(false)
-                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        }
-    }
-}
 
 // What the table says of each option before its value is read: given at
 // most once unless repeatable, and one front-end at a time.
@@ -214,40 +190,14 @@ Options convert(const RawOptions& raw)
     return options;
 }
 
-// CLI11's own complaints, said in the program's words and naming the option.
-std::string parseErrorMessage(const CLI::ParseError& error, const CLI::App& cli)
-{
-    const std::string what = error.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-        const std::vector<std::string> extras = cli.remaining();
-        const std::string first = extras.empty() ? what : extras.front();
-        if (first.rfind("-", 0) == 0) return first + " is not an option of verluhe; verluhe --help lists them";
-        return "'" + first + "' is no option: verluhe takes options only (verluhe --help lists them)";
-    }
-    // A flag given a value: "loop was given a disallowed flag override".
-    if (what.find(" was given a disallowed flag override") != std::string::npos) {
-        return "--" + what.substr(0, what.find(' ')) + " takes no value";
-    }
-    // Otherwise CLI11 names the option first: "--frame-log: 1 required FILE missing".
-    const options::Option* named = nullptr;
-    for (const options::Option& option : options::optionTable()) {
-        if (what.rfind(std::string(option.name) + ":", 0) == 0) named = &option;
-    }
-    if (named && named->value != options::ValueKind::None && what.find("missing") != std::string::npos) {
-        return std::string(named->name) + " takes a value: " + std::string(named->name) + " " + std::string(named->valueName);
-    }
-    return what;
-}
-
 }  // namespace
 
 std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
 {
-    CLI::App cli("", "verluhe");
-    RawOptions raw;
-    defineOptions(cli, raw);
+    options::CommandLine line = options::readCommandLine({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
     try {
-        cli.parse(argc, argv);
+        if (line.fault) throw UsageError{*line.fault};
+        const RawOptions raw{std::move(line.given)};
         if (raw.flag("--help")) {
             std::fputs(options::helpText().c_str(), stdout);
             return EarlyExit{0};
@@ -257,9 +207,6 @@ std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
             return EarlyExit{0};
         }
         return convert(raw);
-    } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "verluhe: %s\n", parseErrorMessage(error, cli).c_str());
-        return EarlyExit{2};
     } catch (const UsageError& error) {
         std::fprintf(stderr, "verluhe: %s\n", error.message.c_str());
         return EarlyExit{2};
