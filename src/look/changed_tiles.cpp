@@ -15,6 +15,7 @@ constexpr int TILES_ACROSS = pc::SCREEN_WIDTH / TILE_WIDTH;
 constexpr int TILES_DOWN = pc::SCREEN_HEIGHT / TILE_HEIGHT;
 
 constexpr int HALF_WIDTH = TILE_WIDTH / 2;
+static_assert(HALF_WIDTH == sizeof(std::uint64_t), "a half tile's line is compared as one word");
 constexpr int HALVES_ACROSS = pc::SCREEN_WIDTH / HALF_WIDTH;
 
 // Changed colours this few are looked for by comparing (vector code), more
@@ -48,6 +49,17 @@ int lastByteSet(std::uint64_t bytes)
 {
     if constexpr (std::endian::native == std::endian::little) return (std::bit_width(bytes) - 1) / 8;
     return 7 - std::countr_zero(bytes) / 8;
+}
+
+// A byte of 1 for each of the eight bytes of `bytes` that is not 0, else 0:
+// each byte's bits folded into its lowest (what folds in from the next byte
+// lands only in bits that are then masked away).
+std::uint64_t nonZeroBytes(std::uint64_t bytes)
+{
+    bytes |= bytes >> 4;
+    bytes |= bytes >> 2;
+    bytes |= bytes >> 1;
+    return bytes & 0x0101010101010101u;
 }
 
 // The union of the spans that a range of the frame's lines take a part in.
@@ -87,6 +99,19 @@ std::vector<Rect> changedHalfTiles(const std::uint8_t* last, const std::uint8_t*
         unsigned lines[HALVES_ACROSS] = {};
         for (int y = 0; y < TILE_HEIGHT; ++y) {
             const std::size_t at = static_cast<std::size_t>(row * TILE_HEIGHT + y) * pc::SCREEN_WIDTH;
+            if (fewCount == 0) {
+                // No colour changed: a pixel looks different where its
+                // index does, eight compared at once.
+                for (int half = 0; half < HALVES_ACROSS; ++half) {
+                    std::uint64_t before = 0, now = 0;
+                    std::memcpy(&before, last + at + half * HALF_WIDTH, HALF_WIDTH);
+                    std::memcpy(&now, frame + at + half * HALF_WIDTH, HALF_WIDTH);
+                    if (before == now) continue;
+                    columns[half] |= nonZeroBytes(before ^ now);
+                    lines[half] |= 1u << y;
+                }
+                continue;
+            }
             differentPixels(last + at, frame + at, changedColours, fewColours, fewCount, different);
             for (int half = 0; half < HALVES_ACROSS; ++half) {
                 std::uint64_t any = 0;
