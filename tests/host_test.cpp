@@ -2,6 +2,8 @@
 // order in which one run builds and takes down its parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <csignal>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,7 @@
 #include "host/host_controls.h"
 #include "host/pace.h"
 #include "host/pause_hold.h"
+#include "host/rounding.h"
 #include "host/run.h"
 #include "host/utf8.h"
 #include "host/visible_picture.h"
@@ -71,6 +74,17 @@ TEST(Pace, DefaultsOfARunAndOfItsRecordings)
 }
 
 // --- the picture and text ----------------------------------------------------------
+
+TEST(Rounding, HalvesAwayFromZeroAsTheLibraryRounds)
+{
+    // Halves both ways, the double just below a half, and values where
+    // adding a half to the value would itself round.
+    for (const double value :
+         {0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994, 1.4999999999999998, 4503599627370495.5,
+          -4503599627370495.5, 4503599627370497.0, 1e15, 1e15 + 0.5, 70.0 * 15, 7.0 / 3 * 100, 123456.49999999999}) {
+        EXPECT_EQ(host::roundedToWhole(value), std::llround(value)) << std::hexfloat << value;
+    }
+}
 
 TEST(VisiblePicture, SixBitIntensitiesSpanTheEightBitRange)
 {

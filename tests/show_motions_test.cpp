@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "particles/banner.h"
 #include "prepared_show.h"
+#include "show/kept_wave.h"
 #include "show/motions.h"
 #include "show/target_changes.h"
 #include "show_run.h"
@@ -104,6 +108,21 @@ TEST(TargetChanges, WaveFollowsASineOfTheParticleIndex)
         int height;
     } cases[] = {{0, 50}, {10, 54}, {31, 59}, {63, 50}, {94, 41}, {246, 48}};
     for (const auto& [index, height] : cases) EXPECT_EQ(particles.targets[index].height, height) << index;
+}
+
+// The wave's kept sines are what glibc gives on x86-64 for i / 20, bit for
+// bit: every build takes them instead of its own library's.
+TEST(TargetChanges, TheWavesKeptSinesAreGlibcsOwn)
+{
+#if defined(__x86_64__) && defined(__GLIBC__)
+    for (int i = 0; i < PARTICLE_COUNT; ++i) {
+        volatile double x = static_cast<double>(i) / 20;  // computed at run time, by the library
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(KEPT_WAVE_SINES[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(std::sin(x)))
+            << i;
+    }
+#else
+    GTEST_SKIP() << "the kept sines are glibc's on x86-64";
+#endif
 }
 
 TEST(Show, FormationsWithTheSameTargetsComeToRestOnTheSamePicture)

@@ -1,10 +1,10 @@
 #include "app/run_plan.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "app/choose_frontend.h"
+#include "host/rounding.h"
 #include "record/frame_log.h"
 #include "record/recorders.h"
 #include "show/entry.h"
@@ -36,7 +36,7 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
         const double seconds = options.flickerSeconds.value_or(DEFAULT_FLICKER_SECONDS);
         plan.waitingFormation = FLICKER_FORMATION;
         // Held below what a long can count: an absurdly long flicker simply never ends.
-        plan.waitingFrames = std::max(1L, std::lround(std::min(seconds * framesPerSecond, 1e15)));
+        plan.waitingFrames = std::max(1L, static_cast<long>(host::roundedToWhole(std::min(seconds * framesPerSecond, 1e15))));
     }
     plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
     plan.makeSinks = [options] {

@@ -1,6 +1,6 @@
 #include "show/target_changes.h"
 
-#include <cmath>
+#include "show/kept_wave.h"
 
 void stretchTargets(Particles& particles)
 {
@@ -27,7 +27,7 @@ void flattenTargets(Particles& particles)
 void waveTargets(Particles& particles)
 {
     for (int i = 0; i < PARTICLE_COUNT; ++i) {
-        const double wave = std::sin(static_cast<double>(i) / 20) * 10;
+        const double wave = KEPT_WAVE_SINES[static_cast<std::size_t>(i)] * 10;
         particles.targets[static_cast<std::size_t>(i)].height = static_cast<std::int16_t>(static_cast<std::int32_t>(wave) + 50);
     }
 }

@@ -1,9 +1,9 @@
 #include "record/images/gif_pace.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "host/pace.h"
+#include "host/rounding.h"
 
 namespace record {
 
@@ -11,7 +11,7 @@ GifPace gifPace(double framesPerSecond) { return GifPace{100.0 / host::recording
 
 long long nextGifDelay(GifPace& pace, long framesShown)
 {
-    const long long target = std::llround(static_cast<double>(framesShown) * pace.hundredthsPerFrame);
+    const long long target = host::roundedToWhole(static_cast<double>(framesShown) * pace.hundredthsPerFrame);
     const long long delay = std::max<long long>(MIN_GIF_DELAY, target - pace.elapsed);
     pace.elapsed += delay;
     return delay;
