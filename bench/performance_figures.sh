@@ -101,7 +101,8 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "tiles side by side joined, as few rectangles; it learns the window's size from the server's notices, draws "
       "the bars only after a resize or an uncovering, and makes the picture straight into the shared image. The "
       "columns of a line are blended in vector code: the two pixels of each column gathered, then blended byte by "
-      "byte with each column's share (compiled for AVX2 too, and chosen at start where the processor has it), and "
+      "byte with each column's share (compiled for AVX2 too, and chosen where the processor has it when the module "
+      "is loaded), and "
       "the picture's lines are fetched two ahead of those written, which are mostly not in the cache. Made again "
       "line by line, only where each line's rows changed, the screensaver would write half the pixels but touch "
       "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. *Made* above is the share the screensaver makes again. What is left of the "
@@ -120,9 +121,11 @@ print("`bench/process_bench`: the program started as a process, against bare pro
       "the same run without `--frame-log`, against the bare program's two block copies alone, 21 of each per run, "
       "for reference (the goal is the logged run's). Each run's figures are "
       "the medians of its starts. A headless or terminal run maps no graphics library: the window and the "
-      "screensaver are modules loaded only when chosen, the libraries of the recordings and the frame log's hash "
-      "are opened when first needed, and the C++ run-time is linked in; what is left of a start-up is mostly the "
-      "kernel's and the dynamic loader's work ([internals.md](internals.md#front-end-modules)).\n")
+      "screensaver are modules loaded only when chosen (the picture's looks with them), the libraries of the "
+      "recordings and the frame log's hash are opened when first needed, and the C++ run-time is linked in; the "
+      "program reads its command line itself, without a parser library and the C++ streams it set up, and needs "
+      "no maths library. What is left of a start-up is mostly the kernel's and the dynamic loader's work, the "
+      "first touch of each page the most of it ([internals.md](internals.md#front-end-modules)).\n")
 process_goals = {"start-up of a headless run": (2, "ms", 2), "start-up of a minimal C++ program": (None, "ms", 2),
                  "headless run of 8,850 frames": (2.5, "s", 3),
                  "headless run of 8,850 frames without a frame log": (None, "ms", 1)}
