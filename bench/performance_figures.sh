@@ -102,7 +102,7 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "the bars only after a resize or an uncovering, and makes the picture straight into the shared image. The "
       "columns of a line are blended in vector code: the two pixels of each column gathered, then blended byte by "
       "byte with each column's share (compiled for AVX2 too, and chosen where the processor has it when the module "
-      "is loaded), and "
+      "is loaded; with AVX2, eight columns' pixels picked from one load of eight by permutations instead), and "
       "the picture's lines are fetched two ahead of those written, which are mostly not in the cache. Made again "
       "line by line, only where each line's rows changed, the screensaver would write half the pixels but touch "
       "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. *Made* above is the share the screensaver makes again. What is left of the "

@@ -9,6 +9,9 @@
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define VERLUHE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+// Code written for AVX2 itself, taken where the processor has it.
+#define VERLUHE_AVX2_CODE 1
 #else
 #define VERLUHE_WIDE_VECTORS
+#define VERLUHE_AVX2_CODE 0
 #endif
