@@ -155,18 +155,22 @@ __attribute__((target("avx2"))) __m256i blendBytes(__m256i a, __m256i b, __m256i
 
 // Columns a run at a time (RUN, as blendColumnsGathered takes them), in
 // blocks of eight; the last block of a run ends with the run, over columns
-// of the block before it (made twice, the same).
-__attribute__((target("avx2"))) bool blendColumnsPermuted(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide,
+// of the block before it (made twice, the same). A run whose columns reach
+// further than eight pixels, or that is narrower than a block, is gathered.
+__attribute__((target("avx2"))) void blendColumnsPermuted(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide,
                                                           int pitchBytes, Span columns, int wideFirst)
 {
-    if (columns.end - columns.begin < BLOCK) return false;
     const __m256i zero = _mm256_setzero_si256();
     PermutedBlock blocks[RUN / BLOCK + 1];
     for (int from = columns.begin; from < columns.end; from += RUN) {
         const int end = std::min(from + RUN, columns.end);
         int blockCount = 0;
-        for (int column = from; column < end; column += BLOCK) {
-            if (!permutedBlock(plan.columns.data(), std::min(column, end - BLOCK), blocks[blockCount++])) return false;
+        bool permuted = end - columns.begin >= BLOCK;
+        for (int column = from; permuted && column < end; column += BLOCK)
+            permuted = permutedBlock(plan.columns.data(), std::max(columns.begin, std::min(column, end - BLOCK)), blocks[blockCount++]);
+        if (!permuted) {
+            blendColumnsGathered(plan, rows, count, wide, pitchBytes, {from, end}, wideFirst);
+            continue;
         }
         auto* out = reinterpret_cast<unsigned char*>(wide);
         for (int y = 0; y < count; ++y) {
@@ -183,7 +187,6 @@ __attribute__((target("avx2"))) bool blendColumnsPermuted(const BlendPlan& plan,
             out += pitchBytes;
         }
     }
-    return true;
 }
 
 #endif
@@ -194,7 +197,10 @@ void blendColumns(const BlendPlan& plan, const std::uint32_t* rows, int count, s
                   int wideFirst)
 {
 #if VERLUHE_AVX2_CODE
-    if (__builtin_cpu_supports("avx2") && blendColumnsPermuted(plan, rows, count, wide, pitchBytes, columns, wideFirst)) return;
+    if (__builtin_cpu_supports("avx2")) {
+        blendColumnsPermuted(plan, rows, count, wide, pitchBytes, columns, wideFirst);
+        return;
+    }
 #endif
     blendColumnsGathered(plan, rows, count, wide, pitchBytes, columns, wideFirst);
 }

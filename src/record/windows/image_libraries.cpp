@@ -2,21 +2,19 @@
 #include "record/gif_library.h"
 #include "record/png_library.h"
 
+#define VERLUHE_LINKED(name) &::name,
+
 namespace record {
 
 const PngLibrary& pngLibrary()
 {
-#define VERLUHE_PNG_LINKED(name) &::name,
-    static const PngLibrary library{VERLUHE_PNG_FUNCTIONS(VERLUHE_PNG_LINKED)};
-#undef VERLUHE_PNG_LINKED
+    static const PngLibrary library{VERLUHE_PNG_FUNCTIONS(VERLUHE_LINKED)};
     return library;
 }
 
 const GifLibrary& gifLibrary()
 {
-#define VERLUHE_GIF_LINKED(name) &::name,
-    static const GifLibrary library{VERLUHE_GIF_FUNCTIONS(VERLUHE_GIF_LINKED)};
-#undef VERLUHE_GIF_LINKED
+    static const GifLibrary library{VERLUHE_GIF_FUNCTIONS(VERLUHE_LINKED)};
     return library;
 }
 
