@@ -27,6 +27,12 @@ void watchDisplay(SDL_Window* window);
 // What happened since the last look, the worst first; a lost display stays lost.
 DisplayReport takeDisplayReport();
 
+// Whether the window is known to be gone (from the display's notice of its
+// end, as far as SDL last read the events, or from a refused request) or its
+// display lost, without taking the report. Nothing may be drawn into a
+// window out of reach: the software GL then writes into memory it has let go.
+bool windowUnreachable();
+
 // Whether the window's Wayland connection has broken (the compositor went
 // away): SDL then only says quit, as if the user had asked. False on X11.
 bool waylandConnectionBroken(SDL_Window* window);

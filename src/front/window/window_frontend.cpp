@@ -198,6 +198,7 @@ void WindowFrontend::present(const pc::Vga& vga)
         textureStale_ = true;
     }
     showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
+    SDL_PumpEvents();  // the window's end or the display's, if it came during the wait, is known before drawing
     draw();
 }
 
@@ -289,6 +290,7 @@ void WindowFrontend::fillTexture()
 
 void WindowFrontend::draw()
 {
+    if (windowUnreachable()) return;
     SDL_Renderer* renderer = renderer_.get();
     updateLayout();
     if (showingPicture_ && textureStale_) fillTexture();

@@ -13,7 +13,8 @@ namespace {
 // What the handlers noted. Xlib calls them from inside whatever request
 // failed, so they only note; the front-end acts after the step.
 std::atomic<bool> connectionBroken{false};
-std::atomic<bool> windowGone{false};
+std::atomic<bool> windowGone{false};   // for the next report
+std::atomic<bool> windowEnded{false};  // for good
 std::atomic<bool> faultNoted{false};
 char faultText[256] = {};
 XID watchedWindow = 0;
@@ -33,10 +34,21 @@ int onRequestRefused(Display* display, XErrorEvent* error)
     const bool aboutWindow =
         error->error_code == BadWindow || error->error_code == BadDrawable || (watchedWindow != 0 && error->resourceid == watchedWindow);
     if (aboutWindow) {
-        windowGone = true;
+        windowGone = windowEnded = true;
     } else if (!faultNoted.exchange(true)) {
         XGetErrorText(display, error->error_code, faultText, sizeof faultText);
     }
+    return 0;
+}
+
+// The server's notice that the window was destroyed, as SDL reads it: SDL
+// reports no such event of its own, and a destroyed window is otherwise
+// learned of only from the first request that fails, drawing included.
+int onEvent(void*, SDL_Event* event)
+{
+    if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && watchedWindow != 0 && x.xdestroywindow.window == watchedWindow) windowGone = windowEnded = true;
     return 0;
 }
 
@@ -44,12 +56,15 @@ int onRequestRefused(Display* display, XErrorEvent* error)
 
 void watchDisplay(SDL_Window* window)
 {
-    windowGone = false;
+    windowGone = windowEnded = false;
     faultNoted = false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     watchedWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_DelEventWatch(onEvent, nullptr);
+    SDL_AddEventWatch(onEvent, nullptr);
     XSetErrorHandler(onRequestRefused);
     XSetIOErrorHandler(onConnectionBroken);
     XSetIOErrorExitHandler(info.info.x11.display, onConnectionExit, nullptr);
@@ -62,6 +77,8 @@ DisplayReport takeDisplayReport()
     if (faultNoted.exchange(false)) return {DisplayTrouble::Fault, std::string("the display refused a request: ") + faultText};
     return {};
 }
+
+bool windowUnreachable() { return windowEnded || connectionBroken; }
 
 bool waylandConnectionBroken(SDL_Window* window)
 {

@@ -8,6 +8,8 @@ void watchDisplay(SDL_Window*) {}
 
 DisplayReport takeDisplayReport() { return {}; }
 
+bool windowUnreachable() { return false; }
+
 bool waylandConnectionBroken(SDL_Window*) { return false; }
 
 }  // namespace front::window
