@@ -92,6 +92,9 @@ void PictureImage::put(Drawable drawable, GC gc, int x, int y) { put(drawable, g
 void PictureImage::put(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts)
 {
     for (const look::Rect& part : parts) {
+        // Xlib's buffer is no longer to be trusted once the connection broke
+        // on its way out: a request more would write past it.
+        if (displayLost()) return;
         if (!direct_) {
             for (int row = part.y; row < part.y + part.height; ++row) {
                 const std::uint32_t* source = staging_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image_->width);
@@ -105,6 +108,31 @@ void PictureImage::put(Drawable drawable, GC gc, int x, int y, const std::vector
         } else {
             XPutImage(display_, drawable, gc, image_, part.x, part.y, x + part.x, y + part.y, width, height);
         }
+    }
+    XSync(display_, False);
+}
+
+std::size_t PictureImage::packedRoom() const
+{
+    return static_cast<std::size_t>(image_->bytes_per_line / 4) * static_cast<std::size_t>(image_->height);
+}
+
+void PictureImage::putPacked(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts)
+{
+    // The server takes a shared image's size and its place in the segment
+    // from the image: each part is put as an image of its own, its pixels
+    // where the part was packed.
+    XImage part = *image_;
+    std::size_t offset = 0;
+    for (const look::Rect& packed : parts) {
+        if (displayLost()) return;  // as in put
+        part.width = packed.width;
+        part.height = packed.height;
+        part.bytes_per_line = packed.width * 4;
+        part.data = image_->data + offset * 4;
+        XShmPutImage(display_, drawable, gc, &part, 0, 0, x + packed.x, y + packed.y, static_cast<unsigned>(packed.width),
+                     static_cast<unsigned>(packed.height), False);
+        offset += static_cast<std::size_t>(packed.width) * static_cast<std::size_t>(packed.height);
     }
     XSync(display_, False);
 }

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,17 @@ public:
     void put(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts);
 
     bool shared() const { return shared_; }
+
+    // Whether parts can be packed: each made on its own into the shared
+    // memory (its lines one after another, as wide as the part), one after
+    // another from pixels() on, and put from there. What a frame changed
+    // is then written in one stretch of memory, not line by line all over
+    // the picture; the image holds no whole picture afterwards.
+    bool packs() const { return shared_ && direct_; }
+    // How many pixels the packed parts of one put may take together.
+    std::size_t packedRoom() const;
+    // Sends the packed parts, each to (x + part.x, y + part.y), and waits as put does.
+    void putPacked(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts);
 
     // After the display was lost: frees what is this process's without a
     // word to the server; the image is gone then.

@@ -1,6 +1,7 @@
 #include "front/screensaver/screensaver_frontend.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -131,31 +132,9 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     if (windowStale_ || !showingPicture) drawBars(showingPicture);
     if (showingPicture) {
         window::convertPalette(vga.dac, colours_);
-        const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
-        // What is made again (each half tile's change on its own, joined
-        // with its neighbour's where they overlap: no more than has to be),
-        // and what is put (the tiles side by side joined: fewer requests;
-        // what they cover besides stands as it was).
-        std::vector<look::Rect> made, put;
-        if (imageStale_) {
-            window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
-            made.push_back(whole);
-            put.push_back(whole);
-        } else {
-            const window::ChangedColours changed = window::changedColours(colours_, lastColours_);
-            const std::vector<look::Rect> halves = look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull());
-            // Every changed part first: a part made again reads its neighbours' pixels too.
-            for (const look::Rect& changed : halves)
-                window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, changed);
-            made = look::partsToMake(picture_, halves);
-            for (const look::Rect& changed : look::joinedTiles(halves)) {
-                const look::Rect part = look::textureReach(picture_, changed);
-                if (part.width > 0) put.push_back(part);
-            }
-        }
-        for (const look::Rect& part : made)
-            look::makePicturePart(picture_, frame_.data(), part, image_->pixels(), image_->pitchPixels() * 4);
-        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, windowStale_ ? std::vector<look::Rect>{whole} : put);
+        // A packing image holds no whole picture to put again.
+        const bool whole = imageStale_ || (windowStale_ && image_->packs());
+        if (whole || !drawChanges(vga)) drawWhole(vga);
         lastMemory_ = vga.displayMemory;
         lastColours_ = colours_;
         imageStale_ = windowStale_ = false;
@@ -166,6 +145,62 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     }
     const std::string error = takeXError(display_);
     if (!error.empty()) fault_ = windowName_ + (windowExists() ? " cannot be drawn into any more: " + error : " is gone");
+}
+
+void ScreensaverFrontend::drawWhole(const pc::Vga& vga)
+{
+    const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
+    window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
+    look::makePicturePart(picture_, frame_.data(), whole, image_->pixels(), image_->pitchPixels() * 4);
+    image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
+}
+
+bool ScreensaverFrontend::drawChanges(const pc::Vga& vga)
+{
+    const window::ChangedColours changed = window::changedColours(colours_, lastColours_);
+    const std::vector<look::Rect> halves = look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull());
+    // What is made again: each half tile's change on its own, joined with
+    // its neighbour's where they overlap (no more than has to be).
+    const std::vector<look::Rect> made = look::partsToMake(picture_, halves);
+    const auto area = [](const look::Rect& part) { return static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height); };
+    if (image_->packs()) {
+        std::size_t packed = 0;
+        for (const look::Rect& part : made) packed += area(part);
+        if (packed > image_->packedRoom()) return false;
+    }
+    // Every changed part first: a part made again reads its neighbours' pixels too.
+    for (const look::Rect& part : halves) window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, part);
+    if (image_->packs()) {
+        std::uintptr_t next = reinterpret_cast<std::uintptr_t>(image_->pixels());
+        for (const look::Rect& part : made) {
+            // The maker writes a part where it lies in the picture: the
+            // picture's origin is given as if this part's lines, part.width
+            // pixels apart, were the picture's. Only the part's own pixels,
+            // inside the segment, are written.
+            const std::uintptr_t origin = next - (static_cast<std::uintptr_t>(part.y) * static_cast<std::uintptr_t>(part.width) +
+                                                  static_cast<std::uintptr_t>(part.x)) *
+                                                     sizeof(std::uint32_t);
+            look::makePicturePart(picture_, frame_.data(), part, reinterpret_cast<std::uint32_t*>(origin), part.width * 4);
+            next += area(part) * sizeof(std::uint32_t);
+        }
+        image_->putPacked(window_, gc_, layout_.picture.x, layout_.picture.y, made);
+        return true;
+    }
+    // The image holds the last picture: the parts are made again in it, and
+    // the tiles side by side are put joined (fewer requests; what they cover
+    // besides stands as it was).
+    for (const look::Rect& part : made) look::makePicturePart(picture_, frame_.data(), part, image_->pixels(), image_->pitchPixels() * 4);
+    if (windowStale_) {
+        image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
+        return true;
+    }
+    std::vector<look::Rect> put;
+    for (const look::Rect& tiles : look::joinedTiles(halves)) {
+        const look::Rect part = look::textureReach(picture_, tiles);
+        if (part.width > 0) put.push_back(part);
+    }
+    image_->put(window_, gc_, layout_.picture.x, layout_.picture.y, put);
+    return true;
 }
 
 // Whether the window is still there: a drawing refused because its window was

@@ -52,6 +52,11 @@ private:
     template <typename Action>
     void guarded(Action& action);
     void draw(const pc::Vga& vga);
+    // The whole picture made and put.
+    void drawWhole(const pc::Vga& vga);
+    // Only what changed since the last frame made and put; false, with
+    // nothing drawn, when there is too much of it to pack.
+    bool drawChanges(const pc::Vga& vga);
     void takeEvents();
     void fitToWindow();
     void drawBars(bool showingPicture);
