@@ -112,10 +112,7 @@ void PictureImage::put(Drawable drawable, GC gc, int x, int y, const std::vector
     XSync(display_, False);
 }
 
-std::size_t PictureImage::packedRoom() const
-{
-    return static_cast<std::size_t>(image_->bytes_per_line / 4) * static_cast<std::size_t>(image_->height);
-}
+std::size_t PictureImage::packedRoom() const { return static_cast<std::size_t>(pitchPixels()) * static_cast<std::size_t>(image_->height); }
 
 void PictureImage::putPacked(Drawable drawable, GC gc, int x, int y, const std::vector<look::Rect>& parts)
 {

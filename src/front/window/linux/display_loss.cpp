@@ -43,10 +43,13 @@ int onRequestRefused(Display* display, XErrorEvent* error)
 
 // The server's notice that the window was destroyed, as SDL reads it: SDL
 // reports no such event of its own, and a destroyed window is otherwise
-// learned of only from the first request that fails, drawing included.
+// learned of only from the first request that fails, drawing included. The
+// display's own events are looked at here and go no further; every other
+// event is queued as before.
 int onEvent(void*, SDL_Event* event)
 {
-    if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    if (!event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& x = event->syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify && watchedWindow != 0 && x.xdestroywindow.window == watchedWindow) windowGone = windowEnded = true;
     return 0;
@@ -62,9 +65,8 @@ void watchDisplay(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     watchedWindow = info.info.x11.window;
+    SDL_SetEventFilter(onEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_DelEventWatch(onEvent, nullptr);
-    SDL_AddEventWatch(onEvent, nullptr);
     XSetErrorHandler(onRequestRefused);
     XSetIOErrorHandler(onConnectionBroken);
     XSetIOErrorExitHandler(info.info.x11.display, onConnectionExit, nullptr);
