@@ -1,8 +1,9 @@
 // Routes the system's requests to stop to the PC. POSIX: SIGINT becomes a
-// Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the run at its next frame
-// (exit code 128 + the signal, and once the run is taken down the process
-// ends by that signal itself); SIGPIPE is ignored, so that a closed output
-// is a failed write. Windows: the console's Ctrl+C and Ctrl+Break become a
+// Ctrl-Break; SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+// SIGVTALRM and SIGPROF end the run at its next frame (exit code 128 + the
+// signal, and once the run is taken down the process ends by that signal
+// itself); SIGPIPE and SIGXFSZ are ignored, so that a closed output and a
+// file grown to the size limit are failed writes. Windows: the console's Ctrl+C and Ctrl+Break become a
 // Ctrl-Break; its closing, a logoff and a shutdown end the run as SIGHUP
 // and SIGTERM do (exit code 128 + that number).
 #pragma once

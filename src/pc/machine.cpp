@@ -11,6 +11,7 @@ namespace {
 std::atomic<bool> interruptNoted{false};
 std::atomic<int> terminationNoted{0};
 std::atomic<bool> signalActedOn{false};
+std::atomic<int> signalsNoted{0};  // since the run began, acted on or not
 
 // Runs the chain: the handler in the slot is taken out and called until the
 // slot stays empty.
@@ -196,16 +197,35 @@ int runProgram(Pc& pc, void (*program)(Pc&))
     }
 }
 
-void noteInterruptSignal() { interruptNoted = true; }
-void noteTerminationSignal(int signalNumber) { terminationNoted = signalNumber; }
+void noteInterruptSignal()
+{
+    interruptNoted = true;
+    ++signalsNoted;
+}
+
+void noteTerminationSignal(int signalNumber)
+{
+    terminationNoted = signalNumber;
+    ++signalsNoted;
+}
+
 bool hostSignalNoted() { return interruptNoted || terminationNoted != 0 || signalActedOn; }
-void forgetSignalsActedOn() { signalActedOn = false; }
+bool hurryAskedWhilePlaying() { return signalsNoted > 1; }
+bool hurryAskedAfterTheEnd() { return signalsNoted > (signalActedOn ? 1 : 0); }
+
+void forgetSignalsActedOn()
+{
+    signalActedOn = false;
+    // One noted before the run began and not yet acted on is the one this run ends on.
+    signalsNoted = interruptNoted || terminationNoted != 0 ? 1 : 0;
+}
 
 void clearHostSignals()
 {
     interruptNoted = false;
     terminationNoted = 0;
     signalActedOn = false;
+    signalsNoted = 0;
 }
 
 }  // namespace pc

@@ -83,10 +83,16 @@ int runProgram(Pc& pc, void (*program)(Pc&));
 void noteInterruptSignal();
 void noteTerminationSignal(int signalNumber);
 void clearHostSignals();
-// Whether a signal asks the host to hurry: one noted that the PC has not
-// yet acted on, or one it has acted on, whose run is ending (its recordings
-// finishing must not wait on a stuck encoder either).
+// Whether a signal ends the run: one noted that the PC has not yet acted
+// on, or one it has acted on, whose run is ending (a wait between frames or
+// in a pause gives way to it).
 bool hostSignalNoted();
+// Whether a signal asks what the run is finishing (a video's encoder) to
+// hurry. The signal that ends the run lets it finish; while the run plays,
+// a further one hurries it, and once the run is over, any signal that the
+// PC did not act on (it came after the run had ended by itself).
+bool hurryAskedWhilePlaying();
+bool hurryAskedAfterTheEnd();
 // A new run starts: what an earlier run acted on is over.
 void forgetSignalsActedOn();
 

@@ -18,10 +18,7 @@ namespace {
 
 const char* const WHAT = "video";
 
-// How long ffmpeg may take to accept the rest of a frame once a signal ends
-// the run, and how long it may take to end when asked, before it is deemed
-// stuck and ended harder.
-constexpr double SIGNAL_GRACE_SECONDS = 0.3;
+// How long ffmpeg may take to end when asked, before it is made to.
 constexpr double END_GRACE_SECONDS = 0.3;
 constexpr auto WAIT_SLICE = std::chrono::milliseconds(10);
 constexpr int POLL_SLICE_MS = 50;
@@ -122,27 +119,36 @@ VideoRecorder::~VideoRecorder()
     if (ffmpeg_.running()) endFfmpeg();
 }
 
-// Closes ffmpeg's input and waits for it to finish the video. A stuck
-// ffmpeg, or one still busy when a signal asks the run to hurry, is asked to
-// end (SIGTERM, after which it closes the file as far as it can) and then
-// made to (SIGKILL).
+// Closes ffmpeg's input and waits for it to finish the video. The signal
+// that ended the run lets it finish, for as long as a stall may last; a
+// stuck ffmpeg, one that outlasts that, or one still busy when a further
+// signal asks the run to hurry is asked to end (SIGTERM, after which it
+// closes the file as far as it can) and then made to (SIGKILL).
 void VideoRecorder::endFfmpeg()
 {
     ffmpeg_.closeInput();
+    const double closedAt = secondsNow();
     double askedAt = 0;
     bool asked = false, forced = false;
     if (stuck_ != Stuck::No) {
         ffmpeg_.askToEnd();
         asked = true;
-        askedAt = secondsNow();
+        askedAt = closedAt;
     }
     while (!ffmpeg_.hasEnded()) {
-        if (!asked && pc::hostSignalNoted()) {
-            ffmpeg_.askToEnd();
-            asked = true;
-            hurried_ = true;
-            askedAt = secondsNow();
-        } else if (asked && !forced && secondsNow() - askedAt > END_GRACE_SECONDS) {
+        const double now = secondsNow();
+        if (!asked) {
+            if (pc::hurryAskedAfterTheEnd()) {
+                hurried_ = true;
+            } else if (pc::hostSignalNoted() && now - closedAt > stallSeconds_) {
+                overdue_ = true;
+            }
+            if (hurried_ || overdue_) {
+                ffmpeg_.askToEnd();
+                asked = true;
+                askedAt = now;
+            }
+        } else if (!forced && now - askedAt > END_GRACE_SECONDS) {
             ffmpeg_.makeEnd();
             forced = true;
         }
@@ -180,7 +186,8 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
         *out++ = colour.blue;
     }
     if (!sendFrame()) {
-        if (stuck_ == Stuck::WhileSignalled) return;  // the run ends on the signal; finish() tells what became of the video
+        // A run ending on a signal ends on it as it would have; finish() tells what became of the video.
+        if (stuck_ == Stuck::Hurried || (stuck_ == Stuck::Stalled && pc::hostSignalNoted())) return;
         if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds");
         const int error = errno;
         if (error == EPIPE) {
@@ -196,7 +203,6 @@ bool VideoRecorder::sendFrame()
 {
     std::size_t sent = 0;
     double lastTaken = secondsNow();
-    double signalledAt = -1;
     while (sent < frame_.size()) {
         const long written = ffmpeg_.writeSome(frame_.data() + sent, frame_.size() - sent);
         const double now = secondsNow();
@@ -206,12 +212,10 @@ bool VideoRecorder::sendFrame()
             continue;
         }
         if (written < 0) return false;
-        // A signal ends the run: the frame is finished if ffmpeg takes it
-        // soon, else ffmpeg is not reading and the run must not wait for it.
-        if (signalledAt < 0 && pc::hostSignalNoted()) signalledAt = now;
-        const bool endingOnSignal = signalledAt >= 0 && now - signalledAt > SIGNAL_GRACE_SECONDS;
-        if (endingOnSignal || now - lastTaken > stallSeconds_) {
-            stuck_ = endingOnSignal ? Stuck::WhileSignalled : Stuck::Stalled;
+        // The signal that ends the run lets the frame through as any other,
+        // within the stall's deadline; a further one hurries the run.
+        if (pc::hurryAskedWhilePlaying() || now - lastTaken > stallSeconds_) {
+            stuck_ = pc::hurryAskedWhilePlaying() ? Stuck::Hurried : Stuck::Stalled;
             return false;
         }
         ffmpeg_.waitForRoom(POLL_SLICE_MS);  // a signal cuts it short
@@ -222,13 +226,15 @@ bool VideoRecorder::sendFrame()
 void VideoRecorder::finish()
 {
     if (!ffmpeg_.running()) return;
-    const bool stuck = stuck_ == Stuck::WhileSignalled;
+    const Stuck stuck = stuck_;
     endFfmpeg();
-    if (stuck || hurried_) {
+    if (stuck != Stuck::No || hurried_ || overdue_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();
-        std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(),
-                     stuck ? "ffmpeg stopped reading its frames and was ended" : "a signal ended ffmpeg before it had finished");
+        const std::string reason = stuck == Stuck::Stalled ? "ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds and was ended"
+                                   : overdue_ ? "ffmpeg had not finished " + secondsText(stallSeconds_) + " seconds after the run ended and was ended"
+                                              : "a signal ended ffmpeg before it had finished";
+        std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(), reason.c_str());
         return;
     }
     if (!ffmpeg_.endedWell()) failed("ffmpeg " + ffmpeg_.ending());

@@ -4,9 +4,12 @@
 // 1600 x 1200 picture and encodes H.264 in yuv420p (.mp4), VP9 (.webm) or
 // lossless FFV1 (.mkv, for archiving exact frames), at the run's pace.
 // ffmpeg runs in its own process group, so a Ctrl-C at the terminal reaches
-// only this program, which then closes the video properly. An ffmpeg that
-// stops reading is ended rather than waited for once a signal ends the
-// run, or when it has taken nothing for a while (ten seconds unless told).
+// only this program, which then closes the video properly. The signal that
+// ends the run lets ffmpeg finish the video, for as long as a stall may
+// last; a further signal hurries it: ffmpeg is then ended and the video is
+// not made. An ffmpeg that takes nothing for a while (ten seconds unless
+// told), or takes longer than that to finish once a signal has ended the
+// run, is ended rather than waited for.
 // An ffmpeg that ends well is still checked: the file must start as its
 // container does, or the run fails and the old file stays.
 #pragma once
@@ -53,10 +56,11 @@ private:
     VideoFormat format_;
     double stallSeconds_;
     FileBeingWritten output_;  // ffmpeg writes the video under its temporary name
-    // Whether ffmpeg stopped reading: while a signal ended the run, or for so long that it is hung.
-    enum class Stuck { No, WhileSignalled, Stalled };
+    // Whether the frames stopped going to ffmpeg: a further signal hurried the run, or ffmpeg took none for so long that it is hung.
+    enum class Stuck { No, Hurried, Stalled };
     Stuck stuck_ = Stuck::No;
-    bool hurried_ = false;      // a signal came while ffmpeg was finishing, and it was ended
+    bool hurried_ = false;      // a signal hurried ffmpeg while it was finishing, and it was ended
+    bool overdue_ = false;      // ffmpeg outlasted the stall's deadline finishing after a signal, and was ended
     os::ChildWithPipe ffmpeg_;  // fed the frames on its standard input
     std::vector<unsigned char> frame_;
 };

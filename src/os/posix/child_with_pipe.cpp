@@ -59,9 +59,11 @@ int ChildWithPipe::start(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_adddup2(&actions, fileno(state_->messages), 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    // Every signal at its default, as a program a user starts finds them:
+    // none of what this program ignores (SIGPIPE, SIGXFSZ) or what its
+    // parent left ignored is passed on.
     sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signalNumber : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, signalNumber);
+    sigfillset(&defaults);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);

@@ -12,6 +12,14 @@ namespace os {
 
 namespace {
 
+// The signals that a user, a service manager, a timer or a limit sends to
+// stop a program, whose default would end it without a word: the run ends
+// at its next frame, its recordings handled, and the process then ends by
+// the signal. (The faults a program causes itself, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, keep their default.)
+constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int IGNORED_SIGNALS[] = {SIGPIPE, SIGXFSZ};
+
 extern "C" void onInterrupt(int) { pc::noteInterruptSignal(); }
 extern "C" void onTermination(int signalNumber) { pc::noteTerminationSignal(signalNumber); }
 
@@ -25,10 +33,11 @@ void installSignalHandlers()
     action.sa_handler = onInterrupt;
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = onTermination;
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
-    // A closed output (a pipe whose reader has gone) is a failed write, reported like any other.
+    for (const int signalNumber : TERMINATION_SIGNALS) sigaction(signalNumber, &action, nullptr);
+    // A closed output (a pipe whose reader has gone) and a file grown to the
+    // size limit are failed writes (EPIPE, EFBIG), reported like any other.
     action.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &action, nullptr);
+    for (const int signalNumber : IGNORED_SIGNALS) sigaction(signalNumber, &action, nullptr);
 }
 
 void endBySignal(int signalNumber)
