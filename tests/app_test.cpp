@@ -120,6 +120,17 @@ bool processRuns(pid_t pid, const std::string& name)
     return false;
 }
 
+// Whether the signal sent to the process has reached it (it is pending no
+// more), so that the same signal sent again is a second one, not merged with it.
+bool signalTaken(pid_t pid, int signalNumber)
+{
+    for (const std::string pending : {"SigPnd:", "ShdPnd:"}) {
+        const std::string mask = processStatus(pid, pending);
+        if (!mask.empty() && (std::stoull(mask, nullptr, 16) >> (signalNumber - 1) & 1)) return false;
+    }
+    return true;
+}
+
 bool processGone(pid_t pid)
 {
     const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
@@ -454,6 +465,13 @@ TEST(Headless, SignalsEndTheRunThroughTheProgramsOwnPath)
         {SIGTERM, 128 + SIGTERM, SIGTERM, "", "verluhe: terminated by signal 15"},
         {SIGHUP, 128 + SIGHUP, SIGHUP, "", "verluhe: terminated by signal 1"},
         {SIGQUIT, 128 + SIGQUIT, SIGQUIT, "", "verluhe: terminated by signal 3"},
+        // What timers, limits and other programs send to stop a program.
+        {SIGUSR1, 128 + SIGUSR1, SIGUSR1, "", "verluhe: terminated by signal 10"},
+        {SIGUSR2, 128 + SIGUSR2, SIGUSR2, "", "verluhe: terminated by signal 12"},
+        {SIGALRM, 128 + SIGALRM, SIGALRM, "", "verluhe: terminated by signal 14"},
+        {SIGXCPU, 128 + SIGXCPU, SIGXCPU, "", "verluhe: terminated by signal 24"},  // whose default leaves a core file
+        {SIGVTALRM, 128 + SIGVTALRM, SIGVTALRM, "", "verluhe: terminated by signal 26"},
+        {SIGPROF, 128 + SIGPROF, SIGPROF, "", "verluhe: terminated by signal 27"},
     };
     const fs::path dir = freshTempDir("signal-ends");
     for (const auto& c : cases) {
@@ -638,7 +656,9 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
 
 TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneLine)
 {
-    enum class Then { SignalTheRun, KillTheEncoder, Wait };
+    // SignalTwice: the signal, and once it is taken (and the stand-in runs
+    // `finishing`, where that is given) the same signal again.
+    enum class Then { SignalTheRun, SignalTwice, KillTheEncoder, Wait };
     const std::string notMade = "verluhe: video {} not made: ";
     const struct {
         const char* name;
@@ -648,24 +668,27 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         int signalNumber;
         int exitCode;
         std::vector<std::string> messages;  // {} stands for the video's name
-        double atLeast, below;              // seconds from what was done to the end
+        double atLeast, below;              // seconds from what was done (the last signal) to the end
         std::string stallSeconds;           // VERLUHE_FFMPEG_STALL_SECONDS; empty: not set
         std::string reached;                // the program the stand-in (or its child) runs once it is where the case acts
+        std::string finishing = "";         // with SignalTwice: what it runs once its input has ended
     } cases[] = {
         // "Stops reading": the stand-in takes the start of the first frame
         // and then no more, so that the run is in the middle of sending a
         // frame when the signal comes (a signal before the first frame would
-        // find nothing stuck).
+        // find nothing stuck). The signal that ends the run waits for the
+        // frame as long as a stall may last (shortened for the test), then
+        // the run ends on its signal.
         {"stops reading, SIGTERM",
          "head -c 1 >/dev/null\nexec sleep 600",
          {"--fps", "70"},
          Then::SignalTheRun,
          SIGTERM,
          128 + SIGTERM,
-         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
-         0,
-         1,
-         "",
+         {notMade + "ffmpeg took no frame for 2 seconds and was ended", "verluhe: terminated by signal 15"},
+         1.5,
+         3,
+         "2",
          "sleep"},
         {"stops reading, SIGINT",
          "head -c 1 >/dev/null\nexec sleep 600",
@@ -673,7 +696,19 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          Then::SignalTheRun,
          SIGINT,
          255,
-         {notMade + "ffmpeg stopped reading its frames and was ended"},
+         {notMade + "ffmpeg took no frame for 2 seconds and was ended"},
+         1.5,
+         3,
+         "2",
+         "sleep"},
+        // A further signal while the run waits for the frame hurries it, however long a stall may last.
+        {"stops reading, SIGTERM, then a further SIGTERM",
+         "head -c 1 >/dev/null\nexec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTwice,
+         SIGTERM,
+         128 + SIGTERM,
+         {notMade + "a signal ended ffmpeg before it had finished", "verluhe: terminated by signal 15"},
          0,
          1,
          "",
@@ -697,10 +732,10 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          Then::SignalTheRun,
          SIGTERM,
          128 + SIGTERM,
-         {notMade + "ffmpeg stopped reading its frames and was ended", "verluhe: terminated by signal 15"},
-         0,
+         {notMade + "ffmpeg took no frame for 2 seconds and was ended", "verluhe: terminated by signal 15"},
          1.5,
-         "",
+         3.5,
+         "2",
          "sleep"},
         {"finishes slowly and ignores SIGTERM, SIGTERM",
          "trap '' TERM\ncat >/dev/null\nexec sleep 600",
@@ -738,18 +773,43 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          ""},
         // Takes every frame, then never finishes however its input ends: the
         // signal comes while it is taking frames, and the run, ending on it,
-        // does not wait for ffmpeg beyond the grace.
+        // lets ffmpeg finish for as long as a stall may last, and no longer.
         {"takes every frame, never finishes and ignores SIGTERM, SIGTERM",
          "trap '' TERM\ncat >/dev/null\nexec sleep 600",
          {"--fps", "70"},
          Then::SignalTheRun,
          SIGTERM,
          128 + SIGTERM,
+         {notMade + "ffmpeg had not finished 2 seconds after the run ended and was ended", "verluhe: terminated by signal 15"},
+         1.9,
+         3.5,
+         "2",
+         "cat"},
+        // A further signal while it finishes hurries it (Ctrl+C pressed twice).
+        {"takes every frame, never finishes, SIGINT, then a further SIGINT while it finishes",
+         "cat >/dev/null\nexec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTwice,
+         SIGINT,
+         255,
+         {notMade + "a signal ended ffmpeg before it had finished"},
+         0,
+         1,
+         "",
+         "cat",
+         "sleep"},
+        {"takes every frame, never finishes and ignores SIGTERM, SIGTERM, then a further SIGTERM while it finishes",
+         "trap '' TERM\ncat >/dev/null\nexec sleep 600",
+         {"--fps", "70"},
+         Then::SignalTwice,
+         SIGTERM,
+         128 + SIGTERM,
          {notMade + "a signal ended ffmpeg before it had finished", "verluhe: terminated by signal 15"},
          0,
          1.5,
          "",
-         "cat"},
+         "cat",
+         "sleep"},
         {"dies",
          "exec cat >/dev/null",
          {"--fps", "70"},
@@ -777,7 +837,14 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         if (!c.reached.empty()) {
             ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, c.reached); }, 10s)) << c.name;
         }
-        if (c.then == Then::SignalTheRun) child.signal(c.signalNumber);
+        if (c.then == Then::SignalTheRun || c.then == Then::SignalTwice) child.signal(c.signalNumber);
+        if (c.then == Then::SignalTwice) {
+            ASSERT_TRUE(pollUntil([&] { return signalTaken(child.pid(), c.signalNumber); }, 10s)) << c.name;
+            if (!c.finishing.empty()) {
+                ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, c.finishing); }, 10s)) << c.name;
+            }
+            child.signal(c.signalNumber);
+        }
         if (c.then == Then::KillTheEncoder) kill(encoder, c.signalNumber);
         const TimedResult ended = timedWait(child, 60s);
         EXPECT_EQ(ended.result.exitCode, c.exitCode) << c.name;
@@ -865,13 +932,14 @@ TEST(ClosedOutput, WhenStandardOutputCarriesAnOutputTheClosingLinesGoToStandardE
 TEST(ClosedOutput, AFrameLogCutShortEndsInAWholeLine)
 {
     // The file may grow to 64 KiB (bash counts in KiB), which no line ends at; the whole log is twice that.
+    // The limit is met as a failed write, not as the signal that would end the run without a word.
     const fs::path dir = freshTempDir("endings-log-cut");
     const fs::path log = dir / "frames.log", reference = dir / "reference.log";
     ASSERT_EQ(runChild(withBinary({"--headless", "--max-frames", "2000", "--frame-log", reference.string()})).exitCode, 3);
     const std::string whole = readWholeFile(reference);
     ASSERT_GT(whole.size(), 2 * 65536u);
     const ChildResult result =
-        shell("trap '' XFSZ; ulimit -f 64; exec \"$1\" --headless --max-frames 2000 --frame-log '" + log.string() + "'");
+        shell("ulimit -f 64; exec \"$1\" --headless --max-frames 2000 --frame-log '" + log.string() + "'");
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log " + log.string() + ": File too large"})
         << result.err;

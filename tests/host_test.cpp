@@ -203,8 +203,11 @@ TEST(PauseHold, EndsOnWhatResumesTheShowOrOnAHostSignalAndStartsThePaceAfresh)
         host::UserInput input;
         bool breakRequested;
         std::size_t keysWaiting;
+        double resumedAt = 100;  // the show was paused at 1.0, with a frame every 0.1 s
     } cases[] = {
         {"a key, swallowed", Then::Input, pc::characterKey(' '), false, 0},
+        // Shorter than the four frames' lateness the pace would catch up on by itself: no burst of frames follows either.
+        {"a key after a short pause", Then::Input, pc::characterKey(' '), false, 0, 1.25},
         {"Pause again", Then::Input, host::HostCommand::Pause, false, 0},
         {"a break, which acts", Then::Input, host::HostCommand::Break, true, 1},  // its zero key
         {"an interrupt signal", Then::Interrupt, pc::characterKey(' '), false, 0},
@@ -237,8 +240,8 @@ TEST(PauseHold, EndsOnWhatResumesTheShowOrOnAHostSignalAndStartsThePaceAfresh)
         EXPECT_EQ(seen, (std::vector<std::string>{"held", "goes on"})) << c.what;
         EXPECT_EQ(pc.keyboard.breakRequested, c.breakRequested) << c.what;
         EXPECT_EQ(pc.keyboard.buffer.size(), c.keysWaiting) << c.what;
-        EXPECT_EQ(host::waitBeforeNextFrame(pace, 100.0), 0) << c.what << ": the pace did not start afresh";
-        EXPECT_NEAR(host::waitBeforeNextFrame(pace, 100.0), 0.1, 1e-9) << c.what;
+        EXPECT_EQ(host::waitBeforeNextFrame(pace, c.resumedAt), 0) << c.what << ": the pace did not start afresh";
+        EXPECT_NEAR(host::waitBeforeNextFrame(pace, c.resumedAt), 0.1, 1e-9) << c.what << ": a frame caught up on the pause";
     }
 }
 

@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,6 +129,51 @@ std::vector<std::string> recordInProcess(pc::FrameSink& sink, long keyAfter, std
         if (formations) formations->push_back(frame.formation);
     }
     return hashes;
+}
+
+// The frame-log hashes of a lossless video's frames: each 5 x 6 block is one pixel of the screen.
+std::vector<std::string> losslessVideoFrames(const std::string& file, const fs::path& scratch)
+{
+    const std::string raw = (scratch / "frames.rgb").string();
+    std::vector<std::string> hashes;
+    if (std::system(("ffmpeg -v error -i '" + file + "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" +
+                     raw + "'")
+                        .c_str()) != 0)
+        return hashes;
+    const std::string frames = readWholeFile(raw);
+    fs::remove(raw);
+    for (std::size_t at = 0; at + host::RGB_IMAGE_BYTES <= frames.size(); at += host::RGB_IMAGE_BYTES)
+        hashes.push_back(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(frames.data()) + at));
+    return hashes;
+}
+
+// How many frames a video holds, as ffprobe reads them (0: not a video it can read).
+std::size_t videoFrameCount(const std::string& file)
+{
+    const std::string count =
+        commandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 '" + file + "'");
+    return count.empty() || !std::isdigit(static_cast<unsigned char>(count[0])) ? 0 : std::stoul(count);
+}
+
+// The program's own lines on standard error (a headless run also counts its frames there).
+std::vector<std::string> messages(const std::string& err)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("verluhe: ", 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// Nothing in the folder but the named files: no temporary file left behind.
+void expectOnlyFiles(const fs::path& dir, std::vector<std::string> names)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
 }
 
 pc::Vga screenOf(std::initializer_list<std::pair<int, std::uint8_t>> pixels, pc::Palette palette = pc::defaultPalette())
@@ -650,40 +698,91 @@ TEST(Recording, ALoopedRecordingHoldsEveryRound)
     fs::remove_all(dir);
 }
 
-TEST(Recording, EveryWayOutLeavesAValidGifWithEveryFrameSoFar)
+TEST(Recording, EveryWayOutLeavesEachKindOfRecordingWholeWithEveryFrameSoFar)
 {
+    // Every signal that ends a run ends it mid-show, at the VGA's pace; an
+    // interrupt is a break, each of the others ends the process by itself.
     const struct {
         std::string name;
         std::vector<std::string> args;
         int signal;
         int exitCode;
+        int endingSignal;
     } ways[] = {
-        {"normal end", {"--press", "30"}, 0, 0},
-        {"max frames", {"--max-frames", "45"}, 0, 3},
-        {"break", {"--break", "25"}, 0, 255},
-        {"SIGINT", {"--fps", "70"}, SIGINT, 255},
-        {"SIGTERM", {"--fps", "70"}, SIGTERM, 128 + SIGTERM},
+        {"normal end", {"--press", "30"}, 0, 0, 0},
+        {"max frames", {"--max-frames", "45"}, 0, 3, 0},
+        {"break", {"--break", "25"}, 0, 255, 0},
+        {"SIGINT", {"--fps", "70"}, SIGINT, 255, 0},
+        {"SIGTERM", {"--fps", "70"}, SIGTERM, 128 + SIGTERM, SIGTERM},
+        {"SIGHUP", {"--fps", "70"}, SIGHUP, 128 + SIGHUP, SIGHUP},
+        {"SIGQUIT", {"--fps", "70"}, SIGQUIT, 128 + SIGQUIT, SIGQUIT},
+        {"SIGUSR1", {"--fps", "70"}, SIGUSR1, 128 + SIGUSR1, SIGUSR1},
+        {"SIGUSR2", {"--fps", "70"}, SIGUSR2, 128 + SIGUSR2, SIGUSR2},
+        {"SIGALRM", {"--fps", "70"}, SIGALRM, 128 + SIGALRM, SIGALRM},
+        {"SIGXCPU", {"--fps", "70"}, SIGXCPU, 128 + SIGXCPU, SIGXCPU},
+        {"SIGVTALRM", {"--fps", "70"}, SIGVTALRM, 128 + SIGVTALRM, SIGVTALRM},
+        {"SIGPROF", {"--fps", "70"}, SIGPROF, 128 + SIGPROF, SIGPROF},
     };
-    for (const auto& way : ways) {
-        const fs::path dir = freshTempDir("record-ways");
-        const std::string gif = (dir / "show.gif").string(), log = (dir / "frames.log").string();
-        std::vector<std::string> args = {binary, "--headless", "--record", gif, "--frame-log", log};
-        args.insert(args.end(), way.args.begin(), way.args.end());
-        Child child(args);
-        if (way.signal) {
-            // Signal once the show is under way (its handlers are in place by then).
-            for (int wait = 0; wait < 200 && frameLogHashes(log).size() < 20; ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            child.signal(way.signal);
+    enum class Kind { Gif, PngSequence, LosslessVideo, Mp4 };
+    const struct {
+        Kind kind;
+        std::string file;
+    } kinds[] = {
+        {Kind::Gif, "show.gif"},
+        {Kind::PngSequence, "f%04d.png"},
+        {Kind::LosslessVideo, "show.mkv"},
+        {Kind::Mp4, "show.mp4"},
+    };
+    const bool withFfmpeg = toolInstalled("ffmpeg") && toolInstalled("ffprobe");
+    if (!withFfmpeg) std::fprintf(stderr, "ffmpeg is not installed: the videos are not tried\n");
+    for (const auto& kind : kinds) {
+        const bool video = kind.kind == Kind::LosslessVideo || kind.kind == Kind::Mp4;
+        if (video && !withFfmpeg) continue;
+        for (const auto& way : ways) {
+            const std::string what = way.name + ", " + kind.file;
+            const fs::path dir = freshTempDir("record-ways");
+            const std::string file = (dir / kind.file).string(), log = (dir / "frames.log").string();
+            std::vector<std::string> args = {binary, "--headless", "--record", file, "--frame-log", log};
+            args.insert(args.end(), way.args.begin(), way.args.end());
+            Child child(args);
+            if (way.signal) {
+                // Once the show is under way (its handlers are in place by then).
+                ASSERT_TRUE(pollUntil([&] { return frameLogHashes(log).size() >= 20; }, std::chrono::seconds(20))) << what;
+                child.signal(way.signal);
+            }
+            const ChildResult result = waitAtMost(child, std::chrono::seconds(60));
+            EXPECT_EQ(result.exitCode, way.exitCode) << what << ": " << result.err;
+            EXPECT_EQ(result.signal, way.endingSignal) << what;
+            EXPECT_EQ(result.err.find("not made"), std::string::npos) << what << ": " << result.err;
+            const std::vector<std::string> frames = frameLogHashes(log);
+            EXPECT_GE(frames.size(), 20u) << what;
+            std::vector<std::string> files = {"frames.log"};
+            switch (kind.kind) {
+            case Kind::Gif: {
+                const DecodedGif decoded = decodeGif(file);
+                EXPECT_TRUE(decoded.valid) << what << ": " << decoded.error;
+                EXPECT_EQ(decoded.hashes, withoutRepeats(frames)) << what;
+                files.push_back(kind.file);
+                break;
+            }
+            case Kind::PngSequence:
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "f%04zu.png", i + 1);
+                    const DecodedPng png = decodePng((dir / name).string());
+                    EXPECT_TRUE(png.valid) << what << ": " << name;
+                    if (png.valid) {
+                        EXPECT_EQ(hashOfEightBit(png.rgb.data()), frames[i]) << what << ": " << name;
+                    }
+                    files.push_back(name);
+                }
+                break;
+            case Kind::LosslessVideo: EXPECT_EQ(losslessVideoFrames(file, dir), frames) << what; files.push_back(kind.file); break;
+            case Kind::Mp4: EXPECT_EQ(videoFrameCount(file), frames.size()) << what; files.push_back(kind.file); break;
+            }
+            expectOnlyFiles(dir, files);  // no temporary file left
+            fs::remove_all(dir);
         }
-        const ChildResult result = child.wait();
-        EXPECT_EQ(result.exitCode, way.exitCode) << way.name << ": " << result.err;
-        const std::vector<std::string> frames = frameLogHashes(log);
-        EXPECT_GE(frames.size(), 20u) << way.name;
-        const DecodedGif decoded = decodeGif(gif);
-        EXPECT_TRUE(decoded.valid) << way.name << ": " << decoded.error;
-        EXPECT_EQ(decoded.hashes, withoutRepeats(frames)) << way.name;
-        fs::remove_all(dir);
     }
 }
 
@@ -851,22 +950,58 @@ TEST(FileBeingWritten, WhatCannotBeWrittenIsRefusedNamingTheFile)
     fs::remove_all(dir);
 }
 
-TEST(Recording, AFullDiskMidRunIsReportedNamingTheFile)
+TEST(Recording, AFullDiskOrAFileSizeLimitMidRunIsOneLineNamingTheFileAndLeavesNothingBehind)
 {
-    const fs::path dir = freshTempDir("record-full");
-    for (const std::string name : {"show.gif", "shot.png"}) {
-        fs::create_symlink("/dev/full", dir / name);
-        const bool gif = name == "show.gif";
-        const std::string file = (dir / name).string();
-        const ChildResult result = verluhe(gif ? std::vector<std::string>{"--headless", "--press", "477", "--record", file}
-                                               : std::vector<std::string>{"--headless", "--press", "477", "--screenshot", "3:" + file});
-        EXPECT_EQ(result.exitCode, 1) << name;
-        EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("No space left"), std::string::npos) << result.err;
-        EXPECT_EQ(lineCount(result.err) - lineCount(result.err.substr(0, result.err.find("verluhe:"))), 1u) << result.err;
-        fs::remove(dir / name);
+    // A device that is always full, or the file size limit (ulimit -f, in
+    // KiB): a write that fails like any other, reported in one line, never a
+    // signal that ends the run without a word and leaves a temporary file.
+    const struct {
+        std::string what;
+        std::string name;               // the output in the folder
+        std::vector<std::string> args;  // {} stands for the output's path
+        int limitKiB;                   // 0: the output is a link to /dev/full
+        std::string message;            // {} stands for the folder
+    } cases[] = {
+        {"a GIF onto a full disk", "show.gif", {"--record", "{}"}, 0, "verluhe: cannot write GIF {}/show.gif: No space left on device"},
+        {"a screenshot onto a full disk", "shot.png", {"--screenshot", "3:{}"}, 0,
+         "verluhe: cannot write PNG {}/shot.png: No space left on device"},
+        {"a GIF past the limit", "show.gif", {"--record", "{}"}, 64, "verluhe: cannot write GIF {}/show.gif: File too large"},
+        {"a screenshot past the limit", "shot.png", {"--screenshot", "3:{}"}, 1, "verluhe: cannot write PNG {}/shot.png: File too large"},
+        {"numbered PNGs past the limit", "f%04d.png", {"--record", "{}"}, 1, "verluhe: cannot write PNG {}/f0001.png: File too large"},
+        {"a video past the limit", "show.mkv", {"--record", "{}"}, 64,
+         "verluhe: ffmpeg failed making video {}/show.mkv: ffmpeg was killed by signal 25 (File size limit exceeded)"},
+    };
+    const auto filledIn = [](std::string text, const std::string& value) {
+        if (const std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, value);
+        return text;
+    };
+    for (const auto& c : cases) {
+        if (c.name == "show.mkv" && !toolInstalled("ffmpeg")) continue;
+        const fs::path dir = freshTempDir("record-full");
+        const fs::path output = dir / c.name;
+        std::vector<std::string> args = {"/bin/bash", "-c", "ulimit -f \"$1\"; shift; exec \"$@\"", "bash", std::to_string(c.limitKiB),
+                                         binary, "--headless", "--press", "477"};
+        if (c.limitKiB == 0) {
+            args.erase(args.begin(), args.begin() + 5);
+            fs::create_symlink("/dev/full", output);
+        } else if (c.name.find('%') == std::string::npos) {
+            std::ofstream(output) << "kept";  // an earlier recording, which stays
+        }
+        for (const std::string& arg : c.args) args.push_back(filledIn(arg, output.string()));
+        const ChildResult result = runChild(args);
+        EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.err;
+        EXPECT_EQ(messages(result.err), std::vector<std::string>{filledIn(c.message, dir.string())}) << c.what << "\n" << result.err;
+        if (c.limitKiB == 0) {
+            EXPECT_TRUE(fs::is_symlink(output)) << c.what;
+            expectOnlyFiles(dir, {c.name});
+        } else if (c.name.find('%') == std::string::npos) {
+            EXPECT_EQ(readWholeFile(output), "kept") << c.what;
+            expectOnlyFiles(dir, {c.name});  // no temporary file left
+        } else {
+            expectOnlyFiles(dir, {});
+        }
+        fs::remove_all(dir);
     }
-    fs::remove_all(dir);
 }
 
 // --- video ------------------------------------------------------------------
@@ -927,18 +1062,7 @@ TEST(VideoRecording, LosslessMkvHoldsEveryFrameAsCrispBlocks)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> frames = frameLogHashes(log);
 
-    // Every 5 x 6 block is one pixel of the screen: take one from each.
-    const std::string raw = (dir / "frames.rgb").string();
-    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + file +
-                           "' -vf 'crop=320*5:200*6,scale=320:200:flags=neighbor' -f rawvideo -pix_fmt rgb24 '" + raw + "'")
-                              .c_str()),
-              0);
-    const std::string small = readWholeFile(raw);
-    ASSERT_EQ(small.size(), frames.size() * host::RGB_IMAGE_BYTES);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(hashOfEightBit(reinterpret_cast<const std::uint8_t*>(small.data()) + i * host::RGB_IMAGE_BYTES), frames[i])
-            << "frame " << i + 1;
-    }
+    EXPECT_EQ(losslessVideoFrames(file, dir), frames);
 
     // A full-size frame of the fade-out: every block is of one colour.
     const std::string big = (dir / "frame.rgb").string();
