@@ -938,8 +938,7 @@ TEST(ClosedOutput, AFrameLogCutShortEndsInAWholeLine)
     ASSERT_EQ(runChild(withBinary({"--headless", "--max-frames", "2000", "--frame-log", reference.string()})).exitCode, 3);
     const std::string whole = readWholeFile(reference);
     ASSERT_GT(whole.size(), 2 * 65536u);
-    const ChildResult result =
-        shell("ulimit -f 64; exec \"$1\" --headless --max-frames 2000 --frame-log '" + log.string() + "'");
+    const ChildResult result = shell("ulimit -f 64; exec \"$1\" --headless --max-frames 2000 --frame-log '" + log.string() + "'");
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log " + log.string() + ": File too large"})
         << result.err;

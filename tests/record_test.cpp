@@ -777,8 +777,14 @@ TEST(Recording, EveryWayOutLeavesEachKindOfRecordingWholeWithEveryFrameSoFar)
                     files.push_back(name);
                 }
                 break;
-            case Kind::LosslessVideo: EXPECT_EQ(losslessVideoFrames(file, dir), frames) << what; files.push_back(kind.file); break;
-            case Kind::Mp4: EXPECT_EQ(videoFrameCount(file), frames.size()) << what; files.push_back(kind.file); break;
+            case Kind::LosslessVideo:
+                EXPECT_EQ(losslessVideoFrames(file, dir), frames) << what;
+                files.push_back(kind.file);
+                break;
+            case Kind::Mp4:
+                EXPECT_EQ(videoFrameCount(file), frames.size()) << what;
+                files.push_back(kind.file);
+                break;
             }
             expectOnlyFiles(dir, files);  // no temporary file left
             fs::remove_all(dir);
@@ -963,12 +969,18 @@ TEST(Recording, AFullDiskOrAFileSizeLimitMidRunIsOneLineNamingTheFileAndLeavesNo
         std::string message;            // {} stands for the folder
     } cases[] = {
         {"a GIF onto a full disk", "show.gif", {"--record", "{}"}, 0, "verluhe: cannot write GIF {}/show.gif: No space left on device"},
-        {"a screenshot onto a full disk", "shot.png", {"--screenshot", "3:{}"}, 0,
+        {"a screenshot onto a full disk",
+         "shot.png",
+         {"--screenshot", "3:{}"},
+         0,
          "verluhe: cannot write PNG {}/shot.png: No space left on device"},
         {"a GIF past the limit", "show.gif", {"--record", "{}"}, 64, "verluhe: cannot write GIF {}/show.gif: File too large"},
         {"a screenshot past the limit", "shot.png", {"--screenshot", "3:{}"}, 1, "verluhe: cannot write PNG {}/shot.png: File too large"},
         {"numbered PNGs past the limit", "f%04d.png", {"--record", "{}"}, 1, "verluhe: cannot write PNG {}/f0001.png: File too large"},
-        {"a video past the limit", "show.mkv", {"--record", "{}"}, 64,
+        {"a video past the limit",
+         "show.mkv",
+         {"--record", "{}"},
+         64,
          "verluhe: ffmpeg failed making video {}/show.mkv: ffmpeg was killed by signal 25 (File size limit exceeded)"},
     };
     const auto filledIn = [](std::string text, const std::string& value) {
@@ -979,8 +991,9 @@ TEST(Recording, AFullDiskOrAFileSizeLimitMidRunIsOneLineNamingTheFileAndLeavesNo
         if (c.name == "show.mkv" && !toolInstalled("ffmpeg")) continue;
         const fs::path dir = freshTempDir("record-full");
         const fs::path output = dir / c.name;
-        std::vector<std::string> args = {"/bin/bash", "-c", "ulimit -f \"$1\"; shift; exec \"$@\"", "bash", std::to_string(c.limitKiB),
-                                         binary, "--headless", "--press", "477"};
+        std::vector<std::string> args = {
+            "/bin/bash", "-c", "ulimit -f \"$1\"; shift; exec \"$@\"", "bash", std::to_string(c.limitKiB), binary, "--headless",
+            "--press",   "477"};
         if (c.limitKiB == 0) {
             args.erase(args.begin(), args.begin() + 5);
             fs::create_symlink("/dev/full", output);

@@ -231,9 +231,10 @@ void VideoRecorder::finish()
     if (stuck != Stuck::No || hurried_ || overdue_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();
-        const std::string reason = stuck == Stuck::Stalled ? "ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds and was ended"
-                                   : overdue_ ? "ffmpeg had not finished " + secondsText(stallSeconds_) + " seconds after the run ended and was ended"
-                                              : "a signal ended ffmpeg before it had finished";
+        const std::string seconds = secondsText(stallSeconds_);
+        std::string reason = "a signal ended ffmpeg before it had finished";
+        if (stuck == Stuck::Stalled) reason = "ffmpeg took no frame for " + seconds + " seconds and was ended";
+        if (overdue_) reason = "ffmpeg had not finished " + seconds + " seconds after the run ended and was ended";
         std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(), reason.c_str());
         return;
     }
