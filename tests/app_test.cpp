@@ -657,8 +657,9 @@ TEST(Signals, EndALongPacingWaitAtOnceWithTheRecordingComplete)
 TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneLine)
 {
     // SignalTwice: the signal, and once it is taken (and the stand-in runs
-    // `finishing`, where that is given) the same signal again.
-    enum class Then { SignalTheRun, SignalTwice, KillTheEncoder, Wait };
+    // `finishing`, where that is given) the same signal again;
+    // SignalTheEncoderToo: once the run has taken it, the same to ffmpeg.
+    enum class Then { SignalTheRun, SignalTwice, SignalTheEncoderToo, KillTheEncoder, Wait };
     const std::string notMade = "verluhe: video {} not made: ";
     const struct {
         const char* name;
@@ -685,7 +686,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          Then::SignalTheRun,
          SIGTERM,
          128 + SIGTERM,
-         {notMade + "ffmpeg took no frame for 2 seconds and was ended", "verluhe: terminated by signal 15"},
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds", "verluhe: terminated by signal 15"},
          1.5,
          3,
          "2",
@@ -696,7 +697,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          Then::SignalTheRun,
          SIGINT,
          255,
-         {notMade + "ffmpeg took no frame for 2 seconds and was ended"},
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds"},
          1.5,
          3,
          "2",
@@ -709,6 +710,20 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          SIGTERM,
          128 + SIGTERM,
          {notMade + "a signal ended ffmpeg before it had finished", "verluhe: terminated by signal 15"},
+         0,
+         1,
+         "",
+         "sleep"},
+        // A service manager stops every process of its service, ffmpeg too,
+        // which ends as it does on SIGTERM: the lost video is said, and the
+        // run ends on its signal all the same.
+        {"stops reading, SIGTERM to the run and to ffmpeg",
+         "trap 'kill $!; echo \"Exiting normally, received signal 15.\" >&2; exit 255' TERM\nhead -c 1 >/dev/null\nsleep 600 &\nwait $!",
+         {"--fps", "70"},
+         Then::SignalTheEncoderToo,
+         SIGTERM,
+         128 + SIGTERM,
+         {"verluhe: ffmpeg failed making video {}: Exiting normally, received signal 15.", "verluhe: terminated by signal 15"},
          0,
          1,
          "",
@@ -732,7 +747,7 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
          Then::SignalTheRun,
          SIGTERM,
          128 + SIGTERM,
-         {notMade + "ffmpeg took no frame for 2 seconds and was ended", "verluhe: terminated by signal 15"},
+         {"verluhe: ffmpeg failed making video {}: ffmpeg took no frame for 2 seconds", "verluhe: terminated by signal 15"},
          1.5,
          3.5,
          "2",
@@ -837,7 +852,12 @@ TEST(Signals, AnEncoderThatStopsReadingFinishesSlowlyOrDiesEndsTheRunWithItsOneL
         if (!c.reached.empty()) {
             ASSERT_TRUE(pollUntil([&] { return processRuns(encoder, c.reached); }, 10s)) << c.name;
         }
-        if (c.then == Then::SignalTheRun || c.then == Then::SignalTwice) child.signal(c.signalNumber);
+        if (c.then == Then::SignalTheRun || c.then == Then::SignalTwice || c.then == Then::SignalTheEncoderToo)
+            child.signal(c.signalNumber);
+        if (c.then == Then::SignalTheEncoderToo) {
+            ASSERT_TRUE(pollUntil([&] { return signalTaken(child.pid(), c.signalNumber); }, 10s)) << c.name;
+            kill(encoder, c.signalNumber);
+        }
         if (c.then == Then::SignalTwice) {
             ASSERT_TRUE(pollUntil([&] { return signalTaken(child.pid(), c.signalNumber); }, 10s)) << c.name;
             if (!c.finishing.empty()) {

@@ -165,12 +165,17 @@ std::string VideoRecorder::ffmpegMessage() const
     return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
 }
 
+// Drops the video and says why: as the run's failure, or, when a signal
+// ends the run, in a line of its own, the run keeping the signal's ending
+// (a service manager may stop ffmpeg with the same signal).
 void VideoRecorder::failed(const std::string& reason)
 {
     if (ffmpeg_.running()) endFfmpeg();
     const std::string message = ffmpegMessage();
     output_.abandon();
-    throw std::runtime_error("ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message));
+    const std::string line = "ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message);
+    if (!pc::hostSignalNoted()) throw std::runtime_error(line);
+    std::fprintf(stderr, "verluhe: %s\n", line.c_str());
 }
 
 void VideoRecorder::frameShown(const pc::Pc& pc)
@@ -185,16 +190,16 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
         *out++ = colour.green;
         *out++ = colour.blue;
     }
-    if (!sendFrame()) {
-        // A run ending on a signal ends on it as it would have; finish() tells what became of the video.
-        if (stuck_ == Stuck::Hurried || (stuck_ == Stuck::Stalled && pc::hostSignalNoted())) return;
-        if (stuck_ == Stuck::Stalled) failed("ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds");
-        const int error = errno;
-        if (error == EPIPE) {
-            // ffmpeg has gone: say how it ended.
-            endFfmpeg();
-            failed("ffmpeg " + ffmpeg_.ending());
-        }
+    if (sendFrame()) return;
+    const int error = errno;
+    if (stuck_ == Stuck::Hurried) return;  // the run ends on its signals; finish() says what became of the video
+    if (stuck_ == Stuck::Stalled) {
+        failed("ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds");
+    } else if (error == EPIPE) {
+        // ffmpeg has gone: say how it ended.
+        endFfmpeg();
+        failed("ffmpeg " + ffmpeg_.ending());
+    } else {
         failed(std::strerror(error));
     }
 }
@@ -226,26 +231,24 @@ bool VideoRecorder::sendFrame()
 void VideoRecorder::finish()
 {
     if (!ffmpeg_.running()) return;
-    const Stuck stuck = stuck_;
     endFfmpeg();
-    if (stuck != Stuck::No || hurried_ || overdue_) {
+    if (stuck_ == Stuck::Hurried || hurried_ || overdue_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();
-        const std::string seconds = secondsText(stallSeconds_);
-        std::string reason = "a signal ended ffmpeg before it had finished";
-        if (stuck == Stuck::Stalled) reason = "ffmpeg took no frame for " + seconds + " seconds and was ended";
-        if (overdue_) reason = "ffmpeg had not finished " + seconds + " seconds after the run ended and was ended";
+        const std::string reason =
+            overdue_ ? "ffmpeg had not finished " + secondsText(stallSeconds_) + " seconds after the run ended and was ended"
+                     : "a signal ended ffmpeg before it had finished";
         std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(), reason.c_str());
         return;
     }
-    if (!ffmpeg_.endedWell()) failed("ffmpeg " + ffmpeg_.ending());
+    if (!ffmpeg_.endedWell()) return failed("ffmpeg " + ffmpeg_.ending());
     // An ffmpeg that says it succeeded may still have written nothing of use.
     const ContainerStart expected = containerStart(format_);
     if (const auto written = output_.beginning(expected.offset + expected.bytes.size())) {
-        if (written->empty()) failed("ffmpeg ended well but wrote nothing");
+        if (written->empty()) return failed("ffmpeg ended well but wrote nothing");
         if (written->size() < expected.offset + expected.bytes.size() ||
             written->compare(expected.offset, expected.bytes.size(), expected.bytes) != 0) {
-            failed(std::string("ffmpeg ended well but what it wrote is not ") + expected.name + " file");
+            return failed(std::string("ffmpeg ended well but what it wrote is not ") + expected.name + " file");
         }
     }
     output_.complete();

@@ -47,7 +47,7 @@ public:
     void finish() override;
 
 private:
-    [[noreturn]] void failed(const std::string& reason);
+    void failed(const std::string& reason);
     std::string ffmpegMessage() const;
     bool sendFrame();
     void endFfmpeg();
