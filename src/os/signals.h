@@ -3,9 +3,10 @@
 // SIGVTALRM and SIGPROF end the run at its next frame (exit code 128 + the
 // signal, and once the run is taken down the process ends by that signal
 // itself); SIGPIPE and SIGXFSZ are ignored, so that a closed output and a
-// file grown to the size limit are failed writes. Windows: the console's Ctrl+C and Ctrl+Break become a
-// Ctrl-Break; its closing, a logoff and a shutdown end the run as SIGHUP
-// and SIGTERM do (exit code 128 + that number).
+// file grown to the size limit are failed writes. Windows: the console's
+// Ctrl+C and Ctrl+Break become a Ctrl-Break; its closing, a logoff and a
+// shutdown end the run as SIGHUP and SIGTERM do (exit code 128 + that
+// number).
 #pragma once
 
 namespace os {

@@ -165,18 +165,15 @@ std::string VideoRecorder::ffmpegMessage() const
     return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
 }
 
-// Drops the video and says why: as the run's failure, or, when a signal
-// ends the run, in a line of its own, the run keeping the signal's ending
-// (a service manager may stop ffmpeg with the same signal).
-void VideoRecorder::failed(const std::string& reason)
+std::string VideoRecorder::dropped(const std::string& reason)
 {
     if (ffmpeg_.running()) endFfmpeg();
     const std::string message = ffmpegMessage();
     output_.abandon();
-    const std::string line = "ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message);
-    if (!pc::hostSignalNoted()) throw std::runtime_error(line);
-    std::fprintf(stderr, "verluhe: %s\n", line.c_str());
+    return "ffmpeg failed making video " + path_ + ": " + (message.empty() ? reason : message);
 }
+
+void VideoRecorder::failed(const std::string& reason) { throw std::runtime_error(dropped(reason)); }
 
 void VideoRecorder::frameShown(const pc::Pc& pc)
 {
@@ -193,15 +190,20 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
     if (sendFrame()) return;
     const int error = errno;
     if (stuck_ == Stuck::Hurried) return;  // the run ends on its signals; finish() says what became of the video
+    std::string reason;
     if (stuck_ == Stuck::Stalled) {
-        failed("ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds");
+        reason = "ffmpeg took no frame for " + secondsText(stallSeconds_) + " seconds";
     } else if (error == EPIPE) {
         // ffmpeg has gone: say how it ended.
         endFfmpeg();
-        failed("ffmpeg " + ffmpeg_.ending());
+        reason = "ffmpeg " + ffmpeg_.ending();
     } else {
-        failed(std::strerror(error));
+        reason = std::strerror(error);
     }
+    if (!pc::hostSignalNoted()) failed(reason);
+    // The run ends on its signal as it would have (a service manager may stop
+    // ffmpeg with the same signal); the lost video is said all the same.
+    std::fprintf(stderr, "verluhe: %s\n", dropped(reason).c_str());
 }
 
 bool VideoRecorder::sendFrame()
@@ -219,8 +221,9 @@ bool VideoRecorder::sendFrame()
         if (written < 0) return false;
         // The signal that ends the run lets the frame through as any other,
         // within the stall's deadline; a further one hurries the run.
-        if (pc::hurryAskedWhilePlaying() || now - lastTaken > stallSeconds_) {
-            stuck_ = pc::hurryAskedWhilePlaying() ? Stuck::Hurried : Stuck::Stalled;
+        const bool hurried = pc::hurryAskedWhilePlaying();
+        if (hurried || now - lastTaken > stallSeconds_) {
+            stuck_ = hurried ? Stuck::Hurried : Stuck::Stalled;
             return false;
         }
         ffmpeg_.waitForRoom(POLL_SLICE_MS);  // a signal cuts it short
@@ -241,14 +244,14 @@ void VideoRecorder::finish()
         std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(), reason.c_str());
         return;
     }
-    if (!ffmpeg_.endedWell()) return failed("ffmpeg " + ffmpeg_.ending());
+    if (!ffmpeg_.endedWell()) failed("ffmpeg " + ffmpeg_.ending());
     // An ffmpeg that says it succeeded may still have written nothing of use.
     const ContainerStart expected = containerStart(format_);
     if (const auto written = output_.beginning(expected.offset + expected.bytes.size())) {
-        if (written->empty()) return failed("ffmpeg ended well but wrote nothing");
+        if (written->empty()) failed("ffmpeg ended well but wrote nothing");
         if (written->size() < expected.offset + expected.bytes.size() ||
             written->compare(expected.offset, expected.bytes.size(), expected.bytes) != 0) {
-            return failed(std::string("ffmpeg ended well but what it wrote is not ") + expected.name + " file");
+            failed(std::string("ffmpeg ended well but what it wrote is not ") + expected.name + " file");
         }
     }
     output_.complete();

@@ -47,7 +47,9 @@ public:
     void finish() override;
 
 private:
-    void failed(const std::string& reason);
+    // Ends ffmpeg, drops the video and gives the line that says why.
+    std::string dropped(const std::string& reason);
+    [[noreturn]] void failed(const std::string& reason);
     std::string ffmpegMessage() const;
     bool sendFrame();
     void endFfmpeg();
