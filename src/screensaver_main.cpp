@@ -11,10 +11,12 @@
 #include "app/saver_settings.h"
 #include "app/windows/saver_dialog.h"
 #include "os/console.h"
+#include "os/program_text.h"
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> given = os::programArguments(argc, argv);
+    const std::vector<std::string> arguments(given.begin() + (given.empty() ? 0 : 1), given.end());
     const app::SaverRequest request = app::saverRequest(arguments);
     if (!request.problem.empty()) {
         os::prepareStandardStreams();
@@ -24,11 +26,8 @@ int main(int argc, char** argv)
     if (request.mode == app::SaverMode::Settings) return app::windows::showSaverDialog(request.window);
 
     const app::ParsedSaverSettings kept = app::readSaverSettings(app::saverSettingsFile());
-    std::vector<std::string> line = {argc > 0 ? argv[0] : "verluhe.scr"};
+    std::vector<std::string> line = {given.empty() ? "verluhe.scr" : given.front()};
     const std::vector<std::string> program = app::saverCommandLine(request, app::saverOptions(*kept.settings));
     line.insert(line.end(), program.begin(), program.end());
-    std::vector<char*> programArguments;
-    for (std::string& argument : line) programArguments.push_back(argument.data());
-    programArguments.push_back(nullptr);
-    return app::runProgram(static_cast<int>(line.size()), programArguments.data());
+    return app::runProgram(line);
 }

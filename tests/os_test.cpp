@@ -1,7 +1,7 @@
 // What differs per operating system: files written whole under a temporary
 // name and put in place, never through a link planted at one of the
 // program's own names, and never over a file when told not to; a system
-// library opened when first needed.
+// library opened when first needed; the names Windows keeps for devices.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "child_process.h"
+#include "os/device_names.h"
 #include "os/replace_file.h"
 #include "os/system_library.h"
 
@@ -170,4 +171,41 @@ TEST(SystemLibrary, WhatCannotBeHadIsOneLineNamingTheLibrary)
         }
     }
     EXPECT_NE(os::SystemLibrary("libc.so.6").function<void (*)()>("strlen"), nullptr);
+}
+
+// The names Windows keeps for its devices, by its own rule: the last part
+// of the path, before its extension and less the spaces at its end, in any
+// letter case. Names only like one, and names in the device or literal
+// namespace, are files. POSIX keeps no such names.
+TEST(DeviceNames, WindowsTakesItsDevicesNamesWithAnyExtension)
+{
+    const struct {
+        const char* path;
+        const char* device;
+    } cases[] = {
+        {.path = "aux.gif", .device = "AUX"},
+        {.path = "Con", .device = "CON"},
+        {.path = "prn.tar.gz", .device = "PRN"},
+        {.path = "nul .png", .device = "NUL"},
+        {.path = "shots/COM1.png", .device = "COM1"},
+        {.path = "C:\\shows\\lpt9.mp4", .device = "LPT9"},
+        {.path = "C:aux.gif", .device = "AUX"},
+        {.path = "aux:stream", .device = "AUX"},
+        {.path = "com\xC2\xB9.gif", .device = "COM\xC2\xB9"},
+        {.path = "conout$", .device = "CONOUT$"},
+        {.path = "com0.gif", .device = ""},
+        {.path = "com10.gif", .device = ""},
+        {.path = "auxiliary.gif", .device = ""},
+        {.path = "my aux.gif", .device = ""},
+        {.path = "aux/show.gif", .device = ""},
+        {.path = "conout$.gif", .device = ""},
+        {.path = "\\\\.\\NUL", .device = ""},
+        {.path = "\\\\?\\C:\\shows\\aux.gif", .device = ""},
+        {.path = "", .device = ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(os::windowsDeviceNamed(c.path), c.device);
+    }
+    EXPECT_EQ(os::deviceInPlaceOfFile("aux.gif"), "");
 }

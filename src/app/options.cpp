@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +12,9 @@
 #include "options/command_line.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
+#include "os/device_names.h"
+#include "os/path_text.h"
+#include "os/program_text.h"
 #include "os/special_folders.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
@@ -90,10 +92,20 @@ int rangeValue(const RawOptions& raw, std::string_view name, int unset)
     return text ? rangeValue(*options::findOption(name), *text) : unset;
 }
 
-// A file name given as an option's value must name something.
+// An output named as a device of the system (aux.gif on Windows) would be
+// swallowed by the device, the run saying it succeeded.
+void checkNotDevice(const char* option, const std::string& name)
+{
+    const std::string device = os::deviceInPlaceOfFile(name);
+    if (!device.empty())
+        throw UsageError{std::string(option) + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
+}
+
+// A file name given as an option's value must name something, and a file.
 std::string fileName(const char* option, const std::optional<std::string>& given)
 {
     if (given && given->empty()) throw UsageError{std::string(option) + ": an empty file name"};
+    if (given && *given != "-") checkNotDevice(option, *given);
     return given.value_or("");
 }
 
@@ -145,21 +157,25 @@ Options convert(const RawOptions& raw)
     }
     // The screensaver daemon names the window it made for us in the
     // environment; a window given on the command line wins over it.
-    const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    if (root && !windowId && given && *given) {
-        const auto id = parseWindowId(given);
-        if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(given) + idRule};
+    const std::optional<std::string> given = os::environment("XSCREENSAVER_WINDOW");
+    if (root && !windowId && given && !given->empty()) {
+        const auto id = parseWindowId(*given);
+        if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(*given) + idRule};
         settings.targetWindow = *id;
     }
     settings.crt = raw.flag("--crt");
     const os::UserFolders folders = os::userFolders();
-    settings.keptWindowFile = front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()).string();
+    settings.keptWindowFile = os::textOf(front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()));
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));
     if (!record.recordFile.empty()) {
         try {
             const record::RecordTarget target = record::recordTarget(record.recordFile);
+            // Numbered names: the frames whose one digit could make COM1 to LPT9.
+            for (long frame = 1; target.kind == record::RecordKind::PngSequence && frame <= 9; ++frame) {
+                checkNotDevice("--record", record::sequenceFileName(target.pattern, frame));
+            }
             if (target.kind == record::RecordKind::Video && options.pace.recordingFramesPerSecond > record::FASTEST_VIDEO_PACE) {
                 throw UsageError{"--fps: a video takes at most 1000000 frames a second, not " + raw.value("--fps").value_or("")};
             }
@@ -176,13 +192,13 @@ Options convert(const RawOptions& raw)
         if (!frame || colon + 1 >= text.size() || !record::hasPngEnding(text.substr(colon + 1))) {
             throw UsageError{"--screenshot: '" + text + "' is not N:FILE.png"};
         }
+        checkNotDevice("--screenshot", text.substr(colon + 1));
         record.screenshots.emplace_back(*frame, text.substr(colon + 1));
     }
     // How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
-    if (const char* stall = std::getenv("VERLUHE_FFMPEG_STALL_SECONDS"); stall && *stall) {
-        const auto seconds = settings::parseSeconds(stall);
-        if (!seconds)
-            throw UsageError{std::string("VERLUHE_FFMPEG_STALL_SECONDS: '") + stall + "' is not a time: give a number of seconds above 0"};
+    if (const auto stall = os::environment("VERLUHE_FFMPEG_STALL_SECONDS"); stall && !stall->empty()) {
+        const auto seconds = settings::parseSeconds(*stall);
+        if (!seconds) throw UsageError{"VERLUHE_FFMPEG_STALL_SECONDS: '" + *stall + "' is not a time: give a number of seconds above 0"};
         record.stallSeconds = *seconds;
     }
     if (const auto shared = sharedOutput(options)) throw UsageError{*shared};
@@ -192,9 +208,11 @@ Options convert(const RawOptions& raw)
 
 }  // namespace
 
-std::variant<Options, EarlyExit> parseOptions(int argc, char** argv)
+std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& arguments)
 {
-    options::CommandLine line = options::readCommandLine({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    std::vector<const char*> words;
+    for (std::size_t i = 1; i < arguments.size(); ++i) words.push_back(arguments[i].c_str());
+    options::CommandLine line = options::readCommandLine(words);
     try {
         if (line.fault) throw UsageError{*line.fault};
         const RawOptions raw{std::move(line.given)};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "front/frontend_settings.h"
 #include "host/pace.h"
@@ -32,6 +33,7 @@ struct EarlyExit {
     int exitCode = 0;
 };
 
-std::variant<Options, EarlyExit> parseOptions(int argc, char** argv);
+// `arguments`: the command line, the program's name first.
+std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace app

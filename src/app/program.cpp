@@ -1,28 +1,28 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/heap_setting.h"
 #include "app/options.h"
 #include "app/run_plan.h"
 #include "host/run.h"
 #include "os/console.h"
+#include "os/program_text.h"
 #include "os/signals.h"
 
 namespace app {
 
-int runProgram(int argc, char** argv)
+int runProgram(const std::vector<std::string>& arguments)
 {
     os::prepareStandardStreams();
-    auto parsed = parseOptions(argc, argv);
+    auto parsed = parseOptions(arguments);
     if (const auto* early = std::get_if<EarlyExit>(&parsed)) return early->exitCode;
     const Options& options = std::get<Options>(parsed);
 
-    const char* heapSetting = std::getenv("VERLUHE_HEAP_BYTES");
-    const auto heapCapacity = heapCapacitySetting(heapSetting);
+    const std::optional<std::string> heapSetting = os::environment("VERLUHE_HEAP_BYTES");
+    const auto heapCapacity = heapCapacitySetting(heapSetting ? heapSetting->c_str() : nullptr);
     if (!heapCapacity) {
-        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", heapSetting);
+        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", heapSetting->c_str());
         return 2;
     }
 

@@ -4,8 +4,12 @@
 // the program's options) both call it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace app {
 
-int runProgram(int argc, char** argv);
+// `arguments`: the command line as UTF-8 text, the program's name first.
+int runProgram(const std::vector<std::string>& arguments);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/pace.h"
+#include "os/path_text.h"
 #include "os/replace_file.h"
 #include "os/special_folders.h"
 
@@ -97,7 +98,7 @@ std::filesystem::path saverSettingsFile()
 {
     const os::UserFolders folders = os::userFolders();
     if (folders.settings.empty()) return {};
-    return std::filesystem::path(folders.settings) / "verluhe" / "screensaver";
+    return os::pathOf(folders.settings) / "verluhe" / "screensaver";
 }
 
 ParsedSaverSettings readSaverSettings(const std::filesystem::path& file)
@@ -105,7 +106,7 @@ ParsedSaverSettings readSaverSettings(const std::filesystem::path& file)
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) return {SaverSettings{}, {}};
-    const auto problem = [&](const std::string& what) { return ParsedSaverSettings{SaverSettings{}, file.string() + ": " + what}; };
+    const auto problem = [&](const std::string& what) { return ParsedSaverSettings{SaverSettings{}, os::textOf(file) + ": " + what}; };
     if (!std::filesystem::is_regular_file(status)) return problem("not a file");
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > LARGEST_FILE) return problem("larger than a settings file can be");
@@ -119,16 +120,16 @@ ParsedSaverSettings readSaverSettings(const std::filesystem::path& file)
 
 std::string writeSaverSettings(const std::filesystem::path& file, const SaverSettings& settings)
 {
-    const std::string failed = "cannot keep the screensaver's settings in " + file.string() + ": ";
+    const std::string failed = "cannot keep the screensaver's settings in " + os::textOf(file) + ": ";
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return failed + error.message();
     // Written beside it and put in its place whole, so that a reader never finds half a file.
     const std::string text = formatSaverSettings(settings);
     os::NewFile written;
-    int problem = written.create(file.string());
+    int problem = written.create(os::textOf(file));
     if (problem == 0) problem = written.write(text.data(), text.size());
-    if (problem == 0) problem = written.replace(file.string());
+    if (problem == 0) problem = written.replace(os::textOf(file));
     return problem == 0 ? std::string() : failed + std::strerror(problem);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/file_names.h"
+#include "os/path_text.h"
 #include "os/special_folders.h"
 #include "record/png_writer.h"
 
@@ -52,8 +53,8 @@ std::optional<std::string> quotedValue(std::string_view line, std::string_view n
 
 std::filesystem::path userDirsFile(const char* xdgConfigHome, const char* home)
 {
-    if (xdgConfigHome && *xdgConfigHome) return std::filesystem::path(xdgConfigHome) / "user-dirs.dirs";
-    if (home && *home) return std::filesystem::path(home) / ".config" / "user-dirs.dirs";
+    if (xdgConfigHome && *xdgConfigHome) return os::pathOf(xdgConfigHome) / "user-dirs.dirs";
+    if (home && *home) return os::pathOf(home) / ".config" / "user-dirs.dirs";
     return {};
 }
 
@@ -70,9 +71,9 @@ std::filesystem::path picturesDirNamedIn(std::string_view userDirs, const char* 
     if (named->substr(0, HOME.size()) == HOME) {
         const std::string rest = named->substr(HOME.size());
         if (!home || !*home || rest.empty()) return {};  // no home, or the home itself: no pictures folder of its own
-        return std::filesystem::path(home) / rest;
+        return os::pathOf(home) / os::pathOf(rest);
     }
-    if (named->size() > 1 && named->front() == '/') return *named;
+    if (named->size() > 1 && named->front() == '/') return os::pathOf(*named);
     return {};
 }
 
@@ -81,17 +82,17 @@ std::filesystem::path picturesFolder(const std::filesystem::path& userDirs, cons
     if (!userDirs.empty()) {
         std::string text;
         bool regular = false;
-        if (os::readSmallFile(userDirs.string(), USER_DIRS_FILE_LIMIT, text, regular) == 0 && regular &&
+        if (os::readSmallFile(os::textOf(userDirs), USER_DIRS_FILE_LIMIT, text, regular) == 0 && regular &&
             text.size() <= USER_DIRS_FILE_LIMIT) {
             const std::filesystem::path named = picturesDirNamedIn(text, home);
             if (isFolder(named)) return named;
         }
     }
-    if (xdgPicturesDir && isFolder(xdgPicturesDir)) return xdgPicturesDir;
+    if (xdgPicturesDir && isFolder(os::pathOf(xdgPicturesDir))) return os::pathOf(xdgPicturesDir);
     if (home && *home) {
-        const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
+        const std::filesystem::path pictures = os::pathOf(home) / "Pictures";
         if (isFolder(pictures)) return pictures;
-        if (isFolder(home)) return home;
+        if (isFolder(os::pathOf(home))) return os::pathOf(home);
     }
     return {};
 }
@@ -99,7 +100,7 @@ std::filesystem::path picturesFolder(const std::filesystem::path& userDirs, cons
 std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, const std::filesystem::path& folder, os::NoReplace how)
 {
     const auto failed = [&](const std::string& reason) {
-        return std::runtime_error("cannot write a screenshot in " + folder.string() + ": " + reason);
+        return std::runtime_error("cannot write a screenshot in " + os::textOf(folder) + ": " + reason);
     };
     const std::string stem = "verluhe-" + std::to_string(frame);
     const auto name = [&](int attempt) { return folder / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : std::string()) + ".png"); };
@@ -107,11 +108,11 @@ std::filesystem::path keepScreenshot(const pc::Vga& vga, long frame, int scale, 
     // name: no file is replaced, and no one sees half a picture.
     const std::vector<std::uint8_t> bytes = pngBytes(vga, scale);
     os::NewFile picture;
-    int error = picture.create(name(1).string());
+    int error = picture.create(os::textOf(name(1)));
     if (error == 0) error = picture.write(bytes.data(), bytes.size());
     if (error != 0) throw failed(std::strerror(error));
     for (int attempt = 1;; ++attempt) {
-        error = picture.placeAsNew(name(attempt).string(), how);
+        error = picture.placeAsNew(os::textOf(name(attempt)), how);
         if (error == 0) return name(attempt);
         if (error != EEXIST) throw failed(std::strerror(error));
     }
@@ -132,7 +133,7 @@ void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
             return;
         }
         const std::filesystem::path kept = keepScreenshot(vga, frame, scale, folder);
-        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, kept.string().c_str());
+        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, os::textOf(kept).c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", fault.what());
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "os/file_names.h"
+#include "os/path_text.h"
 #include "os/replace_file.h"
 
 namespace front::window {
@@ -99,9 +100,9 @@ std::filesystem::path keptWindowFile(const char* xdgConfigHome, const char* home
 {
     std::filesystem::path folder;
     if (xdgConfigHome && *xdgConfigHome)
-        folder = xdgConfigHome;
+        folder = os::pathOf(xdgConfigHome);
     else if (home && *home)
-        folder = std::filesystem::path(home) / ".config";
+        folder = os::pathOf(home) / ".config";
     else
         return {};
     return folder / "verluhe" / "window";
@@ -141,11 +142,11 @@ std::string formatKeptWindow(const KeptWindow& kept)
 ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
 {
     const auto unread = [&](const std::string& reason) {
-        return ParsedKeptWindow{std::nullopt, file.string() + ": " + reason + "; the window opens as by default"};
+        return ParsedKeptWindow{std::nullopt, os::textOf(file) + ": " + reason + "; the window opens as by default"};
     };
     std::string text;
     bool regular = false;
-    const int error = os::readSmallFile(file.string(), KEPT_WINDOW_FILE_LIMIT, text, regular);
+    const int error = os::readSmallFile(os::textOf(file), KEPT_WINDOW_FILE_LIMIT, text, regular);
     if (error == ENOENT) return {KeptWindow{}, {}};
     const std::size_t got = text.size();
     if (error != 0) return unread(std::string("cannot be read (") + std::strerror(error) + ")");
@@ -153,18 +154,18 @@ ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
     if (got > KEPT_WINDOW_FILE_LIMIT)
         return unread("is not a window file (larger than " + std::to_string(KEPT_WINDOW_FILE_LIMIT) + " bytes)");
     ParsedKeptWindow parsed = parseKeptWindow(text);
-    if (!parsed.kept) parsed.problem = file.string() + ": " + parsed.problem + "; the window opens as by default";
+    if (!parsed.kept) parsed.problem = os::textOf(file) + ": " + parsed.problem + "; the window opens as by default";
     return parsed;
 }
 
 std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow& kept)
 {
-    const auto failed = [&](const std::string& reason) { return "cannot keep the window's place in " + file.string() + ": " + reason; };
+    const auto failed = [&](const std::string& reason) { return "cannot keep the window's place in " + os::textOf(file) + ": " + reason; };
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return failed(error.message());
     // A link the user made to a file of their own leads to the file replaced.
-    const std::string target = os::followUserName(file.string());
+    const std::string target = os::followUserName(os::textOf(file));
     const os::Existing existing = os::existingAt(target);
     if (existing == os::Existing::Folder || existing == os::Existing::Other) {
         return failed(existing == os::Existing::Folder ? std::strerror(EISDIR) : "it is not a regular file");

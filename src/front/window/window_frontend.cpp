@@ -15,6 +15,7 @@
 #include "host/closing_text.h"
 #include "host/pause_hold.h"
 #include "look/changed_tiles.h"
+#include "os/path_text.h"
 #include "pc/machine.h"
 #include "record/screenshot_key.h"
 
@@ -69,7 +70,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
         return std::runtime_error(reason);
     };
     if (!settings.keptWindowFile.empty()) {
-        ParsedKeptWindow read = readKeptWindow(settings.keptWindowFile);
+        ParsedKeptWindow read = readKeptWindow(os::pathOf(settings.keptWindowFile));
         // A file the user may have written by hand is not written over when it cannot be read.
         if (!read.problem.empty()) std::fprintf(stderr, "verluhe: %s\n", read.problem.c_str());
         if (!read.problem.empty()) settings_.keptWindowFile.clear();
@@ -395,8 +396,8 @@ void WindowFrontend::keepWindow()
     // Never seen out of fullscreen: nothing but fullscreen can have changed.
     const WindowPlaced placed = placed_.value_or(WindowPlaced{end.windowedSize, end.position});
     const KeptWindow kept = keptAfterRun(settings_, kept_, start_, placed, end);
-    if (kept == kept_ && std::filesystem::exists(settings_.keptWindowFile)) return;
-    const std::string problem = writeKeptWindow(settings_.keptWindowFile, kept);
+    if (kept == kept_ && std::filesystem::exists(os::pathOf(settings_.keptWindowFile))) return;
+    const std::string problem = writeKeptWindow(os::pathOf(settings_.keptWindowFile), kept);
     if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", problem.c_str());
     kept_ = kept;
 }

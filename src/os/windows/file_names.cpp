@@ -24,6 +24,15 @@ std::optional<FileIdentity> identityOfHandle(HANDLE file)
     return FileIdentity{"@" + std::to_string(information.dwVolumeSerialNumber) + ":" + std::to_string(index), !folder};
 }
 
+// A file marked read-only: Windows lets no one write or replace it. Its
+// mark is looked at rather than left to the opening, which Wine run as root
+// lets through.
+bool readOnly(const std::string& name)
+{
+    const DWORD attributes = GetFileAttributesW(wideText(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 }  // namespace
 
 Existing existingAt(const std::string& name)
@@ -43,6 +52,7 @@ int examineTarget(const std::string& name, Existing& existing)
 {
     existing = existingAt(name);
     if (existing == Existing::None || existing == Existing::Folder) return 0;
+    if (readOnly(name)) return EACCES;
     HANDLE file = CreateFileW(wideText(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
@@ -99,6 +109,10 @@ int readSmallFile(const std::string& name, std::size_t limit, std::string& text,
 
 int openToWrite(const std::string& name)
 {
+    if (readOnly(name)) {
+        errno = EACCES;
+        return -1;
+    }
     return _wopen(wideText(name).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
