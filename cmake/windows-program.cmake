@@ -59,13 +59,17 @@ add_custom_command(OUTPUT ${VERLUHE_ICON}
   COMMENT "Packing the icon for Windows"
   VERBATIM)
 
-# Each program's icon and version information, through windres.
+# One application manifest for all three programs.
+set(VERLUHE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/verluhe.manifest)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/verluhe.manifest.in ${VERLUHE_MANIFEST} @ONLY)
+
+# Each program's icon, manifest and version information, through windres.
 function(verluhe_resources target file_name description)
   set(VERLUHE_FILE_NAME ${file_name})
   set(VERLUHE_FILE_DESCRIPTION ${description})
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}.rc PROPERTIES OBJECT_DEPENDS ${VERLUHE_ICON})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}.rc PROPERTIES OBJECT_DEPENDS "${VERLUHE_ICON};${VERLUHE_MANIFEST}")
 endfunction()
 
 # A window program (no console window flashes up when it is started from

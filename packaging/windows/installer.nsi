@@ -4,13 +4,14 @@
 ; folder where the Screen Saver Settings dialog lists it, and an
 ; uninstaller in Apps & features that removes all of it. /S installs and uninstalls silently.
 ; Defines given by the build: VERSION, STAGE (the folder of the files),
-; OUTFILE, SIZE_KB (what it installs, for Apps & features).
+; OUTFILE.
 
 ; A 64-bit installer, as the programs are: the system folder it writes is
 ; the 64-bit one, and the registry its view.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\verluhe"
 
@@ -58,7 +59,11 @@ Section "Verluhe 1995"
   WriteRegStr HKLM "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${KEY}" "EstimatedSize" ${SIZE_KB}
+  ; The size Apps & features shows: what was installed, measured (in KB).
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ${GetSize} "$SYSDIR" "/M=verluhe.scr /S=0K /G=0" $3 $1 $2
+  IntOp $0 $0 + $3
+  WriteRegDWORD HKLM "${KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
