@@ -165,7 +165,9 @@ Options convert(const RawOptions& raw)
     }
     settings.crt = raw.flag("--crt");
     const os::UserFolders folders = os::userFolders();
-    settings.keptWindowFile = os::textOf(front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()));
+    const std::string portable = os::portableFolder();
+    settings.keptWindowFile = portable.empty() ? os::textOf(front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()))
+                                               : os::textOf(os::pathOf(portable) / "window");
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));

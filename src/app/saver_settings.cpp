@@ -96,6 +96,7 @@ ParsedSaverSettings parseSaverSettings(std::string_view text)
 
 std::filesystem::path saverSettingsFile()
 {
+    if (const std::string portable = os::portableFolder(); !portable.empty()) return os::pathOf(portable) / "screensaver";
     const os::UserFolders folders = os::userFolders();
     if (folders.settings.empty()) return {};
     return os::pathOf(folders.settings) / "verluhe" / "screensaver";

@@ -38,7 +38,8 @@ struct ParsedSaverSettings {
 std::string formatSaverSettings(const SaverSettings& settings);
 ParsedSaverSettings parseSaverSettings(std::string_view text);
 
-// The file in the user's settings folder; empty when the system names none.
+// The file in the user's settings folder (beside a portable program:
+// os::portableFolder); empty when the system names none.
 std::filesystem::path saverSettingsFile();
 
 // The defaults when there is no file; a file that is not settings (too

@@ -17,4 +17,10 @@ struct UserFolders {
 
 UserFolders userFolders();
 
+// Where a portable program keeps its settings: on Windows the programs'
+// own folder when it holds a file named "portable" (the zip on a USB
+// stick), so that nothing is written into the user's profile; empty
+// otherwise, and always on POSIX.
+std::string portableFolder();
+
 }  // namespace os

@@ -16,4 +16,7 @@ std::string environment(const char* name)
 
 UserFolders userFolders() { return {environment("XDG_PICTURES_DIR"), environment("XDG_CONFIG_HOME"), environment("HOME")}; }
 
+// A POSIX program is installed for its users, who keep their own settings.
+std::string portableFolder() { return {}; }
+
 }  // namespace os

@@ -36,4 +36,18 @@ UserFolders userFolders()
     return {knownFolder(FOLDERID_Pictures), settings, environment(L"USERPROFILE")};
 }
 
+std::string portableFolder()
+{
+    std::wstring program(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0 || length >= program.size()) return {};
+    program.resize(length);
+    const std::size_t slash = program.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return {};
+    const std::wstring folder = program.substr(0, slash);
+    const DWORD marker = GetFileAttributesW((folder + L"\\portable").c_str());
+    if (marker == INVALID_FILE_ATTRIBUTES || (marker & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    return narrowText(folder);
+}
+
 }  // namespace os
