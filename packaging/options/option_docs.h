@@ -1,5 +1,6 @@
 // The files made from the option table at build time: the manual's OPTIONS
-// section, the completions of bash, zsh and fish, and the page's settings.
+// section, the completions of bash, zsh and fish, the page's settings, and
+// the options of the Windows README.txt.
 #pragma once
 
 #include <string>
@@ -12,6 +13,11 @@ std::string manualOptions();
 
 // The manual's scdoc source with the line "; OPTIONS" replaced by manualOptions().
 std::string spliceManual(std::string_view source);
+
+// The Windows README.txt's plain-text source with the line "; OPTIONS"
+// replaced by the options as --help lists them: UTF-8 with its byte order
+// mark, CRLF line ends.
+std::string spliceReadme(std::string_view source);
 
 std::string bashCompletion();
 std::string zshCompletion();

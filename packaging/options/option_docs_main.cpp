@@ -1,5 +1,5 @@
 // option_docs: writes what the build makes from the option table.
-// Usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings
+// Usage: option_docs man SOURCE.scd OUT.scd | readme SOURCE.txt OUT.txt | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     try {
         if (what == "man" && argc == 4) {
             writeFile(argv[3], option_docs::spliceManual(readFile(argv[2])));
+        } else if (what == "readme" && argc == 4) {
+            writeFile(argv[3], option_docs::spliceReadme(readFile(argv[2])));
         } else if (what == "bash" && argc == 3) {
             writeFile(argv[2], option_docs::bashCompletion());
         } else if (what == "zsh" && argc == 3) {
@@ -51,8 +53,8 @@ int main(int argc, char** argv)
         } else if (what == "endings" && argc == 2) {
             std::cout << option_docs::recordingEndings("\n") << "\n";
         } else {
-            std::cerr
-                << "usage: option_docs man SOURCE.scd OUT.scd | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings\n";
+            std::cerr << "usage: option_docs man SOURCE.scd OUT.scd | readme SOURCE.txt OUT.txt | bash OUT | zsh OUT | fish OUT | page "
+                         "OUT.js | table | keys | endings\n";
             return 2;
         }
     } catch (const std::exception& error) {

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Control& control = controls[i];
         const RECT& place = control.place;
-        std::printf("%s '%s' at %ld,%ld %ld x %ld\n", narrow(control.className).c_str(), narrow(control.text).c_str(), place.left, place.top,
-                    place.right - place.left, place.bottom - place.top);
+        std::printf("%s '%s' at %ld,%ld %ld x %ld\n", narrow(control.className).c_str(), narrow(control.text).c_str(), place.left,
+                    place.top, place.right - place.left, place.bottom - place.top);
         if (place.left < 0 || place.top < 0 || place.right > client.right || place.bottom > client.bottom) {
             std::printf("FAIL: '%s' reaches out of the dialog\n", narrow(control.text).c_str());
             ++faults;
