@@ -1,7 +1,8 @@
 // Looks at a dialog another program shows, as a user would see it laid
 // out: every control inside the dialog, no two overlapping, and no text
 // cut off at its control's edge (no ink in its last column or row, read
-// back from the screen). Prints the dialog's client size and each control;
+// back from the screen). Prints the dialog's client size and each control
+// with its text (an edit field's too);
 // exit code 0 when all held, 1 when not, 2 when no such dialog appeared
 // within 30 s.
 // Usage: dialog_layout TITLE
@@ -49,7 +50,8 @@ BOOL CALLBACK collect(HWND window, LPARAM list)
     if (!IsWindowVisible(window)) return TRUE;
     Control control{window, {}, std::wstring(64, L'\0'), std::wstring(256, L'\0'), GetWindowLongW(window, GWL_STYLE)};
     control.className.resize(static_cast<std::size_t>(GetClassNameW(window, control.className.data(), 64)));
-    control.text.resize(static_cast<std::size_t>(GetWindowTextW(window, control.text.data(), 256)));
+    // Asked of the control itself: GetWindowText gives no edit field's text across processes.
+    control.text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(control.text.data()))));
     GetWindowRect(window, &control.place);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&control.place), 2);
     controls.push_back(control);
@@ -138,8 +140,10 @@ int main(int argc, char** argv)
             continue;
         }
         // A push button's edges are drawn dark: its text is looked at by its labels' rule only.
+        // An edit field's text scrolls: looked at by its labels' rule only.
+        const bool edit = control.className == L"Edit";
         const bool pushButton = control.className == L"Button" && (control.style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
-        if (!control.text.empty() && !pushButton && cutOff(pixels, client.right, place)) {
+        if (!control.text.empty() && !pushButton && !edit && cutOff(pixels, client.right, place)) {
             std::printf("FAIL: '%s' is cut off at its control's edge\n", narrow(control.text).c_str());
             ++faults;
         }

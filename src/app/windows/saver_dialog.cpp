@@ -21,18 +21,37 @@ struct DialogState {
     std::string problem;  // a failed save, for the exit code
 };
 
+// The user's decimal separator ("," in German or French), which the dialog
+// shows and takes; the settings file and the command line keep the point.
+std::wstring decimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1) return L".";
+    return separator;
+}
+
 std::wstring numberText(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
-    return os::wideText(text);
+    std::wstring shown = os::wideText(text);
+    const std::size_t point = shown.find(L'.');
+    if (point != std::wstring::npos) shown.replace(point, 1, decimalSeparator());
+    return shown;
 }
 
-std::string controlText(HWND dialog, int control)
+// A number as typed, with the user's separator or the point, as the file writes it.
+std::string controlNumber(HWND dialog, int control)
 {
     wchar_t text[64] = {};
     GetDlgItemTextW(dialog, control, text, 64);
-    return os::narrowText(text);
+    std::wstring typed = text;
+    const std::wstring separator = decimalSeparator();
+    if (separator != L".") {
+        for (std::size_t at = typed.find(separator); at != std::wstring::npos; at = typed.find(separator, at + 1))
+            typed.replace(at, separator.size(), L".");
+    }
+    return os::narrowText(typed);
 }
 
 void showSettings(HWND dialog, const app::SaverSettings& settings)
@@ -48,9 +67,10 @@ void showSettings(HWND dialog, const app::SaverSettings& settings)
 // reason shown in the dialog) when a value is not one.
 bool takeSettings(HWND dialog, app::SaverSettings& settings)
 {
-    const std::string text = "fps " + controlText(dialog, VERLUHE_SAVER_PACE) + "\nflicker " + controlText(dialog, VERLUHE_SAVER_FLICKER) +
-                             "\nwhole-multiples " + (IsDlgButtonChecked(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES) ? "yes" : "no") +
-                             "\nsquare-pixels " + (IsDlgButtonChecked(dialog, VERLUHE_SAVER_SQUARE_PIXELS) ? "yes" : "no") + "\ncrt " +
+    const std::string text = "fps " + controlNumber(dialog, VERLUHE_SAVER_PACE) + "\nflicker " +
+                             controlNumber(dialog, VERLUHE_SAVER_FLICKER) + "\nwhole-multiples " +
+                             (IsDlgButtonChecked(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES) ? "yes" : "no") + "\nsquare-pixels " +
+                             (IsDlgButtonChecked(dialog, VERLUHE_SAVER_SQUARE_PIXELS) ? "yes" : "no") + "\ncrt " +
                              (IsDlgButtonChecked(dialog, VERLUHE_SAVER_CRT) ? "yes" : "no") + "\n";
     const app::ParsedSaverSettings parsed = app::parseSaverSettings(text);
     if (!parsed.settings) {
