@@ -39,6 +39,8 @@ VIAddVersionKey "LegalCopyright" "MIT License"
 
 !define MUI_ICON "${STAGE}\verluhe.ico"
 !define MUI_UNICON "${STAGE}\verluhe.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
 !define MUI_WELCOMEPAGE_TITLE "Verluhe 1995 ${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "A self-running particle show from 1995, for a DOS PC with a VGA card, played frame for frame as it ran then: in a window, in the console and as a screensaver.$\r$\n$\r$\nClick Next to continue."
 !define MUI_COMPONENTSPAGE_NODESC
