@@ -6,7 +6,7 @@
 // Usage: node web/static_server.mjs DIR [PORT] [HOST]
 import { createReadStream, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
+import { extname, isAbsolute, relative, resolve, sep } from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -22,16 +22,34 @@ function accepted(header = '') {
   return ENCODINGS.filter(([name]) => names.includes(name));
 }
 
+// The file of `root` an address's path names, or null where it names none:
+// a path whose escapes are not UTF-8 (URIError), or one that leads out of
+// the folder, by `..` or an escaped `/` (`..%2Fpage-private%2Fkey.txt`).
+// Whether the file lies inside is told by its path relative to the root,
+// never by a common prefix, which `root-private/` shares with `root`.
+export function servedFile(root, address) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(address, 'http://localhost').pathname);
+  } catch {
+    return { status: 400 };
+  }
+  const file = resolve(root, `.${path === '/' ? '/index.html' : path}`);
+  const inside = relative(root, file);
+  if (inside === '' || inside === '..' || inside.startsWith(`..${sep}`) || isAbsolute(inside) || path.includes('\0')) return { status: 404 };
+  return { status: 200, file };
+}
+
 // A server of `dir`; `served(file, bytes)` hears of every file sent whole.
 // It takes addresses as long as a browser sends (2 MB), as many static
 // hosts do, so that the page meets the longest a stranger's link can be.
+// A request it cannot answer gets its status and the server goes on.
 export function staticServer(dir, served = () => {}) {
   const root = resolve(dir);
-  return createServer({ maxHeaderSize: 4 * 1024 * 1024 }, (request, response) => {
-    const path = new URL(request.url, 'http://localhost').pathname;
-    const file = join(root, path === '/' ? 'index.html' : decodeURIComponent(path));
-    if (!file.startsWith(root) || !isFile(file) || ['.br', '.gz'].includes(extname(file))) {
-      response.writeHead(404).end();
+  const answer = (request, response) => {
+    const { status, file } = servedFile(root, request.url);
+    if (status !== 200 || !isFile(file) || ['.br', '.gz'].includes(extname(file))) {
+      response.writeHead(status === 200 ? 404 : status).end();
       return;
     }
     const [encoding, suffix] = accepted(request.headers['accept-encoding']).find(([, ending]) => isFile(file + ending)) ?? [null, ''];
@@ -47,7 +65,16 @@ export function staticServer(dir, served = () => {}) {
     if (encoding) headers['Content-Encoding'] = encoding;
     response.writeHead(200, { ...headers, 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': size });
     if (request.method === 'HEAD') response.end();
-    else createReadStream(sent).pipe(response);
+    else createReadStream(sent).on('error', () => response.destroy()).pipe(response);
+  };
+  return createServer({ maxHeaderSize: 4 * 1024 * 1024 }, (request, response) => {
+    try {
+      answer(request, response);
+    } catch {
+      // A file gone between the look and the read, or the like.
+      if (!response.headersSent) response.writeHead(500);
+      response.end();
+    }
   });
 }
 

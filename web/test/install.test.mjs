@@ -4,7 +4,7 @@
 // static host sends, and the link previews' addresses with and without the
 // build's own address.
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
@@ -179,5 +179,50 @@ test('served as a static host should: the compressed copy the browser accepts, c
       const again = await get(path, { 'Accept-Encoding': encoding, 'If-None-Match': sent.headers.etag });
       assert.deepEqual([again.status, again.body.length], [304, 0]);
     }
+  }
+});
+
+test('the server answers a bad address with its status and stays up, and serves nothing outside its folder', async () => {
+  const { request } = await import('node:http');
+  const { staticServer } = await import('../static_server.mjs');
+  // srv/page is served; srv/page-private beside it shares its name's start.
+  const dir = mkdtempSync(join(tmpdir(), 'verluhe-srv-'));
+  const root = join(dir, 'page');
+  mkdirSync(join(root, 'lib'), { recursive: true });
+  mkdirSync(join(dir, 'page-private'));
+  writeFileSync(join(root, 'index.html'), 'the page');
+  writeFileSync(join(root, '..notes.txt'), 'a name that starts with two dots');
+  writeFileSync(join(dir, 'page-private', 'key.txt'), 'secret');
+  writeFileSync(join(dir, 'key.txt'), 'secret');
+  const served = staticServer(root);
+  await new Promise((ready) => served.listen(0, '127.0.0.1', ready));
+  // The raw request line, as a stranger may send it (no client tidies it).
+  const get = (path) => new Promise((done, failed) => {
+    request({ host: '127.0.0.1', port: served.address().port, path }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => done({ status: response.statusCode, body: Buffer.concat(chunks).toString() }));
+    }).on('error', failed).end();
+  });
+  try {
+    for (const [path, status, body] of [
+      ['/%E0%A4%A', 400, ''],                     // an escape cut short
+      ['/%C3%28', 400, ''],                       // escapes that are not UTF-8
+      ['/..%2Fpage-private%2Fkey.txt', 404, ''],  // the sibling folder, by an escaped slash
+      ['/%2E%2E%2Fpage-private%2Fkey.txt', 404, ''],
+      ['/..%2Fkey.txt', 404, ''],                 // the folder above
+      ['/..%2F..%2F..%2F..%2Fetc%2Fpasswd', 404, ''],
+      ['/index.html%00', 404, ''],
+      ['/lib', 404, ''],                          // a folder is no file
+      ['/..notes.txt', 200, 'a name that starts with two dots'],
+      ['/', 200, 'the page'],
+    ]) {
+      assert.deepEqual(await get(path), { status, body }, path);
+      // Still up after each.
+      assert.equal((await get('/index.html')).status, 200, `after ${path}`);
+    }
+  } finally {
+    await new Promise((done) => served.close(done));
+    rmSync(dir, { recursive: true, force: true });
   }
 });
