@@ -16,16 +16,26 @@ function pictureBox() {
   return { left: (window.innerWidth - width) / 2, top: (window.innerHeight - height) / 2, right: (window.innerWidth + width) / 2, bottom: (window.innerHeight + height) / 2 };
 }
 
+const inside = (rect, area) => rect.left >= area.left - 0.5 && rect.right <= area.right + 0.5 && rect.top >= area.top - 0.5 && rect.bottom <= area.bottom + 0.5;
+
+// Whether a shown button lies inside `area`, its box and its whole label:
+// a label wider than the box it was squeezed into runs out of it (and is
+// cut at the window's edge), though the box itself fits.
+function fitsIn(button, area) {
+  const box = button.getBoundingClientRect();
+  const range = document.createRange();
+  range.selectNodeContents(button);
+  const label = range.getBoundingClientRect();
+  return inside(box, area) && (label.width === 0 || (inside(label, area) && inside(label, box)));
+}
+
 // The letterbox bars the controls may take, in the order they are tried,
-// each with its room and whether a shown button's box lies inside it.
+// each with its room and its area.
 function bars(box) {
-  const inside = (rect, area) => rect.left >= area.left - 0.5 && rect.right <= area.right + 0.5 && rect.top >= area.top - 0.5 && rect.bottom <= area.bottom + 0.5;
-  const side = { left: box.right, right: window.innerWidth, top: 0, bottom: window.innerHeight };
-  const below = { left: 0, right: window.innerWidth, top: box.bottom, bottom: window.innerHeight };
   return [
-    { mode: 'side', room: side.right - side.left, fits: (rect) => inside(rect, side) },
-    { mode: 'below', room: below.bottom - below.top, fits: (rect) => inside(rect, below) },
-  ];
+    { mode: 'side', area: { left: box.right, right: window.innerWidth, top: 0, bottom: window.innerHeight } },
+    { mode: 'below', area: { left: 0, right: window.innerWidth, top: box.bottom, bottom: window.innerHeight } },
+  ].map((bar) => ({ ...bar, room: bar.mode === 'side' ? bar.area.right - bar.area.left : bar.area.bottom - bar.area.top }));
 }
 
 const MODES = ['controls-side', 'controls-below', 'controls-over'];
@@ -35,12 +45,12 @@ const MODES = ['controls-side', 'controls-below', 'controls-over'];
 // set of shown buttons changes.
 export function placeControls(stage, controls) {
   const shown = () => Array.from(controls.querySelectorAll('button')).filter((button) => !button.hidden);
-  for (const { mode, room, fits } of bars(pictureBox())) {
+  for (const { mode, room, area } of bars(pictureBox())) {
     if (room < 1) continue;
     stage.classList.remove(...MODES);
     stage.classList.add(`controls-${mode}`);
     controls.style.setProperty('--room', `${Math.floor(room)}px`);
-    if (shown().every((button) => fits(button.getBoundingClientRect()))) return mode;
+    if (shown().every((button) => fitsIn(button, area))) return mode;
   }
   stage.classList.remove(...MODES);
   stage.classList.add('controls-over');

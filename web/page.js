@@ -303,6 +303,12 @@ function layOut() {
   if (!textScreen.hidden) placeTextScreen(stage, textScreen, controls, mode, textColumns);
 }
 
+// Whether the controls lie over the picture, hidden while idle (page.css
+// hides them alike): a tap then is theirs.
+function controlsHidden() {
+  return stage.classList.contains('controls-over') && stage.classList.contains('idle') && !controls.contains(document.activeElement);
+}
+
 // The monitor's look (look.js and its .wasm, the window's own code for it)
 // draws the frame into as many pixels as the picture's box has, which the
 // canvas then shows pixel for pixel; without it the canvas is the 320 x 200
@@ -676,6 +682,9 @@ function connect(program) {
   picture.addEventListener('pointerdown', (event) => {
     if (event.pointerType !== 'touch' || !running()) return;
     tapped = true;
+    // While the controls over the picture are hidden, a tap only brings
+    // them back (hideWhenIdle hears it too); the next tap is the show's.
+    if (controlsHidden()) return;
     visitorKey(space);
   });
   let pendingClick = null;

@@ -106,6 +106,72 @@ describe('nothing covers the buttons or the picture, paused or not', () => {
   });
 });
 
+describe('on a tablet the controls over the picture come back at a tap, which the show never gets', () => {
+  for (const [width, height] of [[1024, 768], [1366, 1024]]) {
+    test(`${width} x ${height} with touch`, async () => {
+      const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true });
+      const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 10);
+      assert.equal((await hitTest(page)).layout, 'controls-over');
+      const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+      const hidden = () => page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '0', null, { timeout: 10000 });
+      const keys = () => page.evaluate(() => window.verluhe.keysPressed.length);
+      // Each time they have gone, the first tap wakes them only.
+      for (const x of [width / 2, width / 3]) {
+        await hidden();
+        await page.touchscreen.tap(x, height / 2);
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+        assert.equal(await keys(), 0, 'the waking tap never reaches the show');
+      }
+      // Shown, the next tap on the picture is the show's key.
+      await page.touchscreen.tap(width / 2, height / 2);
+      await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+      assert.ok(await shown());
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+// Every shown button's label as it lies: wholly inside the window and
+// inside its own button, not cut short.
+function labelsCut(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#controls button')).filter((button) => !button.hidden).flatMap((button) => {
+    const range = document.createRange();
+    range.selectNodeContents(button);
+    const label = range.getBoundingClientRect();
+    const box = button.getBoundingClientRect();
+    const within = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+    const problems = [];
+    if (!within(label, { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight })) problems.push(`${button.id}: "${button.textContent}" runs out of the window`);
+    if (!within(label, box) || button.scrollWidth > button.clientWidth + 1) problems.push(`${button.id}: "${button.textContent}" runs out of its button`);
+    return problems;
+  }));
+}
+
+describe('touch layouts: every shown button\'s whole label fits, playing and paused', () => {
+  // Sizes where a bar in the letterbox once squeezed the labels, and
+  // others beside them.
+  for (const [width, height] of [[1180, 820], [1133, 744], [736, 414], [667, 375], [820, 1180], [844, 390], [390, 844], [1024, 768], [1280, 800]]) {
+    test(`${width} x ${height}`, async () => {
+      const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true });
+      const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 10);
+      const playing = await hitTest(page);
+      assert.deepEqual(await labelsCut(page), [], `playing, ${playing.layout}`);
+      assert.deepEqual(playing.missed, []);
+      await page.evaluate(() => window.verluhe.pause());
+      await paused(page);
+      assert.deepEqual(await labelsCut(page), [], 'paused');
+      assert.deepEqual((await hitTest(page)).missed, []);
+      await page.evaluate(() => window.verluhe.resume());
+      await page.waitForFunction(() => !window.verluhe.paused);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
 // At the end: what lies on top at the centre of each shown button and of
 // each written character of the text screen, and whether any line or box
 // over the page (the status line, the notes, a button) covers one of them
