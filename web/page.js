@@ -429,12 +429,18 @@ function playPressed(embedded) {
   const play = document.getElementById('play');
   stage.classList.remove('loading');
   box.hidden = false;
-  play.focus();
+  // An embed leaves the focus with the page around it (whose keys are its
+  // own) until the visitor turns to it.
+  if (!embedded) play.focus();
   return new Promise((pressed) => play.addEventListener('click', () => {
     box.hidden = true;
     pressed();
   }, { once: true }));
 }
+
+// Whether the visitor has turned to the page: a key, a click or a tap in it.
+let visitorCame = false;
+for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => { visitorCame = true; }, { capture: true, passive: true });
 
 // Embedded in another page (?embed=1): the picture alone, with a small
 // link to the full page (the same address without the embedding).
@@ -594,8 +600,9 @@ async function run(program) {
   for (const button of runButtons) button.hidden = true;
   playAgain.hidden = false;
   layOut();
-  // Enter or Space start the next run.
-  playAgain.focus();
+  // Enter or Space start the next run (in an embed only once the visitor
+  // has turned to it: the focus is the page around it's until then).
+  if (!stage.classList.contains('embed') || visitorCame) playAgain.focus();
 }
 
 function toggleFullscreen() {

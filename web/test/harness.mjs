@@ -178,3 +178,31 @@ export function gifPictures(bytes) {
   }
   return { width: reader.width, height: reader.height, loops: reader.loopCount(), pictures };
 }
+
+// The page embedded (`?embed=1` and `query`) in a host page of another
+// origin (another name and port of this machine), as a site would embed it:
+// {page, frame, errors, close()}, the host page, the page's frame in it,
+// every error of either, and what takes the host's server down. The host
+// counts the keys that reach it (window.hostKeys).
+export async function embedInHost(context, query = '', { width = 640, height = 360 } = {}) {
+  const { createServer } = await import('node:http');
+  const hostServer = createServer((request, response) => response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(
+    `<!doctype html><html lang="en"><title>Host</title><p>A page that embeds the show.</p>
+    <iframe id="show" src="${server.url}?embed=1${query}" width="${width}" height="${height}" title="The show"></iframe>
+    <script>window.hostKeys = []; window.addEventListener('keydown', (event) => window.hostKeys.push(event.key));</script>`));
+  await new Promise((ready) => hostServer.listen(0, '127.0.0.1', ready));
+  const close = () => new Promise((done) => hostServer.close(done));
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(`http://${INSECURE_HOST}:${hostServer.address().port}/`);
+    const frame = await (await page.waitForSelector('#show')).contentFrame();
+    await frame.waitForFunction(() => window.verluhe !== undefined);
+    return { page, frame, errors, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}

@@ -5,7 +5,7 @@
 // file names apart; the flicker said before it comes; the embedded page.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
+import { browser, embedInHost, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
 servePageToBrowser();
 
@@ -224,4 +224,30 @@ test('embedded (?embed=1): the picture alone, Play to begin, a link to the full 
   assert.equal(await runEnded(page), 0);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('embedded in a page of another origin: no focus taken on load, the host keeps its keys', async () => {
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
+  const { page, frame, errors, close } = await embedInHost(context, '&fps=60&max-frames=100000');
+  try {
+    await frame.waitForSelector('#play', { state: 'visible' });
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.equal(await frame.evaluate(() => document.hasFocus()), false);
+    assert.equal(await frame.evaluate(() => document.activeElement.tagName), 'BODY');
+    // The host's Space stays the host's: Play is not pressed by it.
+    await page.keyboard.press(' ');
+    await page.keyboard.press(' ');
+    assert.deepEqual(await page.evaluate(() => window.hostKeys), [' ', ' ']);
+    assert.deepEqual(await frame.evaluate(() => ({ runs: window.verluhe.runs, frames: window.verluhe.framesDrawn })), { runs: 0, frames: 0 });
+    // Once the visitor turns to it, it plays and takes their keys.
+    await frame.click('#play');
+    await frame.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+    await page.keyboard.press('x');
+    await frame.waitForFunction(() => window.verluhe.keysPressed.length === 1);
+    assert.deepEqual(await page.evaluate(() => window.hostKeys), [' ', ' ']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await close();
+  }
 });
