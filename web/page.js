@@ -58,6 +58,7 @@ const replayNote = document.getElementById('replay');
 const crtButton = document.getElementById('crt');
 const hint = document.getElementById('hint');
 const status = document.getElementById('status');
+const told = document.getElementById('told');
 // Buttons that act on a run under way, hidden at its end.
 const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
 const context = picture.getContext('2d', { alpha: false });
@@ -177,10 +178,11 @@ const page = {
   paused(paused) {
     state.paused = paused;
     page.pauseAnswered?.(paused);
+    // Its name says what it does next; it is no pressed button as well.
     pauseButton.textContent = paused ? 'Resume' : 'Pause';
-    pauseButton.setAttribute('aria-pressed', String(paused));
     stepButton.hidden = !paused;
     pausedBox.hidden = !paused;
+    tell(pausedBox, paused);
     document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
     layOut();
   },
@@ -370,6 +372,21 @@ new ResizeObserver(([entry]) => {
   if (state.crt) showFrame();
 }).observe(picture);
 
+// A box that says what the show waits for (the hint, paused) is told to a
+// screen reader as it appears, in the words shown (the touch screen's or
+// the keyboard's), through the polite live region; once it goes, its words
+// go too.
+let toldBy = null;
+function tell(box, shown) {
+  if (shown) {
+    toldBy = box;
+    told.textContent = box.innerText.replace(/\s+/g, ' ').trim();
+  } else if (toldBy === box) {
+    toldBy = null;
+    told.textContent = '';
+  }
+}
+
 // The hint shows once the flicker has waited a few frames for a key, and
 // fades after a while, at a key or when the flicker ends.
 let hintTimer = null;
@@ -379,12 +396,14 @@ function showHint() {
   clearTimeout(hintTimer);
   hint.classList.remove('faded');
   hint.hidden = false;
+  tell(hint, true);
   hintTimer = setTimeout(fadeHint, HINT_MS);
 }
 
 function fadeHint() {
   if (hint.hidden || hint.classList.contains('faded')) return;
   clearTimeout(hintTimer);
+  tell(hint, false);
   hint.classList.add('faded');
   hint.addEventListener('transitionend', () => { hint.hidden = true; }, { once: true });
 }
@@ -591,9 +610,11 @@ async function run(program) {
   state.phase = 'ended';
   clearTimeout(hintTimer);
   hint.hidden = true;
+  tell(hint, false);
   flickerNote.hidden = true;
   tellReplay('');
   pausedBox.hidden = true;
+  tell(pausedBox, false);
   stepButton.hidden = true;
   stage.classList.remove('playing');
   stage.classList.add('ended');

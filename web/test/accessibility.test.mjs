@@ -66,3 +66,46 @@ describe('axe finds nothing at the start, paused and at the end', () => {
     });
   }
 });
+
+describe('a screen reader is told what the show waits for, as it appears', () => {
+  const told = (page) => page.evaluate(() => {
+    const region = document.getElementById('told');
+    return { live: region.getAttribute('aria-live'), text: region.textContent };
+  });
+  const pauseButton = (page) => page.evaluate(() => {
+    const button = document.getElementById('pause');
+    return { name: button.textContent, pressed: button.getAttribute('aria-pressed') };
+  });
+  for (const { name, options, paused: pausedText, hint } of [
+    { name: 'a desktop', options: { viewport: { width: 1280, height: 800 } },
+      paused: 'Paused. Any key or a click on the picture goes on; Step shows one frame more.',
+      hint: 'The show waits here for a key: any key or a click on the picture ends it' },
+    { name: 'a phone', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+      paused: 'Paused. A tap on the picture goes on; Step shows one frame more.',
+      hint: 'The show waits here for a tap: a tap on the picture ends it' },
+  ]) {
+    test(`${name}: paused and the hint in a polite live region; Pause renamed, never also pressed`, async () => {
+      const context = await browser.newContext(options);
+      const { page, errors } = await openPage(context, `${server.url}?fps=150&max-frames=100000`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+      assert.deepEqual(await told(page), { live: 'polite', text: '' });
+      assert.deepEqual(await pauseButton(page), { name: 'Pause', pressed: null });
+      await page.evaluate(() => window.verluhe.pause());
+      await paused(page);
+      assert.deepEqual(await told(page), { live: 'polite', text: pausedText });
+      assert.deepEqual(await pauseButton(page), { name: 'Resume', pressed: null });
+      assert.deepEqual(await violations(page), [], 'paused');
+      await page.evaluate(() => window.verluhe.resume());
+      await page.waitForFunction(() => !window.verluhe.paused);
+      assert.deepEqual(await told(page), { live: 'polite', text: '' });
+      assert.deepEqual(await pauseButton(page), { name: 'Pause', pressed: null });
+      await page.waitForSelector('#hint', { state: 'visible', timeout: 30000 });
+      assert.deepEqual(await told(page), { live: 'polite', text: hint });
+      // Faded, its words go too.
+      await page.waitForSelector('#hint', { state: 'hidden', timeout: 15000 });
+      assert.deepEqual(await told(page), { live: 'polite', text: '' });
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
