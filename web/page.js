@@ -118,6 +118,7 @@ const page = {
     state.framesDrawn += 1;
     if (state.firstFrameAt === null) {
       state.firstFrameAt = performance.now();
+      page.holdIfUnseen?.();
       stage.classList.remove('loading');
       layOut();
       keepOffline();
@@ -184,6 +185,7 @@ const page = {
     pausedBox.hidden = !paused;
     tell(pausedBox, paused);
     document.title = paused ? 'Verluhe 1995 (paused)' : 'Verluhe 1995';
+    keepScreenOn();
     layOut();
   },
   // Called from inside the program: the picture is made once it has gone on.
@@ -212,6 +214,7 @@ const page = {
 
 function fail(message) {
   state.phase = 'failed';
+  keepScreenOn();
   stage.classList.remove('loading');
   status.textContent = `verluhe: ${message}`;
 }
@@ -457,6 +460,24 @@ function playPressed(embedded) {
   }, { once: true }));
 }
 
+// The screen kept on while the show plays (a phone would dim and lock in
+// the flicker's wait for a key), and let go while it is paused, once it is
+// over, or out of sight (the browser lets go of it then too).
+let screenLock = null;  // the promise of the lock asked for, while it is wanted
+function keepScreenOn() {
+  const wanted = state.phase === 'running' && !state.paused && document.visibilityState === 'visible';
+  if (wanted && !screenLock && navigator.wakeLock) {
+    const asked = navigator.wakeLock.request('screen');
+    screenLock = asked;
+    const gone = () => { if (screenLock === asked) screenLock = null; };
+    asked.then((lock) => lock.addEventListener('release', gone), gone);
+  } else if (!wanted && screenLock) {
+    const asked = screenLock;
+    screenLock = null;
+    asked.then((lock) => lock.release(), () => {});
+  }
+}
+
 // Whether the visitor has turned to the page: a key, a click or a tap in it.
 let visitorCame = false;
 for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => { visitorCame = true; }, { capture: true, passive: true });
@@ -595,6 +616,7 @@ async function run(program) {
   stage.classList.add('playing');
   stage.classList.remove('ended');
   layOut();
+  keepScreenOn();
   resumedAt = performance.now();
   try {
     await program.ccall('verluhe_run', 'number', [], [], { async: true });
@@ -608,6 +630,7 @@ async function run(program) {
     return;
   }
   state.phase = 'ended';
+  keepScreenOn();
   clearTimeout(hintTimer);
   hint.hidden = true;
   tell(hint, false);
@@ -677,6 +700,24 @@ function connect(program) {
     command('pause');
   };
   page.pauseAnswered = (paused) => { pauseAsked = paused; };
+  // Out of sight (another tab, a phone's screen off) the show holds, as the
+  // Pause key holds it (the frame log is the same), and goes on when it is
+  // seen again, its pace started afresh. A show the visitor held stays held.
+  let heldUnseen = false;
+  page.holdIfUnseen = () => {
+    if (document.visibilityState !== 'hidden' || !running() || pauseAsked) return;
+    heldUnseen = true;
+    askPause(true);
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') {
+      page.holdIfUnseen();
+    } else if (heldUnseen) {
+      heldUnseen = false;
+      askPause(false);
+    }
+    keepScreenOn();
+  });
   page.takeScreenshot = () => { if (running()) command('screenshot'); };
   state.pause = () => askPause(true);
   state.resume = () => askPause(false);

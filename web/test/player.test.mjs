@@ -371,3 +371,88 @@ test('a screenshot from PrtSc is saved as verluhe-FRAME.png', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// Makes the page seem out of sight (hidden) or seen again, as a switch of
+// tabs or a phone's screen going off does (headless Chromium never hides
+// a page by itself).
+const seen = (page, visible) => page.evaluate((shown) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (shown ? 'visible' : 'hidden') });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => !shown });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, visible);
+
+// The frame count once `ticks` more animation frames have passed.
+const framesAfterTicks = (page, ticks) => page.evaluate((n) => new Promise((done) => {
+  const tick = () => (n-- > 0 ? requestAnimationFrame(tick) : done(window.verluhe.framesDrawn));
+  tick();
+}), ticks);
+
+describe('a phone\'s own habits', () => {
+  test('the screen kept on while the show plays, let go when it is paused, out of sight or over', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    // Every lock the page asks for, and whether it is still held.
+    await context.addInitScript(() => {
+      window.screenLocks = [];
+      const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+      navigator.wakeLock.request = (type) => request(type).then((lock) => {
+        window.screenLocks.push({ type, lock });
+        return lock;
+      });
+    });
+    const { page, errors } = await openPage(context, `${server.url}?fps=60&max-frames=100000`);
+    const held = () => page.waitForFunction(() => window.screenLocks.filter(({ lock }) => !lock.released).length === 1
+      && window.screenLocks.every(({ type }) => type === 'screen'));
+    const free = () => page.waitForFunction(() => window.screenLocks.length > 0 && window.screenLocks.every(({ lock }) => lock.released));
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+    await held();
+    await page.evaluate(() => window.verluhe.pause());
+    await paused(page);
+    await free();
+    await page.evaluate(() => window.verluhe.resume());
+    await held();
+    await seen(page, false);
+    await free();
+    await seen(page, true);
+    await held();
+    await page.click('#break');
+    await runEnded(page, 1);
+    await free();
+    // No pull to reload over the picture, and the picture's box in the window seen now.
+    const box = await page.evaluate(() => ({
+      overscroll: [getComputedStyle(document.documentElement).overscrollBehaviorY, getComputedStyle(document.body).overscrollBehaviorY],
+      height: getComputedStyle(document.getElementById('stage')).getPropertyValue('--box-height').trim(),
+    }));
+    assert.deepEqual(box, { overscroll: ['none', 'none'], height: 'min(100dvh, calc(100dvw * 3 / 4))' });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('out of sight the show holds and goes on when seen again, paced afresh, the frame log as it was', async () => {
+    const { page, errors } = await openPage(browser.context, `${server.url}?fps=60&max-frames=400&log=1`);
+    await page.waitForFunction(() => window.verluhe.framesDrawn >= 30);
+    await seen(page, false);
+    const heldAt = await paused(page);
+    assert.equal(await page.title(), 'Verluhe 1995 (paused)');
+    assert.equal(await framesAfterTicks(page, 30), heldAt, 'no frame while out of sight');
+    await seen(page, true);
+    await page.waitForFunction(() => !window.verluhe.paused);
+    // Paced afresh: ten frames take ten frames' time, with no burst to catch up.
+    const started = await page.evaluate(() => ({ at: performance.now(), frames: window.verluhe.framesDrawn }));
+    await page.waitForFunction((frames) => window.verluhe.framesDrawn >= frames + 10, started.frames);
+    const took = await page.evaluate((at) => performance.now() - at, started.at);
+    assert.ok(took >= (9 * 1000) / 60, `ten frames in ${took.toFixed(1)} ms`);
+    // A show the visitor held stays held when seen again.
+    await page.evaluate(() => window.verluhe.pause());
+    const visitorHeld = await paused(page);
+    await seen(page, false);
+    await seen(page, true);
+    assert.equal(await framesAfterTicks(page, 30), visitorHeld);
+    assert.equal(await page.evaluate(() => window.verluhe.paused), true);
+    await page.evaluate(() => window.verluhe.resume());
+    const native = nativeRun(['--max-frames', '400']);
+    assert.equal(await runEnded(page), native.exitCode);
+    assert.deepEqual(await page.evaluate(() => window.verluhe.keysPressed), []);
+    assert.equal(await frameLog(page), native.frameLog);
+    assert.deepEqual(errors, []);
+  });
+});
