@@ -12,7 +12,7 @@ import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
 import { hideWhenIdle, placeControls, placeTextScreen } from './layout.js';
 import { replayQuery, sharedRun } from './replay_link.js';
-import { SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
+import { REPEATABLE, SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
 
 // The settings of the address: the program's options that the page takes
 // (from its option table), and the embedding, which is the page's alone.
@@ -815,6 +815,11 @@ async function start() {
   try {
     for (const [name, value] of params) {
       if (!SETTINGS.includes(name)) continue;
+      // As on the command line, a setting that takes one value is given once.
+      if (!REPEATABLE.includes(name) && state.settings.some(([given]) => given === name)) {
+        fail(`?${name} is given ${params.getAll(name).length} times; it takes one value`);
+        return;
+      }
       state.settings.push([name, value]);
       // The look and the embedding are the page's own.
       const expected = refusal(name, value) ?? (PAGE_SETTINGS.includes(name) ? null : giveSetting(program, name, value));

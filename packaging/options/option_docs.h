@@ -24,7 +24,8 @@ std::string zshCompletion();
 std::string fishCompletion();
 
 // The page's settings as a JavaScript module: SETTINGS (every option the
-// page's address takes, by the page's name for it), RUN_SETTINGS and SWITCHES.
+// page's address takes, by the page's name for it), RUN_SETTINGS, SWITCHES
+// and REPEATABLE (those that may be given more than once).
 std::string pageSettingsModule();
 
 // The table itself, one option a line, fields split by tabs: name, short

@@ -12,12 +12,13 @@ namespace option_docs {
 namespace {
 
 // The page's names of the options of the table with `use` (any use, when
-// none is given), as a JavaScript array.
-std::string pageNames(std::optional<options::PageUse> use)
+// none is given; only the repeatable ones, when asked), as a JavaScript array.
+std::string pageNames(std::optional<options::PageUse> use, bool onlyRepeatable = false)
 {
     std::string list = "[";
     for (const options::Option& option : options::optionTable()) {
         if (option.page.use == options::PageUse::None || (use && option.page.use != *use)) continue;
+        if (onlyRepeatable && !option.repeatable) continue;
         if (list.size() > 1) list += ", ";
         list += "'" + std::string(options::pageSettingName(option)) + "'";
     }
@@ -39,7 +40,11 @@ std::string pageSettingsModule()
            ";\n"
            "// The switches, 0 or 1: they change no frame, and a replay link leaves them out.\n"
            "export const SWITCHES = " +
-           pageNames(options::PageUse::Switch) + ";\n";
+           pageNames(options::PageUse::Switch) +
+           ";\n"
+           "// The settings that may be given more than once, as their options may: any other given twice is refused.\n"
+           "export const REPEATABLE = " +
+           pageNames(std::nullopt, true) + ";\n";
 }
 
 }  // namespace option_docs

@@ -202,6 +202,13 @@ describe('a page that cannot run says why in one line and runs nothing', () => {
     { name: 'a NUL inside a pace', query: 'fps=30%00', message: `verluhe: ?fps=30%00 ${PACE}` },
     { name: 'a frame log that is neither on nor off', query: 'log=yes', message: 'verluhe: ?log=yes is not 0 or 1' },
     { name: 'a look that is neither on nor off', query: 'crt=2', message: 'verluhe: ?crt=2 is not 0 or 1' },
+    // A setting that takes one value, given more than once, as the command line refuses it.
+    { name: 'the look given twice', query: 'crt=1&crt=0', message: 'verluhe: ?crt is given 2 times; it takes one value' },
+    { name: 'the frame log given twice', query: 'log=0&fps=0&log=1', message: 'verluhe: ?log is given 2 times; it takes one value' },
+    { name: 'the embedding given twice', query: 'embed=1&embed=1', message: 'verluhe: ?embed is given 2 times; it takes one value' },
+    { name: 'a pace given three times', query: 'fps=30&fps=60&fps=0', message: 'verluhe: ?fps is given 3 times; it takes one value' },
+    { name: 'a bound given twice', query: 'max-frames=5&press=3&max-frames=9', message: 'verluhe: ?max-frames is given 2 times; it takes one value' },
+    { name: 'keys typed before the start given twice', query: 'pretype=space&pretype=enter', message: 'verluhe: ?pretype is given 2 times; it takes one value' },
     {
       name: 'a value longer than the program\'s stack, refused before the program sees it',
       query: `pretype=${longList}`,
