@@ -304,8 +304,11 @@ function sharedRunText({ keys, breaks, lastFrame }) {
 // the end the text screen in the room they leave.
 let textColumns = NARROW_COLUMNS;  // the columns written on the text screen, NARROW_COLUMNS at least
 function layOut() {
-  const mode = placeControls(stage, controls);
-  if (!textScreen.hidden) placeTextScreen(stage, textScreen, controls, mode, textColumns);
+  // An embed's few controls sit in its corner over the picture, the end's
+  // text screen above them.
+  const embedded = stage.classList.contains('embed');
+  const mode = embedded ? 'over' : placeControls(stage, controls);
+  if (!textScreen.hidden) placeTextScreen(stage, textScreen, controls, embedded ? 'below' : mode, textColumns);
 }
 
 // Whether the controls lie over the picture, hidden while idle (page.css
@@ -485,7 +488,8 @@ for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () 
 // Embedded in another page (?embed=1): the picture alone, with a small
 // link to the full page (the same address without the embedding).
 function embed() {
-  stage.classList.add('embed');
+  stage.classList.remove('controls-side', 'controls-below');
+  stage.classList.add('embed', 'controls-over');
   const full = new URLSearchParams(window.location.search);
   full.delete('embed');
   const link = document.getElementById('full-page');

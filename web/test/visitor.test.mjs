@@ -207,14 +207,21 @@ describe('the flicker, said before it comes', () => {
   });
 });
 
-test('embedded (?embed=1): the picture alone, Play to begin, a link to the full page', async () => {
+// The ids of the page's buttons that are laid out (not hidden, not left out).
+const shownButtons = (where) => where.evaluate(() => Array.from(document.querySelectorAll('#controls button'))
+  .filter((button) => button.getClientRects().length > 0).map((button) => button.id));
+// Whether the controls show (not faded out while idle).
+const controlsShown = (where) => where.evaluate(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+const controlsGone = (where) => where.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '0', null, { timeout: 10000 });
+
+test('embedded (?embed=1): the picture, Pause in its corner, Play to begin, a link to the full page', async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const { page, errors } = await openPage(context, `${server.url}?embed=1&fps=60&press=5000`);
   await page.waitForSelector('#play', { state: 'visible' });
   assert.equal(await page.evaluate(() => window.verluhe.framesDrawn), 0);
   await page.click('#play');
   await page.waitForFunction(() => window.verluhe.framesDrawn >= 5);
-  assert.equal(await page.isVisible('#controls'), false);
+  assert.deepEqual(await shownButtons(page), ['pause'], 'of the controls only Pause, in the corner');
   assert.equal(await page.isVisible('#replay'), false);
   const link = await page.evaluate(() => ({ href: document.getElementById('full-page').getAttribute('href'), target: document.getElementById('full-page').target }));
   assert.deepEqual(link, { href: '/?fps=60&press=5000', target: '_blank' });
@@ -222,6 +229,7 @@ test('embedded (?embed=1): the picture alone, Play to begin, a link to the full 
   await page.click('#picture');
   await page.waitForFunction(() => window.verluhe.keysPressed.length === 1);
   assert.equal(await runEnded(page), 0);
+  assert.deepEqual(await shownButtons(page), ['play-again'], 'at the end, Play again');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -250,4 +258,65 @@ test('embedded in a page of another origin: no focus taken on load, the host kee
     await context.close();
     await close();
   }
+});
+
+describe('embedded in another page: Pause in the corner, shown at a pointer move, a focus or a tap', () => {
+  test('with a mouse and the keyboard', async () => {
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
+    const { page, frame, errors, close } = await embedInHost(context, '&fps=60&max-frames=100000');
+    try {
+      await frame.click('#play');
+      await frame.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+      assert.deepEqual(await shownButtons(frame), ['pause']);
+      // In the lower left corner of the picture.
+      const corner = await frame.evaluate(() => {
+        const button = document.getElementById('pause').getBoundingClientRect();
+        return { left: button.left < window.innerWidth / 4, low: button.bottom > (window.innerHeight * 3) / 4 };
+      });
+      assert.deepEqual(corner, { left: true, low: true });
+      await controlsGone(frame);
+      // A pointer move over the embed brings Pause back; a click on it holds the show.
+      const box = await (await page.$('#show')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await frame.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+      await frame.click('#pause');
+      await paused(frame);
+      assert.deepEqual(await shownButtons(frame), ['pause', 'step']);
+      assert.equal(await frame.textContent('#pause'), 'Resume');
+      await frame.click('#pause');
+      await frame.waitForFunction(() => !window.verluhe.paused);
+      // Gone again; the keyboard's focus brings it back, and Space on it holds the show.
+      await controlsGone(frame);
+      await frame.focus('#pause');
+      await frame.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+      await page.keyboard.press(' ');
+      await paused(frame);
+      assert.deepEqual(await frame.evaluate(() => window.verluhe.keysPressed), []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await close();
+    }
+  });
+
+  test('with touch: the first tap shows Pause, never reaching the show; a tap on it holds the show', async () => {
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 }, hasTouch: true, isMobile: true });
+    const { page, frame, errors, close } = await embedInHost(context, '&fps=60&max-frames=100000');
+    try {
+      await frame.tap('#play');
+      await frame.waitForFunction(() => window.verluhe.framesDrawn >= 5);
+      await controlsGone(frame);
+      const box = await (await page.$('#show')).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await frame.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1');
+      assert.equal(await frame.evaluate(() => window.verluhe.keysPressed.length), 0);
+      await frame.tap('#pause');
+      await paused(frame);
+      assert.ok(await controlsShown(frame));
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await close();
+    }
+  });
 });
