@@ -270,7 +270,8 @@ function refusal(name, value) {
 let noteTimer = null;
 function note(message, { error = false, selectable = false, fade = 0 } = {}) {
   clearTimeout(noteTimer);
-  status.textContent = message;
+  // With nothing else to say, the line says that a newer version is there, once it is.
+  status.textContent = message || (newerVersion ? NEWER_VERSION : '');
   status.classList.toggle('note', !error);
   status.classList.toggle('selectable', selectable);
   if (fade > 0) noteTimer = setTimeout(() => note(''), fade);
@@ -498,9 +499,28 @@ function embed() {
 }
 
 // Once the show plays, the service worker keeps the page for use without a
-// network (where the browser allows one: https or this machine).
+// network (where the browser allows one: https or this machine). A newer
+// build's worker waits until no page of this one is open, so this page
+// keeps to its own build's files; the page says in one line that the newer
+// one is there, and looks for one whenever it is seen again.
+const NEWER_VERSION = 'A newer version of the page is ready: it plays once this page (and any other tab of it) is closed and opened again.';
+let newerVersion = false;
 function keepOffline() {
-  navigator.serviceWorker?.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
+  navigator.serviceWorker?.register('service_worker.js', { updateViaCache: 'none' }).then((registration) => {
+    const tellIfWaiting = () => {
+      if (!registration.waiting || !navigator.serviceWorker.controller || newerVersion) return;
+      newerVersion = true;
+      note(NEWER_VERSION);
+    };
+    tellIfWaiting();
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker?.addEventListener('statechange', () => { if (worker.state === 'installed') tellIfWaiting(); });
+    });
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') registration.update().catch(() => {});
+    });
+  }, () => {});
 }
 
 function saveFile(bytes, name, type) {

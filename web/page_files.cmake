@@ -2,8 +2,9 @@
 # - WHAT=index: the page IN as OUT, its link previews' addresses absolute
 #   when ADDRESS (the page's own address, https://host/path/) is given, else
 #   relative as written;
-# - WHAT=worker: the service worker IN as OUT, named VERSION after the
-#   SHA-256 of the files FILES (a |-list) so that every build has its own.
+# - WHAT=worker: the service worker IN as OUT, given the list of every file
+#   of the page in PAGE (FILES, what it keeps of this build) and named
+#   VERSION after their SHA-256, so that every build has its own.
 if(WHAT STREQUAL "index")
   file(READ ${IN} page)
   if(ADDRESS)
@@ -22,16 +23,25 @@ if(WHAT STREQUAL "index")
   file(WRITE ${OUT}.new "${page}")
   file(RENAME ${OUT}.new ${OUT})
 elseif(WHAT STREQUAL "worker")
+  # Every file a page of this build may load, the compressed copies and the
+  # worker itself aside (the page is kept as ./).
+  file(GLOB_RECURSE files RELATIVE ${PAGE} ${PAGE}/*)
+  list(FILTER files EXCLUDE REGEX "(^|/)\\.|\\.(br|gz|new)$|^service_worker\\.js$|^index\\.html$")
+  list(SORT files)
   set(sums "")
-  string(REPLACE "|" ";" FILES "${FILES}")
-  foreach(file IN LISTS FILES)
-    file(SHA256 ${file} sum)
-    string(APPEND sums "${sum}\n")
+  set(names "")
+  foreach(file IN LISTS files)
+    file(SHA256 ${PAGE}/${file} sum)
+    string(APPEND sums "${file} ${sum}\n")
+    string(APPEND names "\n  '${file}',")
   endforeach()
+  file(SHA256 ${PAGE}/index.html sum)
+  string(APPEND sums "index.html ${sum}\n")
   string(SHA256 version "${sums}")
   string(SUBSTRING ${version} 0 16 version)
   file(READ ${IN} worker)
   string(REPLACE "@VERSION@" "${version}" worker "${worker}")
+  string(REPLACE "'@FILES@'," "'./',${names}" worker "${worker}")
   file(WRITE ${OUT}.new "${worker}")
   file(RENAME ${OUT}.new ${OUT})
 else()

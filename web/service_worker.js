@@ -1,22 +1,21 @@
-// Keeps the page for use without a network: what the first load needs is
-// kept when this worker is installed, and the recorder, the look and the
-// writers are kept once a visitor has used them. Every build names its own
-// cache (the build writes VERSION from its files), so a new build fetches
-// afresh and takes the old cache away. Pages of any address (?press=...)
-// are the one page.
+// Keeps the page for use without a network: every file of this build (the
+// first load, the recorder, the look, the writers) is kept when this worker
+// is installed, so that a page of this build only ever loads this build's
+// files. Every build names its own cache (the build writes VERSION and
+// FILES), and a new build's worker waits until no page of the old one is
+// open before it takes over and takes the old cache away: a page still
+// open never meets the new build's files. Pages of any address
+// (?press=...) are the one page.
 const VERSION = '@VERSION@';
 const CACHE = `verluhe-${VERSION}`;
-const FIRST_LOAD = [
-  './', 'page.css', 'page.js', 'keys.js', 'code_page.js', 'pc_tables.js', 'settings.js', 'replay_link.js', 'layout.js', 'verluhe.js', 'verluhe.wasm',
-  'manifest.webmanifest', 'icons/icon-32.png', 'icons/icon-180.png', 'icons/icon-192.png', 'icons/icon-512.png',
+const FILES = [
+  '@FILES@',
 ];
 
 self.addEventListener('install', (event) => {
   // Asked again of the server, which answers "not modified" for what the
   // browser has just loaded.
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FIRST_LOAD.map((path) => new Request(path, { cache: 'no-cache' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((path) => new Request(path, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {

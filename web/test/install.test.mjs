@@ -89,8 +89,8 @@ test('after one visit the page plays without a network, the recorder it used inc
   await context.close();
 });
 
-test('a new build replaces the old cache', async () => {
-  // A copy of the page, whose service worker then changes as a new build's would.
+test('a second build deployed under an open page: the page keeps to its own build\'s files and says a newer one is ready', async () => {
+  // A copy of the page, on which a second build is then deployed.
   const dir = mkdtempSync(join(tmpdir(), 'verluhe-page-'));
   const { staticServer } = await import('../static_server.mjs');
   let copy = null;
@@ -100,18 +100,40 @@ test('a new build replaces the old cache', async () => {
     copy = staticServer(dir);
     await new Promise((ready) => copy.listen(0, '127.0.0.1', ready));
     const address = `http://127.0.0.1:${copy.address().port}/`;
-    const { page, errors } = await openPage(context, `${address}?max-frames=100000&fps=60`);
+    const { page, errors } = await openPage(context, `${address}?press=200&fps=60`);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    const before = await page.evaluate(() => caches.keys());
-    assert.equal(before.length, 1);
+    const [first] = await page.evaluate(() => caches.keys());
 
-    const worker = join(dir, 'service_worker.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
-    for (const copyName of ['service_worker.js.br', 'service_worker.js.gz']) rmSync(join(dir, copyName), { force: true });
+    // The second build: a new worker, and a recorder that no page of the
+    // first build could use (its worker answers every request with a fault).
+    const deploy = (name, text) => {
+      writeFileSync(join(dir, name), text);
+      for (const ending of ['.br', '.gz']) rmSync(join(dir, name + ending), { force: true });
+    };
+    const worker = readFileSync(join(dir, 'service_worker.js'), 'utf8');
+    deploy('service_worker.js', worker.replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = '0123456789abcdef'"));
+    deploy('recorder_worker.js', "onmessage = ({ data }) => postMessage({ id: data.id, error: 'the second build\\'s recorder' });\n");
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
-    await page.waitForFunction(() => caches.keys().then((names) => names.length === 1 && names[0] === 'verluhe-0123456789abcdef'), null, { timeout: 20000, polling: 200 });
-    assert.notEqual(before[0], 'verluhe-0123456789abcdef');
+    // Said in one line, while the page plays on with its own build.
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('A newer version of the page is ready'), null, { timeout: 20000 });
+    assert.equal(await page.textContent('#status'), 'A newer version of the page is ready: it plays once this page (and any other tab of it) is closed and opened again.');
+    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [first, 'verluhe-0123456789abcdef'].sort(), 'the first build\'s cache kept while its page is open');
+    // The recorder it loads now, for the first time, is its own build's.
+    assert.equal(await runEnded(page), 0);
+    const gif = await page.evaluate(async () => (await window.verluhe.saveGif({ save: false })).length);
+    assert.ok(gif > 10000, `${gif} bytes`);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL.endsWith('service_worker.js')), true);
     assert.deepEqual(errors, []);
+    await page.close();
+
+    // Its last page closed, the second build takes over at the next visit, and the first's cache goes.
+    const again = await openPage(context, `${address}?press=200&fps=0`);
+    await again.page.waitForFunction(() => caches.keys().then((names) => names.length === 1 && names[0] === 'verluhe-0123456789abcdef'), null, { timeout: 20000, polling: 200 });
+    await again.page.reload();
+    assert.equal(await runEnded(again.page), 0);
+    assert.equal(await again.page.evaluate(() => window.verluhe.saveGif({ save: false }).then(() => 'made', (error) => error.message)),
+      'the second build\'s recorder');
+    await again.page.close();
   } finally {
     await context.close();
     await new Promise((done) => (copy ? copy.close(done) : done()));
