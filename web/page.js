@@ -507,6 +507,7 @@ const NEWER_VERSION = 'A newer version of the page is ready: it plays once this 
 let newerVersion = false;
 function keepOffline() {
   navigator.serviceWorker?.register('service_worker.js', { updateViaCache: 'none' }).then((registration) => {
+    if (!registration) return;  // a browser that keeps workers out
     const tellIfWaiting = () => {
       if (!registration.waiting || !navigator.serviceWorker.controller || newerVersion) return;
       newerVersion = true;
