@@ -95,7 +95,8 @@ describe('a key, a click or a break from the page', () => {
     { name: 'a cursor key arrives as 0 and its scan code', act: (page) => page.keyboard.press('ArrowUp'), key: { character: 0, scanCode: 72 }, exitCode: 0 },
     { name: 'a click on the picture is a space', act: (page) => page.click('#picture'), key: { character: 32, scanCode: 0 }, exitCode: 0 },
     { name: 'Ctrl+C raises the break', act: (page) => page.keyboard.press('Control+c'), key: { break: true }, exitCode: 255 },
-    { name: 'the Stop button raises the break', act: (page) => page.click('#break'), key: { break: true }, exitCode: 255 },
+    // (a pointer move first: over the picture the controls rest hidden once idle)
+    { name: 'the Stop button raises the break', act: async (page) => { await page.mouse.move(5, 5); await page.click('#break'); }, key: { break: true }, exitCode: 255 },
   ];
   for (const { name, act, key, exitCode } of cases) {
     test(name, async () => {
