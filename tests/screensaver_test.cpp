@@ -159,13 +159,22 @@ TEST(ScreensaverVisual, ColoursArePackedAsTheVisualsMasksSay)
 TEST(ScreensaverImage, ThePictureReachesTheServerInEveryTrueColourDepth)
 {
     if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    // A server of another user offers shared memory but cannot attach this
+    // process's segment: the image is the client's then, and nothing of the
+    // refused segment is blamed on a put.
     const struct {
         const char* screen;
+        bool anotherUser;
         bool shared;
-    } cases[] = {{"320x240x24", true}, {"320x240x16", true}};
+    } cases[] = {
+        {.screen = "320x240x24", .anotherUser = false, .shared = true},
+        {.screen = "320x240x16", .anotherUser = false, .shared = true},
+        {.screen = "320x240x24", .anotherUser = true, .shared = false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.screen);
-        XServer server(c.screen);
+        SCOPED_TRACE(std::string(c.screen) + (c.anotherUser ? " of another user" : ""));
+        if (c.anotherUser && (getuid() != 0 || !toolInstalled("setpriv"))) continue;  // only root starts a server as another user
+        XServer server(c.screen, c.anotherUser);
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
         Display* display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
@@ -512,6 +521,32 @@ TEST_F(ScreensaverShow, TheRootWindowWithoutTheVariableAndALostDisplay)
     const std::vector<std::string> frames = readLines(frameLog);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames, unkeyedLog(static_cast<long>(frames.size())));
+}
+
+// A server that offers shared memory and cannot attach the program's
+// segment (another user's): the show goes on through plain puts.
+TEST(ScreensaverShared, AServerThatRefusesTheSegmentGetsEveryFrameAnotherWay)
+{
+    if (!toolInstalled("Xvfb") || !toolInstalled("setpriv")) GTEST_SKIP() << "Xvfb or setpriv is not installed";
+    if (getuid() != 0) GTEST_SKIP() << "only root starts a server as another user";
+    XServer server("640x480x24", true);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const std::filesystem::path dir = freshTempDir("screensaver-refused-segment");
+    const std::filesystem::path frameLog = dir / "frames.log";
+    Child child({binary, "--frame-log", frameLog.string(), "--root", "--fps", "70"}, {server.environment()});
+    // Frames go on being shown, well past the first, until the run is ended.
+    const auto ended = [&] { return processStatus(child.pid(), "State:").find_first_of("ZX") != std::string::npos; };
+    EXPECT_TRUE(pollUntil([&] { return ended() || readLines(frameLog).size() >= 100; }, 30s));
+    EXPECT_FALSE(ended());
+    {
+        WindowOwner owner(server.display());
+        EXPECT_TRUE(showsALoggedFrame(server, owner.root(), {640, 480}, hashesOf(unkeyedLog(2000))));
+    }
+    child.signal(SIGTERM);
+    const ChildResult result = waitAtMost(child, 10s);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM) << programErrors(result.err);
+    EXPECT_EQ(programErrors(result.err), "");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScreensaverShow, AWindowThatGoesAwayEndsTheRunWithOneLine)

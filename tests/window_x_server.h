@@ -50,13 +50,16 @@ inline bool toolInstalled(const std::string& name)
 
 class XServer {
 public:
-    // Starts Xvfb with one screen of the given size; display() is empty on failure.
-    explicit XServer(const std::string& screenSize = "1280x1024x24")
+    // Starts Xvfb with one screen of the given size; display() is empty on
+    // failure. A server of another user (nobody) cannot reach this
+    // process's shared memory.
+    explicit XServer(const std::string& screenSize = "1280x1024x24", bool asAnotherUser = false)
     {
         int numberPipe[2];
         if (pipe(numberPipe) != 0) return;
         const std::string fd = std::to_string(numberPipe[1]);
         std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", screenSize, "-nolisten", "tcp", "-noreset"};
+        if (asAnotherUser) args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -52,7 +52,8 @@ bool PictureImage::attachShared(Visual* visual, int depth, int width, int height
     // Marked for removal at once: it goes when both sides let go, however the process ends.
     shmctl(segment_.shmid, IPC_RMID, nullptr);
     if (attached && !refused) return true;
-    if (attached) XShmDetach(display_, &segment_);
+    // A segment the server refused is none of its own: a detach would be
+    // refused in turn, and that error blamed on the next request.
     if (segment_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment_.shmaddr);
     image_->data = nullptr;
     XDestroyImage(image_);
