@@ -1,7 +1,8 @@
 // What differs per operating system: files written whole under a temporary
 // name and put in place, never through a link planted at one of the
 // program's own names, and never over a file when told not to; a system
-// library opened when first needed; the names Windows keeps for devices.
+// library opened when first needed; the names Windows keeps for devices;
+// the user's folders.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "child_process.h"
 #include "os/device_names.h"
 #include "os/replace_file.h"
+#include "os/special_folders.h"
 #include "os/system_library.h"
 
 namespace fs = std::filesystem;
@@ -208,4 +210,44 @@ TEST(DeviceNames, WindowsTakesItsDevicesNamesWithAnyExtension)
         EXPECT_EQ(os::windowsDeviceNamed(c.path), c.device);
     }
     EXPECT_EQ(os::deviceInPlaceOfFile("aux.gif"), "");
+}
+
+// The user's folders as the environment names them: only absolute ones. A
+// relative one is passed over (the next choice, ~/.config or ~/Pictures, is
+// then taken by those who ask), never used from the current folder.
+TEST(UserFolders, OnlyAbsoluteFoldersOfTheEnvironmentAreTaken)
+{
+    const struct {
+        const char* pictures;  // null: unset
+        const char* settings;
+        const char* home;
+        os::UserFolders expected;
+    } cases[] = {
+        {"/p", "/c", "/h", {.pictures = "/p", .settings = "/c", .home = "/h"}},
+        {nullptr, nullptr, nullptr, {}},
+        {"", "", "", {}},
+        {"pics", "relcfg", "/h", {.pictures = "", .settings = "", .home = "/h"}},
+        {"./pics", "../cfg", "home", {}},
+        {"~/pics", "~/.config", "~", {}},
+        {" /p", "/c/", "/", {.pictures = "", .settings = "/c/", .home = "/"}},
+    };
+    const char* names[] = {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::optional<std::string>> kept;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        kept.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    const auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    for (const auto& c : cases) {
+        set(names[0], c.pictures);
+        set(names[1], c.settings);
+        set(names[2], c.home);
+        const os::UserFolders folders = os::userFolders();
+        const std::string trace = std::string(c.pictures ? c.pictures : "unset") + " " + (c.settings ? c.settings : "unset") + " " +
+                                  (c.home ? c.home : "unset");
+        EXPECT_EQ(folders.pictures, c.expected.pictures) << trace;
+        EXPECT_EQ(folders.settings, c.expected.settings) << trace;
+        EXPECT_EQ(folders.home, c.expected.home) << trace;
+    }
+    for (std::size_t at = 0; at < kept.size(); ++at) set(names[at], kept[at] ? kept[at]->c_str() : nullptr);
 }

@@ -2,7 +2,8 @@
 // where programs keep their settings, and the home folder. POSIX reads
 // $XDG_PICTURES_DIR, $XDG_CONFIG_HOME and $HOME; Windows asks for the
 // Pictures known folder, %APPDATA% and %USERPROFILE%. An empty string for a
-// folder the system does not name.
+// folder the system does not name, or names relative to the current folder
+// (POSIX).
 #pragma once
 
 #include <string>
