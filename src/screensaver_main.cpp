@@ -10,6 +10,7 @@
 #include "app/saver_request.h"
 #include "app/saver_settings.h"
 #include "app/windows/saver_dialog.h"
+#include "host/shown_text.h"
 #include "os/console.h"
 #include "os/program_text.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     const app::SaverRequest request = app::saverRequest(arguments);
     if (!request.problem.empty()) {
         os::prepareStandardStreams();
-        std::fprintf(stderr, "verluhe: %s\n", request.problem.c_str());
+        std::fprintf(stderr, "verluhe: %s\n", host::shownText(request.problem).c_str());
         return 2;
     }
     if (request.mode == app::SaverMode::Settings) return app::windows::showSaverDialog(request.window);

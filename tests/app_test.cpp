@@ -223,6 +223,37 @@ TEST(CommandLine, RangesAreSaidInWords)
     }
 }
 
+// A value or a name from the user is shown on the message's one line, with
+// what a terminal would act on as \xNN: a control never reaches the terminal.
+TEST(CommandLine, ValuesAndNamesAreShownOnOneLineWithTheirControlsAsHex)
+{
+    const std::string pace = "is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"--fps", "1\n2"}, 2, "verluhe: --fps: '1\\x0a2' " + pace + "\n"},
+        {{"--fps=\x1b[2J"}, 2, "verluhe: --fps: '\\x1b[2J' " + pace + "\n"},
+        {{"--scale", "1\r"}, 2, "verluhe: --scale: '1\\x0d' is not a whole number from 1 to 16\n"},
+        {{"--b\x1b[2Jx"}, 2, "verluhe: --b\\x1b[2Jx is not an option of verluhe; verluhe --help lists them\n"},
+        {{"two\nlines"}, 2, "verluhe: 'two\\x0alines' is no option: verluhe takes options only (verluhe --help lists them)\n"},
+        {{"--screenshot", "4\n:a.png"}, 2, "verluhe: --screenshot: '4\\x0a:a.png' is not N:FILE.png\n"},
+        {{"--record", "a\x1b[2J.avi"}, 2,
+         "verluhe: --record: a\\x1b[2J.avi: records .gif, .mp4, .webm, .mkv or numbered PNGs such as frames/%05d.png\n"},
+        {{"--headless", "--record", "/nonexistent/a\x1b]0;owned\x07.gif"}, 1,
+         "verluhe: cannot write GIF /nonexistent/a\\x1b]0;owned\\x07.gif: No such file or directory\n"},
+        // An accented name is shown as it is.
+        {{"--headless", "--frame-log", "/nonexistent/caf\xc3\xa9\n"}, 1,
+         "verluhe: cannot write frame log /nonexistent/caf\xc3\xa9\\x0a: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = verluhe(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
+        EXPECT_EQ(result.err, c.message);
+    }
+}
+
 // X resource ids have 29 bits and are never 0: a wider number would reach
 // the server cut to its low bits, and name another window.
 TEST(CommandLine, AWindowIdIsAnXIdOrRefused)
@@ -262,7 +293,8 @@ TEST(CommandLine, ABadWindowIdIsShownInOneLineHoweverItIsWritten)
     } cases[] = {
         {"0x100000001", "'0x100000001'"},
         {"0x1\x1b[31mred\n", "'0x1\\x1b[31mred\\x0a'"},
-        {"0x1\x1b[31m\x7f\xc3\xa9", "'0x1\\x1b[31m\\x7f\\xc3\\xa9'"},
+        {"0x1\x1b[31m\x7f\xc3\xa9", "'0x1\\x1b[31m\\x7f\xc3\xa9'"},  // a character, not a control
+        {"0x1\xc2\x9b" "2J\xe9", "'0x1\\xc2\\x9b" "2J\\xe9'"},
         {"123456789012345678901234567890", "'123456789012345678901234...'"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::quotedWindowId(c.text), c.quoted) << c.text;
@@ -297,19 +329,27 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
 
 TEST(CommandLine, ABadHeapSettingIsRefusedBeforeTheStart)
 {
-    for (const char* setting : {" -5", "18446744073709551616"}) {
+    const struct {
+        const char* setting;
+        const char* shown;
+    } cases[] = {{" -5", " -5"}, {"18446744073709551616", "18446744073709551616"}, {"5\x1b[2J", "5\\x1b[2J"}};
+    for (const auto& [setting, shown] : cases) {
         const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_HEAP_BYTES=") + setting});
-        EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
-        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + setting + "' is not a number of bytes\n");
+        EXPECT_EQ(result.exitCode, 2) << "'" << shown << "'";
+        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_HEAP_BYTES: '") + shown + "' is not a number of bytes\n");
     }
 }
 
 TEST(CommandLine, ABadEncoderStallSettingIsRefusedBeforeTheStart)
 {
-    for (const char* setting : {"0", "-1", "soon", " 2", "inf"}) {
+    const struct {
+        const char* setting;
+        const char* shown;
+    } cases[] = {{"0", "0"}, {"-1", "-1"}, {"soon", "soon"}, {" 2", " 2"}, {"inf", "inf"}, {"2\n", "2\\x0a"}};
+    for (const auto& [setting, shown] : cases) {
         const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_FFMPEG_STALL_SECONDS=") + setting});
-        EXPECT_EQ(result.exitCode, 2) << "'" << setting << "'";
-        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_FFMPEG_STALL_SECONDS: '") + setting +
+        EXPECT_EQ(result.exitCode, 2) << "'" << shown << "'";
+        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_FFMPEG_STALL_SECONDS: '") + shown +
                                   "' is not a time: give a number of seconds above 0\n");
         EXPECT_TRUE(result.out.empty());
     }

@@ -9,6 +9,7 @@
 #include "app/output_names.h"
 #include "app/window_id.h"
 #include "front/window/kept_window.h"
+#include "host/shown_text.h"
 #include "options/command_line.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
@@ -228,7 +229,7 @@ std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& ar
         }
         return convert(raw);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "verluhe: %s\n", error.message.c_str());
+        std::fprintf(stderr, "verluhe: %s\n", host::shownText(error.message).c_str());
         return EarlyExit{2};
     }
 }

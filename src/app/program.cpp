@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/run_plan.h"
 #include "host/run.h"
+#include "host/shown_text.h"
 #include "os/console.h"
 #include "os/program_text.h"
 #include "os/signals.h"
@@ -22,7 +23,7 @@ int runProgram(const std::vector<std::string>& arguments)
     const std::optional<std::string> heapSetting = os::environment("VERLUHE_HEAP_BYTES");
     const auto heapCapacity = heapCapacitySetting(heapSetting ? heapSetting->c_str() : nullptr);
     if (!heapCapacity) {
-        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", heapSetting->c_str());
+        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", host::shownText(*heapSetting).c_str());
         return 2;
     }
 

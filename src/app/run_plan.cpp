@@ -5,6 +5,7 @@
 
 #include "app/choose_frontend.h"
 #include "host/rounding.h"
+#include "host/shown_text.h"
 #include "record/frame_log.h"
 #include "record/recorders.h"
 #include "show/entry.h"
@@ -60,7 +61,7 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
                 ", the headless bound: without a key the show waits in the flicker; end it with a key (--press N) or in time "
                 "(--flicker SECONDS)";
         }
-        std::fprintf(stderr, "verluhe: %s\n", said.c_str());
+        std::fprintf(stderr, "verluhe: %s\n", host::shownText(said).c_str());
     };
     return plan;
 }

@@ -1,8 +1,8 @@
 #include "app/window_id.h"
 
 #include <charconv>
-#include <cstdio>
 
+#include "host/shown_text.h"
 #include "os/desktop.h"
 
 namespace app {
@@ -21,19 +21,7 @@ std::optional<unsigned long> parseWindowId(std::string_view text)
 std::string quotedWindowId(std::string_view text)
 {
     constexpr std::size_t SHOWN = 24;  // an id is at most 10 characters
-    std::string quoted = "'";
-    for (const char c : text.substr(0, SHOWN)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    if (text.size() > SHOWN) quoted += "...";
-    return quoted + "'";
+    return "'" + host::shownText(text.substr(0, SHOWN)) + (text.size() > SHOWN ? "...'" : "'");
 }
 
 }  // namespace app

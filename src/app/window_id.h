@@ -15,8 +15,9 @@ namespace app {
 // bits: another window).
 std::optional<unsigned long> parseWindowId(std::string_view text);
 
-// A value from outside, quoted for a one-line message: bytes other than
-// printable ASCII as \xNN, and cut short when it is longer than any id.
+// A value from outside, quoted for a one-line message: what a terminal
+// would act on as \xNN (host/shown_text.h), and cut short when it is
+// longer than any id.
 std::string quotedWindowId(std::string_view text);
 
 }  // namespace app

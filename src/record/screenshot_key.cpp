@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/shown_text.h"
 #include "os/file_names.h"
 #include "os/path_text.h"
 #include "os/special_folders.h"
@@ -133,9 +134,9 @@ void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
             return;
         }
         const std::filesystem::path kept = keepScreenshot(vga, frame, scale, folder);
-        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, os::textOf(kept).c_str());
+        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, host::shownText(os::textOf(kept)).c_str());
     } catch (const std::runtime_error& fault) {
-        std::fprintf(stderr, "verluhe: %s\n", fault.what());
+        std::fprintf(stderr, "verluhe: %s\n", host::shownText(fault.what()).c_str());
     }
 }
 

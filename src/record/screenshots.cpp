@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/shown_text.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
 #include "record/png_writer.h"
@@ -39,7 +40,7 @@ void ScreenshotRecorder::finish()
     waiting_.clear();
     // A run that a signal ends keeps the signal's ending; it is said all the same.
     if (pc::hostSignalNoted()) {
-        std::fprintf(stderr, "verluhe: %s\n", line.c_str());
+        std::fprintf(stderr, "verluhe: %s\n", host::shownText(line).c_str());
         return;
     }
     throw std::runtime_error(line);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/pace.h"
+#include "host/shown_text.h"
 #include "host/visible_picture.h"
 #include "pc/machine.h"
 #include "record/output_file.h"
@@ -203,7 +204,7 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
     if (!pc::hostSignalNoted()) failed(reason);
     // The run ends on its signal as it would have (a service manager may stop
     // ffmpeg with the same signal); the lost video is said all the same.
-    std::fprintf(stderr, "verluhe: %s\n", dropped(reason).c_str());
+    std::fprintf(stderr, "verluhe: %s\n", host::shownText(dropped(reason)).c_str());
 }
 
 bool VideoRecorder::sendFrame()
@@ -241,7 +242,7 @@ void VideoRecorder::finish()
         const std::string reason =
             overdue_ ? "ffmpeg had not finished " + secondsText(stallSeconds_) + " seconds after the run ended and was ended"
                      : "a signal ended ffmpeg before it had finished";
-        std::fprintf(stderr, "verluhe: video %s not made: %s\n", path_.c_str(), reason.c_str());
+        std::fprintf(stderr, "verluhe: video %s not made: %s\n", host::shownText(path_).c_str(), reason.c_str());
         return;
     }
     if (!ffmpeg_.endedWell()) failed("ffmpeg " + ffmpeg_.ending());

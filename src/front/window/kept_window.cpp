@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
+#include "host/shown_text.h"
 #include "os/file_names.h"
 #include "os/path_text.h"
 #include "os/replace_file.h"
@@ -75,23 +75,12 @@ bool takeLine(const std::vector<std::string_view>& line, KeptWindow& kept)
 }
 
 // A line as a message may show it: its start, without the carriage return
-// of a line ended on Windows, and every byte that is no printable ASCII
-// (terminal escapes, controls, bytes of another encoding) written as \xNN.
+// of a line ended on Windows, and what a terminal would act on (escapes,
+// controls, bytes of another encoding) written as \xNN.
 std::string shownLine(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string shown;
-    for (const char byte : line.substr(0, SHOWN_LINE_LENGTH)) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F) {
-            shown.push_back(byte);
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
-        shown += escaped;
-    }
-    return shown;
+    return host::shownText(line.substr(0, SHOWN_LINE_LENGTH));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "front/window/window_keys.h"
 #include "host/closing_text.h"
 #include "host/pause_hold.h"
+#include "host/shown_text.h"
 #include "look/changed_tiles.h"
 #include "os/path_text.h"
 #include "pc/machine.h"
@@ -72,7 +73,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     if (!settings.keptWindowFile.empty()) {
         ParsedKeptWindow read = readKeptWindow(os::pathOf(settings.keptWindowFile));
         // A file the user may have written by hand is not written over when it cannot be read.
-        if (!read.problem.empty()) std::fprintf(stderr, "verluhe: %s\n", read.problem.c_str());
+        if (!read.problem.empty()) std::fprintf(stderr, "verluhe: %s\n", host::shownText(read.problem).c_str());
         if (!read.problem.empty()) settings_.keptWindowFile.clear();
         kept_ = read.kept.value_or(KeptWindow{});
     }
@@ -398,7 +399,7 @@ void WindowFrontend::keepWindow()
     const KeptWindow kept = keptAfterRun(settings_, kept_, start_, placed, end);
     if (kept == kept_ && std::filesystem::exists(os::pathOf(settings_.keptWindowFile))) return;
     const std::string problem = writeKeptWindow(os::pathOf(settings_.keptWindowFile), kept);
-    if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", problem.c_str());
+    if (!problem.empty()) std::fprintf(stderr, "verluhe: %s\n", host::shownText(problem).c_str());
     kept_ = kept;
 }
 
