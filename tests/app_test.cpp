@@ -163,6 +163,7 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--fps", "inf"}, "--fps"},
         {{"--fps", "0.00001"}, "--fps"},
         {{"--fps", "1e-300"}, "--fps"},
+        {{"--fps", "1e-400"}, "--fps"},  // below the least double: 0, which would mean unpaced
         {{"--fps", " 5"}, "--fps"},
         {{"--fps", "1e300", "--record", "x.mkv"}, "--fps"},
         {{"--record", ""}, "--record"},

@@ -19,6 +19,7 @@ TEST(RunSettings, APaceIsZeroOrAPlainDecimalFromTheSlowestUp)
         {"5.", 5.0},           {"1e3", 1000.0},        {"1E+3", 1000.0},      {"0.0001", 0.0001},
         {"1e-4", 0.0001},      {"0.0", 0.0},           {"0e0", 0.0},
         {"0.00009", std::nullopt}, {"1e-10", std::nullopt}, {"1e-300", std::nullopt},  // slower than the slowest
+        {"1e-400", std::nullopt},  // below the least double: it comes back as 0, which is no pace of its own here
         {"1e400", std::nullopt},   {"inf", std::nullopt},   {"infinity", std::nullopt}, {"nan", std::nullopt},
         {"0x10", std::nullopt},    {" 30", std::nullopt},   {"30 ", std::nullopt},      {"\t30", std::nullopt},
         {"+30", std::nullopt},     {"-1", std::nullopt},    {"-0", std::nullopt},       {"", std::nullopt},
