@@ -77,6 +77,7 @@ TEST(KeyDecoder, BytesGiveThePcsCodesHoweverTheReadsCutThem)
          {ext(0x47), ext(0x4F), ext(0x47), ext(0x47), ext(0x4F), ext(0x47), ext(0x4F)}},
         {"insert, delete, pages", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
         {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+        {"keypad enter, application mode, is enter", "\x1bOM", {code(13)}},
         {"F1-F12 as numbers",
          "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
          {ext(0x3B), ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
