@@ -1128,6 +1128,7 @@ TEST(SaverSettings, TextIsReadBackAsWrittenAndBadLinesAreNamed)
     const std::vector<Case> cases = {
         {"", ""},
         {"# only a comment\r\n\nfps 35\r\n", ""},
+        {"fps 35\r\n\r\ncrt yes\r\n", ""},  // written on Windows, with a blank line
         {"fps\n", "line 1 is not a setting: fps"},
         {"crt no\nfps fast\n", "line 2 is not a setting: fps fast"},
         {"fps 0.00001\n", "line 1"},
