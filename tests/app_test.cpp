@@ -1138,6 +1138,7 @@ TEST(SaverSettings, TextIsReadBackAsWrittenAndBadLinesAreNamed)
         {"crt maybe\n", "line 1"},
         {"crt yes please\n", "line 1"},
         {"colour red\n", "line 1 is not a setting: colour red"},
+        {"crt \x1b[2J\n", "line 1 is not a setting: crt \\x1b[2J"},
     };
     for (const Case& c : cases) {
         const app::ParsedSaverSettings parsed = app::parseSaverSettings(c.text);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/pace.h"
+#include "host/shown_text.h"
 #include "os/path_text.h"
 #include "os/replace_file.h"
 #include "os/special_folders.h"
@@ -72,7 +73,7 @@ ParsedSaverSettings parseSaverSettings(std::string_view text)
         std::string key, value, more;
         words >> key >> value;
         const auto bad = [&] {
-            return ParsedSaverSettings{std::nullopt, "line " + std::to_string(lineNumber) + " is not a setting: " + line};
+            return ParsedSaverSettings{std::nullopt, "line " + std::to_string(lineNumber) + " is not a setting: " + host::shownText(line)};
         };
         if (value.empty() || (words >> more)) return bad();
         if (key == "fps") {
