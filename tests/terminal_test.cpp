@@ -248,7 +248,7 @@ TEST(TerminalFitness, TheLocaleIsReadAsTheCLibraryChoosesIt)
 
 // ---- the picture --------------------------------------------------------------
 
-TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmall)
+TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmallOrTooLarge)
 {
     const struct {
         TerminalSize size;
@@ -263,10 +263,20 @@ TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmall)
         {{39, 60}, std::nullopt},
         {{200, 14}, std::nullopt},
         {{0, 0}, std::nullopt},
+        {{1280, 480}, PictureFit{0, 0, 1280, 480}},  // the largest
+        {{1400, 480}, PictureFit{60, 0, 1280, 480}},
+        {{1400, 481}, std::nullopt},  // a picture of 481 rows would be larger
+        {{1300, 487}, std::nullopt},
+        {{65535, 65535}, std::nullopt},
+        {{65535, 100}, PictureFit{32634, 0, 266, 100}},  // wide, but its picture is not
+        {{300, 65535}, PictureFit{1, 32711, 298, 112}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fitPicture(c.size), c.fit) << c.size.columns << " x " << c.size.rows;
     }
+    EXPECT_EQ(unfitReason({60, 14}), "the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)");
+    EXPECT_EQ(unfitReason({1300, 487}),
+              "the terminal is too large for the picture (1300 x 487 characters; the picture takes at most 1280 x 480)");
 }
 
 TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
@@ -673,6 +683,19 @@ std::string command(const std::vector<std::string>& args)
     return text;
 }
 
+// A command run with its memory bounded: a program that took a huge
+// terminal's picture at its word would otherwise take the machine's memory
+// (a 65535 x 65535 terminal's cells are 13 GB) before it failed.
+std::string withBoundedMemory(const std::string& command)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves far more address space than any bound would allow: its own bound instead.
+    return "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=1024\" " + command;
+#else
+    return "sh -c " + shellQuoted("ulimit -v 4194304 && exec " + command);
+#endif
+}
+
 std::vector<std::string> headlessLog(std::vector<std::string> args, const std::filesystem::path& log)
 {
     args.insert(args.begin(), {binary, "--headless", "--frame-log", log.string()});
@@ -818,7 +841,7 @@ TEST(TerminalShow, TerminalIsGivenBackOnEveryWayOut)
 TEST(TerminalShow, PictureIsFittedAfreshWhenTheTerminalIsResized)
 {
     REQUIRE_TMUX();
-    TmuxPane pane({160, 60, command({"--terminal", "--fps", "70"}), true});
+    TmuxPane pane({160, 60, withBoundedMemory(command({"--terminal", "--fps", "70"})), true});
     ASSERT_TRUE(pane.waitForPane([](const std::string& capture) { return pictureStands(capture, {0, 0, 160, 60}); }, true, LONG_WAIT));
     pane.tmux("resize-window -x 100 -y 80");
     const PictureFit fitted = *fitPicture({100, 80});
@@ -832,6 +855,15 @@ TEST(TerminalShow, PictureIsFittedAfreshWhenTheTerminalIsResized)
                    std::all_of(rows[below].begin(), rows[below].end(), [](const PaneCell& cell) { return cell.upper == -1; });
         },
         true, LONG_WAIT))
+        << pane.capture(true).substr(0, 2000);
+    // Told of a size too large for the picture, it says so until the size is one again.
+    const std::string tty = pane.format("#{pane_tty}").substr(0, pane.format("#{pane_tty}").find('\n'));
+    ASSERT_FALSE(tty.empty());
+    commandOutput("stty -F " + shellQuoted(tty) + " cols 65535 rows 65535");
+    EXPECT_TRUE(pane.waitForPane([](const std::string& capture) { return capture.rfind("terminal too large", 0) == 0; }, false, LONG_WAIT))
+        << pane.capture(false).substr(0, 2000);
+    commandOutput("stty -F " + shellQuoted(tty) + " cols 100 rows 80");
+    EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, fitted); }, true, LONG_WAIT))
         << pane.capture(true).substr(0, 2000);
     pane.sendKeys("C-c");
     EXPECT_EQ(pane.exitCode(LONG_WAIT), 255);
@@ -854,6 +886,10 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
     } cases[] = {
         {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}),
          "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
+        // A pseudo-terminal may say any size.
+        {"too large", 160, 60,
+         "stty cols 65535 rows 65535 && " + withBoundedMemory(command({"--terminal", "--record", "keep.gif"})),
+         "verluhe: the terminal is too large for the picture (65535 x 65535 characters; the picture takes at most 1280 x 480)"},
         // The terminal is not chosen to draw where the frame log goes.
         {"frame log on standard output", 160, 60, command({"--frame-log", "-"}),
          "verluhe: no graphical display, and standard output takes the frame log; try --headless"},

@@ -28,12 +28,23 @@ struct PictureFit {
 // The smallest picture worth seeing: 40 x 30 points, an eighth of the PC's screen.
 constexpr int MIN_PICTURE_COLUMNS = 40;
 constexpr int MIN_PICTURE_ROWS = 15;
+// The largest: 1280 x 960 points, four times the PC's 4:3 picture each way,
+// more than the largest screen shows in its smallest font. A terminal that
+// would take a larger one says a size no one sees (a pseudo-terminal told
+// anything, up to 65535 x 65535), and its picture's cells and bytes would
+// grow with it without bound.
+constexpr int MAX_PICTURE_COLUMNS = 1280;
+constexpr int MAX_PICTURE_ROWS = 480;
 
 // The largest 4:3 picture that fits, centred; nothing when it would be
-// smaller than the smallest worth seeing.
+// smaller than the smallest worth seeing or larger than the largest.
 std::optional<PictureFit> fitPicture(TerminalSize size);
 
+// Whether a terminal of this size is too large for the picture (else, when
+// no picture fits, too small).
+bool tooLargeForPicture(TerminalSize size);
+
 // Why a terminal of this size cannot show the picture, in one line.
-std::string tooSmallReason(TerminalSize size);
+std::string unfitReason(TerminalSize size);
 
 }  // namespace front::terminal

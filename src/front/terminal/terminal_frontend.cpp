@@ -20,6 +20,7 @@ constexpr int WAIT_SLICE_MS = 50;
 
 constexpr const char* CLEAR_SCREEN = "\x1b[0m\x1b[2J";
 constexpr const char* TOO_SMALL_NOTE = "\x1b[0m\x1b[2J\x1b[Hterminal too small";
+constexpr const char* TOO_LARGE_NOTE = "\x1b[0m\x1b[2J\x1b[Hterminal too large";
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void TerminalFrontend::draw(const pc::Vga& vga)
         fits_ = fit.has_value();
         if (fit) fit_ = *fit;
         shown_.clear();
-        output_ += fits_ ? CLEAR_SCREEN : TOO_SMALL_NOTE;
+        output_ += fits_ ? CLEAR_SCREEN : tooLargeForPicture(size) ? TOO_LARGE_NOTE : TOO_SMALL_NOTE;
     }
     if (fits_ && vga.mode == pc::MODE_GRAPHICS) {
         samplePicture(vga, fit_, depth_, picture_);

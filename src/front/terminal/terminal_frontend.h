@@ -37,7 +37,7 @@ namespace front::terminal {
 class TerminalFrontend : public pc::Frontend {
 public:
     // Takes the terminal; throws std::runtime_error with a one-line reason
-    // (too small, no raw mode) before anything is drawn.
+    // (too small or too large, no raw mode) before anything is drawn.
     TerminalFrontend(double framesPerSecond, host::HostControls& controls);
 
     void modeChanged(pc::Pc& pc) override;

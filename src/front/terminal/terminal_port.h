@@ -23,8 +23,8 @@ class TerminalPort {
 public:
     // Takes the terminal that standard output shows, once it is known to be
     // able to show the picture. Throws std::runtime_error with a one-line
-    // reason (not a terminal, one that cannot show the picture, too small,
-    // no raw input); the terminal is then as it was.
+    // reason (not a terminal, one that cannot show the picture, too small or
+    // too large, no raw input); the terminal is then as it was.
     TerminalPort();
     // Gives the terminal back, as restore() does.
     ~TerminalPort();

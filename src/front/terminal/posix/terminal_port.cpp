@@ -46,7 +46,7 @@ int checkedOutput()
     const std::string unfit = whyPictureCannotShow(std::getenv("TERM"), userLocale());
     if (!unfit.empty()) throw std::runtime_error(unfit);
     const TerminalSize size = terminalSize(STDOUT_FILENO);
-    if (!fitPicture(size)) throw std::runtime_error(tooSmallReason(size));
+    if (!fitPicture(size)) throw std::runtime_error(unfitReason(size));
     return STDOUT_FILENO;
 }
 

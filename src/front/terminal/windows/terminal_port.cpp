@@ -149,7 +149,7 @@ void TerminalPort::State::takeOutput()
     GetConsoleMode(output, &foundOutputMode);
     foundCodePage = GetConsoleOutputCP();
     const TerminalSize found = consoleSize(output);
-    if (!fitPicture(found)) throw std::runtime_error(tooSmallReason(found));
+    if (!fitPicture(found)) throw std::runtime_error(unfitReason(found));
 }
 
 void TerminalPort::State::takeInput()
