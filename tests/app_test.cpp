@@ -240,12 +240,15 @@ TEST(CommandLine, ValuesAndNamesAreShownOnOneLineWithTheirControlsAsHex)
         {{"--b\x1b[2Jx"}, 2, "verluhe: --b\\x1b[2Jx is not an option of verluhe; verluhe --help lists them\n"},
         {{"two\nlines"}, 2, "verluhe: 'two\\x0alines' is no option: verluhe takes options only (verluhe --help lists them)\n"},
         {{"--screenshot", "4\n:a.png"}, 2, "verluhe: --screenshot: '4\\x0a:a.png' is not N:FILE.png\n"},
-        {{"--record", "a\x1b[2J.avi"}, 2,
+        {{"--record", "a\x1b[2J.avi"},
+         2,
          "verluhe: --record: a\\x1b[2J.avi: records .gif, .mp4, .webm, .mkv or numbered PNGs such as frames/%05d.png\n"},
-        {{"--headless", "--record", "/nonexistent/a\x1b]0;owned\x07.gif"}, 1,
+        {{"--headless", "--record", "/nonexistent/a\x1b]0;owned\x07.gif"},
+         1,
          "verluhe: cannot write GIF /nonexistent/a\\x1b]0;owned\\x07.gif: No such file or directory\n"},
         // An accented name is shown as it is.
-        {{"--headless", "--frame-log", "/nonexistent/caf\xc3\xa9\n"}, 1,
+        {{"--headless", "--frame-log", "/nonexistent/caf\xc3\xa9\n"},
+         1,
          "verluhe: cannot write frame log /nonexistent/caf\xc3\xa9\\x0a: No such file or directory\n"},
     };
     for (const auto& c : cases) {
@@ -295,7 +298,7 @@ TEST(CommandLine, ABadWindowIdIsShownInOneLineHoweverItIsWritten)
         {"0x100000001", "'0x100000001'"},
         {"0x1\x1b[31mred\n", "'0x1\\x1b[31mred\\x0a'"},
         {"0x1\x1b[31m\x7f\xc3\xa9", "'0x1\\x1b[31m\\x7f\xc3\xa9'"},  // a character, not a control
-        {"0x1\xc2\x9b" "2J\xe9", "'0x1\\xc2\\x9b" "2J\\xe9'"},
+        {"0x1\xc2\x9b[2J\xe9", "'0x1\\xc2\\x9b[2J\\xe9'"},
         {"123456789012345678901234567890", "'123456789012345678901234...'"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::quotedWindowId(c.text), c.quoted) << c.text;
@@ -350,8 +353,8 @@ TEST(CommandLine, ABadEncoderStallSettingIsRefusedBeforeTheStart)
     for (const auto& [setting, shown] : cases) {
         const ChildResult result = verluhe({"--headless", "--max-frames", "5"}, {std::string("VERLUHE_FFMPEG_STALL_SECONDS=") + setting});
         EXPECT_EQ(result.exitCode, 2) << "'" << shown << "'";
-        EXPECT_EQ(result.err, std::string("verluhe: VERLUHE_FFMPEG_STALL_SECONDS: '") + shown +
-                                  "' is not a time: give a number of seconds above 0\n");
+        EXPECT_EQ(result.err,
+                  std::string("verluhe: VERLUHE_FFMPEG_STALL_SECONDS: '") + shown + "' is not a time: give a number of seconds above 0\n");
         EXPECT_TRUE(result.out.empty());
     }
 }

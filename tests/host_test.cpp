@@ -131,18 +131,18 @@ TEST(ShownText, ControlsAndStrayBytesAsHexAndCharactersAsThemselves)
         {"nul\0end"s, "nul\\x00end"},
         {"back\\slash", "back\\slash"},
         {"caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x86", "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x86"},
-        {"\xc2\x9b" "31m", "\\xc2\\x9b" "31m"},           // U+009B, a terminal's control sequence introducer
-        {"\xc2\x85", "\\xc2\\x85"},                      // U+0085, next line
-        {"a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\xe2\\x80\\xa8" "b\\xe2\\x80\\xa9"},  // line and paragraph separators
-        {"\xc2\xa0", "\xc2\xa0"},                          // U+00A0, the first after the controls
-        {"\x9b" "31m", "\\x9b" "31m"},                       // a control sequence introducer of an 8-bit terminal
-        {"caf\xe9.png", "caf\\xe9.png"},                    // Latin-1, not UTF-8
-        {"\xc3", "\\xc3"},                                  // cut short
+        {"\xc2\x9b[31m", "\\xc2\\x9b[31m"},                                  // U+009B, a terminal's control sequence introducer
+        {"\xc2\x85", "\\xc2\\x85"},                                          // U+0085, next line
+        {"a\xe2\x80\xa8-\xe2\x80\xa9", "a\\xe2\\x80\\xa8-\\xe2\\x80\\xa9"},  // line and paragraph separators
+        {"\xc2\xa0", "\xc2\xa0"},                                            // U+00A0, the first after the controls
+        {"\x9b[31m", "\\x9b[31m"},                                           // a control sequence introducer of an 8-bit terminal
+        {"caf\xe9.png", "caf\\xe9.png"},                                     // Latin-1, not UTF-8
+        {"\xc3", "\\xc3"},                                                   // cut short
         {"\xc3(", "\\xc3("},
-        {"\xc0\x8a", "\\xc0\\x8a"},                        // an overlong newline
+        {"\xc0\x8a", "\\xc0\\x8a"},  // an overlong newline
         {"\xe0\x80\x8a", "\\xe0\\x80\\x8a"},
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // a surrogate
-        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},    // beyond U+10FFFF
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xf8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
         {"\x89PNG\x1a", "\\x89PNG\\x1a"},
     };

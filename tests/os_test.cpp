@@ -243,8 +243,8 @@ TEST(UserFolders, OnlyAbsoluteFoldersOfTheEnvironmentAreTaken)
         set(names[1], c.settings);
         set(names[2], c.home);
         const os::UserFolders folders = os::userFolders();
-        const std::string trace = std::string(c.pictures ? c.pictures : "unset") + " " + (c.settings ? c.settings : "unset") + " " +
-                                  (c.home ? c.home : "unset");
+        const std::string trace =
+            std::string(c.pictures ? c.pictures : "unset") + " " + (c.settings ? c.settings : "unset") + " " + (c.home ? c.home : "unset");
         EXPECT_EQ(folders.pictures, c.expected.pictures) << trace;
         EXPECT_EQ(folders.settings, c.expected.settings) << trace;
         EXPECT_EQ(folders.home, c.expected.home) << trace;

@@ -887,8 +887,7 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
         {"too small", 60, 14, command({"--terminal", "--record", "keep.gif"}),
          "verluhe: the terminal is too small for the picture (60 x 14 characters; it needs at least 40 x 15)"},
         // A pseudo-terminal may say any size.
-        {"too large", 160, 60,
-         "stty cols 65535 rows 65535 && " + withBoundedMemory(command({"--terminal", "--record", "keep.gif"})),
+        {"too large", 160, 60, "stty cols 65535 rows 65535 && " + withBoundedMemory(command({"--terminal", "--record", "keep.gif"})),
          "verluhe: the terminal is too large for the picture (65535 x 65535 characters; the picture takes at most 1280 x 480)"},
         // The terminal is not chosen to draw where the frame log goes.
         {"frame log on standard output", 160, 60, command({"--frame-log", "-"}),

@@ -25,8 +25,8 @@ std::string unfitReason(TerminalSize size)
 {
     const std::string given = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " characters";
     if (tooLargeForPicture(size)) {
-        return "the terminal is too large for the picture (" + given + "; the picture takes at most " + std::to_string(MAX_PICTURE_COLUMNS) +
-               " x " + std::to_string(MAX_PICTURE_ROWS) + ")";
+        return "the terminal is too large for the picture (" + given + "; the picture takes at most " +
+               std::to_string(MAX_PICTURE_COLUMNS) + " x " + std::to_string(MAX_PICTURE_ROWS) + ")";
     }
     return "the terminal is too small for the picture (" + given + "; it needs at least " + std::to_string(MIN_PICTURE_COLUMNS) + " x " +
            std::to_string(MIN_PICTURE_ROWS) + ")";
