@@ -27,6 +27,8 @@ std::size_t characterAt(std::string_view text, char32_t& character)
     return static_cast<std::size_t>(length);
 }
 
+// What a terminal acts on or breaks a line at: C0 controls, DEL, C1 controls,
+// the line and paragraph separators.
 bool actedOn(char32_t character)
 {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x2028 || character == 0x2029;
