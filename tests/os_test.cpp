@@ -138,13 +138,23 @@ TEST(FollowUserName, ALinkLeadsToItsFileAndAnythingElseStays)
     std::ofstream(dir / "real.gif") << "x";
     fs::create_symlink(dir / "real.gif", dir / "link.gif");
     fs::create_symlink(dir / "link.gif", dir / "link-to-link.gif");
+    fs::create_directories(dir / "sub");
     fs::create_symlink(dir / "nowhere.gif", dir / "dangling.gif");
+    fs::create_symlink("sub/later.gif", dir / "dangling-relative.gif");
+    fs::create_symlink("dangling-relative.gif", dir / "to-dangling.gif");
+    fs::create_symlink("loop-b.gif", dir / "loop-a.gif");
+    fs::create_symlink("loop-a.gif", dir / "loop-b.gif");
     const fs::path real = fs::canonical(dir / "real.gif");
     EXPECT_EQ(os::followUserName((dir / "link.gif").string()), real.string());
     EXPECT_EQ(os::followUserName((dir / "link-to-link.gif").string()), real.string());
     EXPECT_EQ(os::followUserName((dir / "real.gif").string()), (dir / "real.gif").string());
     EXPECT_EQ(os::followUserName((dir / "new.gif").string()), (dir / "new.gif").string());
-    EXPECT_EQ(os::followUserName((dir / "dangling.gif").string()), (dir / "dangling.gif").string());
+    // A link whose file is not there yet leads to where that file is to be, as a live link would.
+    EXPECT_EQ(os::followUserName((dir / "dangling.gif").string()), (dir / "nowhere.gif").string());
+    EXPECT_EQ(os::followUserName((dir / "dangling-relative.gif").string()), (dir / "sub/later.gif").string());
+    EXPECT_EQ(os::followUserName((dir / "to-dangling.gif").string()), (dir / "sub/later.gif").string());
+    // A loop leads nowhere: the name stays, to be refused when it is tried.
+    EXPECT_EQ(os::followUserName((dir / "loop-a.gif").string()), (dir / "loop-a.gif").string());
     fs::remove_all(dir);
 }
 

@@ -172,6 +172,9 @@ Options convert(const RawOptions& raw)
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));
+    if (record.recordFile == record::STANDARD_OUTPUT && options.frontend == FrontendChoice::Terminal) {
+        throw UsageError{"--record -: standard output shows the picture in the terminal; give the recording a file"};
+    }
     if (!record.recordFile.empty()) {
         try {
             const record::RecordTarget target = record::recordTarget(record.recordFile);

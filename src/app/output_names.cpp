@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "os/file_names.h"
+#include "os/replace_file.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -18,14 +19,20 @@ struct Output {
 
 // Which file a name leads to: an existing file by its device and inode
 // (links and other spellings agree), a new one by its folder's and its own name.
-std::string fileIdentity(const std::string& name)
+std::string fileIdentity(const std::string& given)
 {
-    if (const auto identity = os::identityOf(name)) return identity->id;
+    if (given == record::STANDARD_OUTPUT) {
+        const auto out = os::identityOfStandardOutput();
+        return out ? out->id : std::string("(standard output)");
+    }
+    if (const auto identity = os::identityOf(given)) return identity->id;
+    // A link whose file is not there yet leads to where it is to be.
+    const std::string name = os::followUserName(given);
     const std::size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
     if (const auto identity = os::identityOf(folder)) return identity->id + "/" + own;
-    return name;
+    return given;
 }
 
 // Whether `file` is one of the numbered PNGs of a pattern, such as frame
@@ -70,7 +77,7 @@ bool isStandardOutput(const std::string& name, const os::FileIdentity& out, bool
 
 bool standardOutputTaken(const Options& options)
 {
-    if (options.frameLog == "-") return true;
+    if (options.frameLog == "-" || options.recordSettings.recordFile == record::STANDARD_OUTPUT) return true;
     const auto standardOutput = os::identityOfStandardOutput();
     if (!standardOutput) return false;
     const os::FileIdentity& out = *standardOutput;
@@ -86,7 +93,7 @@ bool standardOutputTaken(const Options& options)
 std::optional<std::string> sharedOutput(const Options& options)
 {
     std::vector<Output> files;
-    if (!options.frameLog.empty() && options.frameLog != "-") files.push_back({"--frame-log " + options.frameLog, options.frameLog});
+    if (!options.frameLog.empty()) files.push_back({"--frame-log " + options.frameLog, options.frameLog});
     const record::RecordSettings& record = options.recordSettings;
     std::optional<record::SequencePattern> sequence;
     if (!record.recordFile.empty()) {

@@ -43,8 +43,11 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.makeSinks = [options] {
         record::RecordSettings settings = options.recordSettings;
         settings.framesPerSecond = options.pace.recordingFramesPerSecond;
+        // Every output is checked before any is begun, so that none is begun in vain.
+        if (!options.frameLog.empty()) record::checkFrameLog(options.frameLog);
         std::vector<std::unique_ptr<pc::FrameSink>> sinks = record::makeRecorders(settings);
-        // Opened last, since opening empties it: a recording that cannot start leaves the old log as it was.
+        // Opened last, since opening empties it: a recording that cannot start leaves the old log as it was
+        // (and a recording begun before a log that still cannot be opened is given up, having shown no frame).
         // It still comes first: a frame is logged before it is recorded.
         if (!options.frameLog.empty()) sinks.insert(sinks.begin(), std::make_unique<record::FrameLog>(options.frameLog));
         return sinks;

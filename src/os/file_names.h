@@ -22,6 +22,10 @@ Existing existingAt(const std::string& name);
 // is opened without waiting for a reader). 0 when it may.
 int examineTarget(const std::string& name, Existing& existing);
 
+// ENAMETOOLONG when the last part of `name` is longer than its folder takes,
+// else 0 (also when the folder is not there: making the file says so).
+int nameFitsFolder(const std::string& name);
+
 // Which file a name leads to, the same for every name of one file (links,
 // other spellings): a device and a file number.
 struct FileIdentity {
@@ -51,6 +55,8 @@ void dropLastBytes(int descriptor, std::size_t count);
 std::FILE* openForWriting(const std::string& name);
 // A second stream on an open file, never reopened by its name; null with errno set.
 std::FILE* secondStream(int descriptor);
+// A second stream on standard output, writing bytes as they are; null with errno set.
+std::FILE* standardOutputStream();
 // Reads up to `count` bytes from the start of an open file, leaving where
 // it is written untouched; how many were read.
 std::size_t readFromStart(int descriptor, void* bytes, std::size_t count);

@@ -15,10 +15,13 @@
 #include <cstddef>
 #include <string>
 
+#include "os/file_calls.h"
+
 namespace os {
 
 // The file a name the user gave leads to: a symbolic link is followed (all
-// the way), so that the file it points at is the one replaced.
+// the way), so that the file it points at is the one replaced; a link whose
+// file is not there yet leads to where it is to be made.
 std::string followUserName(const std::string& name);
 
 // How placeAsNew keeps from replacing a file that has the name.
@@ -30,9 +33,13 @@ enum class NoReplace {
     ByExclusiveCreation,
 };
 
+// The file is made in one folder and kept there: its temporary name, the
+// name it is given and its clean-up are all in the folder it was made in,
+// reached through that folder even when the folder is renamed meanwhile.
 class NewFile {
 public:
-    NewFile() = default;
+    // `calls` are the system's, or a test's stand-in.
+    explicit NewFile(FileCalls& calls = systemFileCalls()) : calls_(&calls) {}
     // Removes the file unless it was put in place.
     ~NewFile();
     NewFile(const NewFile&) = delete;
@@ -51,13 +58,16 @@ public:
     // Appends all the bytes. 0 or errno.
     int write(const void* bytes, std::size_t size);
 
-    // Synced and renamed over `target` (a file there is replaced), then the
-    // folder synced. 0 or errno; on a failure the file is removed.
+    // Given the permission bits of the regular file at `target`, synced,
+    // closed and renamed over `target` (a file there is replaced), then the
+    // folder synced; `target` is in the folder the file was made in. 0 or
+    // errno; on a failure the file is removed and the target stays.
     int replace(const std::string& target);
 
-    // Synced and given the name `name` only when no file has that name:
-    // EEXIST when one has (the file stays, for another name); 0 or another
-    // errno, after which the file is removed.
+    // Synced and given the name `name` (in the folder the file was made in)
+    // only when no file has that name: EEXIST when one has (the file stays,
+    // for another name); 0 or another errno, after which neither the file
+    // nor any part of it is left.
     int placeAsNew(const std::string& name, NoReplace how = NoReplace::ByLink);
 
     // Given up: removed.
@@ -65,8 +75,12 @@ public:
 
 private:
     int closeSynced();
+    int placeByCopy(const std::string& name);
 
-    std::string path_;
+    FileCalls* calls_;
+    Folder folder_;
+    std::string name_;  // the temporary name in the folder; empty when none
+    std::string path_;  // the folder's path and the temporary name
     int descriptor_ = -1;
 };
 

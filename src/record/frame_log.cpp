@@ -12,6 +12,12 @@
 
 namespace record {
 
+namespace {
+
+const char* const WHAT = "frame log";
+
+}  // namespace
+
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t size)
 {
     static const char hex[] = "0123456789abcdef";
@@ -30,6 +36,17 @@ std::string pictureHash(const pc::Vga& vga)
     return sha256Hex(image->data(), image->size());
 }
 
+void checkFrameLog(const std::string& path)
+{
+    if (path == "-") return;
+    // A pipe or a device is opened when the log begins, and may wait for its reader there.
+    if (os::existingAt(path) == os::Existing::Other) return;
+    os::Existing existing = os::Existing::None;
+    if (const int refused = os::examineTarget(path, existing)) throw writeError(WHAT, path, refused);
+    if (existing == os::Existing::Folder) throw writeError(WHAT, path, EISDIR);
+    if (existing == os::Existing::None) checkWritable(path, WHAT);
+}
+
 FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_unique<host::RgbImage>())
 {
     if (path == "-") {
@@ -38,7 +55,7 @@ FrameLog::FrameLog(const std::string& path) : path_(path), image_(std::make_uniq
         return;
     }
     descriptor_ = os::openToWrite(path);
-    if (descriptor_ < 0) throw writeError("frame log", path_, errno);
+    if (descriptor_ < 0) throw writeError(WHAT, path_, errno);
     ownsFile_ = true;
 }
 
@@ -60,7 +77,7 @@ void FrameLog::frameShown(const pc::Pc& pc)
     const int error = errno;
     if (written > 0) os::dropLastBytes(descriptor_, written);
     stop();
-    throw writeError("frame log", path_, error);
+    throw writeError(WHAT, path_, error);
 }
 
 void FrameLog::stop() noexcept
@@ -74,7 +91,7 @@ void FrameLog::finish()
     if (descriptor_ < 0 || !ownsFile_) return;
     const int error = os::closeDescriptor(descriptor_);
     descriptor_ = -1;
-    if (error != 0) throw writeError("frame log", path_, error);
+    if (error != 0) throw writeError(WHAT, path_, error);
 }
 
 }  // namespace record

@@ -18,6 +18,11 @@ std::string sha256Hex(const std::uint8_t* bytes, std::size_t size);
 // Lower-case hex SHA-256 of the picture as the viewer sees it now.
 std::string pictureHash(const pc::Vga& vga);
 
+// Throws std::runtime_error naming the file, as FrameLog would, when the
+// log cannot be written, without opening (and so emptying) a file there: a
+// regular file is tried for writing, a new one's folder for a new file.
+void checkFrameLog(const std::string& path);
+
 class FrameLog : public pc::FrameSink {
 public:
     // "-" writes to standard output. Throws std::runtime_error naming the

@@ -36,17 +36,19 @@ struct ColourMap {
 int GifRecorder::output(GifFileType* gif, const unsigned char* bytes, int size)
 {
     auto* recorder = static_cast<GifRecorder*>(gif->UserData);
+    if (recorder->discarding_) return size;
     const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(size), recorder->file_);
     if (written != static_cast<std::size_t>(size) && recorder->writeErrno_ == 0) recorder->writeErrno_ = errno ? errno : EIO;
     return static_cast<int>(written);
 }
 
-GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path_(path), output_(path, WHAT), images_(framesPerSecond)
+GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : output_(path, WHAT), images_(framesPerSecond)
 {
+    path_ = output_.shown();
     try {
         gifLibrary();
     } catch (const std::runtime_error& fault) {
-        throw std::runtime_error("cannot write GIF " + path + ": " + fault.what());
+        throw std::runtime_error("cannot write GIF " + path_ + ": " + fault.what());
     }
     file_ = output_.open();
     int error = 0;
@@ -54,7 +56,7 @@ GifRecorder::GifRecorder(const std::string& path, double framesPerSecond) : path
     if (!gif_) {
         std::fclose(file_);
         file_ = nullptr;
-        throw std::runtime_error(std::string("cannot write GIF ") + path + ": " + gifLibrary().GifErrorString(error));
+        throw std::runtime_error("cannot write GIF " + path_ + ": " + gifLibrary().GifErrorString(error));
     }
 }
 
@@ -129,13 +131,14 @@ void GifRecorder::frameShown(const pc::Pc& pc)
 void GifRecorder::finish()
 {
     if (!gif_) return;
+    // A run that never showed a frame (one that failed to start, or was
+    // ended at once) has nothing to record: the file there stays as it was.
+    const bool nothingShown = !images_.started();
+    discarding_ = nothingShown;
     std::exception_ptr fault;
-    if (!failed_) {
+    if (!failed_ && !nothingShown) {
         try {
-            const bool first = !images_.started();
-            const GifImage last = images_.finish();
-            if (first) start();
-            writeImage(last);
+            writeImage(images_.finish());
         } catch (const std::exception&) {
             fault = std::current_exception();
         }
@@ -151,7 +154,8 @@ void GifRecorder::finish()
     const int closeErrno = errno;
     // Only a whole GIF takes the place of what was there.
     const bool whole = !fault && !failed_ && writeErrno_ == 0 && flushed && closedFile && closedGif;
-    if (!whole) output_.abandon();
+    if (!whole || nothingShown) output_.abandon();
+    if (nothingShown) return;
     if (fault) std::rethrow_exception(fault);
     if (failed_) return;
     if (writeErrno_ != 0) throw writeError(WHAT, path_, writeErrno_);

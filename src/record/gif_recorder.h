@@ -4,7 +4,7 @@
 // colour table of its own when it draws colours the file's table lacks
 // (see gif_images.h). A frame without a visible change lengthens the image
 // before it, so an image is written only when the next one (or the end) is
-// known.
+// known. A run that never shows a frame leaves no GIF: the file there stays.
 #pragma once
 
 #include <cstdio>
@@ -34,11 +34,12 @@ private:
     void check(int result);
     static int output(GifFileType* gif, const unsigned char* bytes, int size);
 
-    std::string path_;
     FileBeingWritten output_;
+    std::string path_;  // as messages name it
     std::FILE* file_ = nullptr;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;
+    bool discarding_ = false;  // nothing more is written: the recording is given up
     int writeErrno_ = 0;
     GifImages images_;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "os/file_names.h"
+#include "record/record_target.h"
 
 namespace record {
 
@@ -13,8 +14,14 @@ std::runtime_error writeError(const std::string& what, const std::string& path, 
 }
 
 FileBeingWritten::FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs)
-    : target_(os::followUserName(target)), shown_(shownAs.empty() ? target : shownAs), what_(what)
+    : target_(target), shown_(shownAs.empty() ? target : shownAs), what_(what)
 {
+    if (target == STANDARD_OUTPUT) {
+        shown_ = STANDARD_OUTPUT_SHOWN;
+        writing_ = target;
+        return;
+    }
+    target_ = os::followUserName(target);
     os::Existing existing = os::Existing::None;
     // A file the user may not write stays as it is, even where its folder would allow replacing it.
     const int refused = os::examineTarget(target_, existing);
@@ -24,12 +31,19 @@ FileBeingWritten::FileBeingWritten(const std::string& target, const char* what, 
         writing_ = target_;
         return;
     }
+    // The temporary name is kept short; the name it is to take is tried now, not at the end.
+    if (const int error = existing == os::Existing::None ? os::nameFitsFolder(target_) : 0) throw writeError(what_, shown_, error);
     if (const int error = temporary_.create(target_)) throw writeError(what_, shown_, error);
     writing_ = temporary_.path();
 }
 
 std::FILE* FileBeingWritten::open() const
 {
+    if (writing_ == STANDARD_OUTPUT) {
+        std::FILE* file = os::standardOutputStream();
+        if (!file) throw writeError(what_, shown_, errno);
+        return file;
+    }
     if (temporary_.descriptor() < 0) {
         std::FILE* file = os::openForWriting(writing_);
         if (!file) throw writeError(what_, shown_, errno);

@@ -15,6 +15,9 @@
 
 namespace record {
 
+// How standard output (the name "-") is named in messages.
+inline constexpr const char* STANDARD_OUTPUT_SHOWN = "(standard output)";
+
 // "cannot write WHAT PATH: <reason of errno>".
 std::runtime_error writeError(const std::string& what, const std::string& path, int errorNumber);
 
@@ -23,7 +26,8 @@ public:
     // Makes the temporary file beside `target`. Throws std::runtime_error
     // naming the file (as `shownAs` when given: the name the user wrote,
     // where `target` is made from it) when it cannot be made or the target
-    // cannot be written (no such folder, no permission, a folder).
+    // cannot be written (no such folder, no permission, a folder, a name
+    // longer than the folder takes). "-" is standard output, written directly.
     FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs = {});
     // Removes the temporary file unless it was completed.
     ~FileBeingWritten() = default;
@@ -34,6 +38,8 @@ public:
     // a regular file (a device, a pipe) is written directly.
     const std::string& path() const { return writing_; }
     const std::string& target() const { return target_; }
+    // The name messages give it.
+    const std::string& shown() const { return shown_; }
 
     // The file, opened for writing and closed on exec; the caller closes it.
     std::FILE* open() const;
@@ -42,7 +48,8 @@ public:
     // shorter); nothing when the target is written directly.
     std::optional<std::string> beginning(std::size_t count) const;
 
-    // The file is complete: synced and renamed into place. Throws naming the target.
+    // The file is complete: synced and renamed into place, with the
+    // permission bits of the file it replaces. Throws naming the target.
     void complete();
     // The file is given up: removed; the target stays as it was.
     void abandon() noexcept;

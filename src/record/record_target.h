@@ -24,7 +24,11 @@ struct RecordTarget {
     SequencePattern pattern;  // for a PNG sequence
 };
 
-// Reads the kind from the file's ending (any letter case). A name with a '%'
+// The name that writes a recording onto standard output.
+inline constexpr const char* STANDARD_OUTPUT = "-";
+
+// Reads the kind from the file's ending (any letter case); standard output
+// ("-" or /dev/stdout) takes a GIF. A name with a '%'
 // is a numbered PNG name: it takes exactly one %d-style number (%d, %5d or
 // %05d) and may write a percent sign as %%; nothing else after a '%' is
 // allowed. Throws std::invalid_argument with a one-line reason otherwise.

@@ -209,6 +209,7 @@ void VideoRecorder::frameShown(const pc::Pc& pc)
 
 bool VideoRecorder::sendFrame()
 {
+    ++framesSent_;
     std::size_t sent = 0;
     double lastTaken = secondsNow();
     while (sent < frame_.size()) {
@@ -236,6 +237,11 @@ void VideoRecorder::finish()
 {
     if (!ffmpeg_.running()) return;
     endFfmpeg();
+    // A run that never showed a frame has nothing to record: the file there stays as it was.
+    if (framesSent_ == 0) {
+        output_.abandon();
+        return;
+    }
     if (stuck_ == Stuck::Hurried || hurried_ || overdue_) {
         // Not a fault of the run, which ends on its signal as it would have.
         output_.abandon();

@@ -64,6 +64,7 @@ private:
     bool hurried_ = false;      // a signal hurried ffmpeg while it was finishing, and it was ended
     bool overdue_ = false;      // ffmpeg outlasted the stall's deadline finishing after a signal, and was ended
     os::ChildWithPipe ffmpeg_;  // fed the frames on its standard input
+    long framesSent_ = 0;       // frames begun on the pipe
     std::vector<unsigned char> frame_;
 };
 

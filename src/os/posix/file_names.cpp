@@ -26,11 +26,25 @@ Existing existingAt(const std::string& name)
 int examineTarget(const std::string& name, Existing& existing)
 {
     existing = existingAt(name);
+    // A name that leads nowhere for another reason than a missing file (a loop of links) is refused.
+    struct stat status {};
+    if (existing == Existing::None && ::stat(name.c_str(), &status) != 0 && errno != ENOENT) return errno;
     if (existing == Existing::None || existing == Existing::Folder) return 0;
     const int descriptor = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return errno;
     ::close(descriptor);
     return 0;
+}
+
+int nameFitsFolder(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const std::size_t length = name.size() - (slash == std::string::npos ? 0 : slash + 1);
+    errno = 0;
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest < 0) return 0;  // no limit, or no folder
+    return length > static_cast<std::size_t>(longest) ? ENAMETOOLONG : 0;
 }
 
 std::optional<FileIdentity> identityOf(const std::string& name)
@@ -100,6 +114,8 @@ std::FILE* secondStream(int descriptor)
     }
     return file;
 }
+
+std::FILE* standardOutputStream() { return secondStream(STDOUT_FILENO); }
 
 std::size_t readFromStart(int descriptor, void* bytes, std::size_t count)
 {

@@ -33,13 +33,108 @@ std::string followUserName(const std::string& name)
     return narrowText(path);
 }
 
-namespace calls {
-
 namespace {
 
 HANDLE handleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
+// Windows keeps a folder that holds an open file from being renamed, so a
+// folder is reached by its path: it is still the one the file was made in.
+std::wstring wideName(const Folder& folder, const std::string& name) { return wideText(folder.path + name); }
+
+class SystemCalls final : public FileCalls {
+public:
+    int openFolder(const std::string& path, Folder& folder) override
+    {
+        folder.path = path;
+        folder.descriptor = -1;
+        return 0;
+    }
+
+    void closeFolder(Folder&) noexcept override {}
+
+    int createNew(const Folder& folder, const std::string& name, int& error) override
+    {
+        // Shared for writing too: a child (ffmpeg) writes the file by its name.
+        HANDLE file = CreateFileW(wideName(folder, name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            error = errnoOf(GetLastError());
+            return -1;
+        }
+        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+        if (descriptor < 0) {
+            error = errno;
+            CloseHandle(file);
+        }
+        return descriptor;
+    }
+
+    int writeWhole(int descriptor, const void* bytes, std::size_t size) override
+    {
+        errno = 0;
+        if (writeAll(descriptor, bytes, size)) return 0;
+        return errno != 0 ? errno : EIO;
+    }
+
+    int copyFile(int from, int to) override
+    {
+        if (_lseeki64(from, 0, SEEK_SET) < 0) return errno;
+        char buffer[65536];
+        for (;;) {
+            const int got = _read(from, buffer, sizeof buffer);
+            if (got < 0) return errno;
+            if (got == 0) return 0;
+            if (const int error = writeWhole(to, buffer, static_cast<std::size_t>(got))) return error;
+        }
+    }
+
+    int syncFile(int descriptor) override
+    {
+        // A file on a system that cannot be flushed is no failure, as fsync's EINVAL.
+        if (FlushFileBuffers(handleOf(descriptor)) || GetLastError() == ERROR_INVALID_FUNCTION) return 0;
+        return errnoOf(GetLastError());
+    }
+
+    int closeFile(int descriptor) override { return _close(descriptor) == 0 ? 0 : errno; }
+
+    // A file's access is its folder's access list, which the new file inherits
+    // as the one it replaces did; a read-only file is refused before the start.
+    int keepPermissions(const Folder&, const std::string&, int) override { return 0; }
+
+    int renameOver(const Folder& folder, const std::string& from, const std::string& to) override
+    {
+        const std::wstring target = wideName(folder, to);
+        if (MoveFileExW(wideName(folder, from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+        const DWORD error = GetLastError();
+        // A folder in the way is one, as rename says.
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+        return errnoOf(error);
+    }
+
+    int linkNew(const Folder& folder, const std::string& existing, const std::string& name) override
+    {
+        return CreateHardLinkW(wideName(folder, name).c_str(), wideName(folder, existing).c_str(), nullptr) ? 0 : errnoOf(GetLastError());
+    }
+
+    // FAT and network drives have no hard links.
+    bool noHardLinks(int error) const override { return error == ENOSYS || error == EACCES || error == EIO; }
+
+    void removeName(const Folder& folder, const std::string& name) noexcept override { DeleteFileW(wideName(folder, name).c_str()); }
+
+    // The move's write-through puts the folder's entry on the disk.
+    void syncFolder(const Folder&) noexcept override {}
+};
+
 }  // namespace
+
+FileCalls& systemFileCalls()
+{
+    static SystemCalls calls;
+    return calls;
+}
+
+namespace calls {
 
 std::size_t nameStart(const std::string& path)
 {
@@ -48,74 +143,6 @@ std::size_t nameStart(const std::string& path)
 }
 
 unsigned long processId() { return GetCurrentProcessId(); }
-
-int createNew(const std::string& name, int& error)
-{
-    // Shared for writing too: a child (ffmpeg) writes the file by its name.
-    HANDLE file = CreateFileW(wideText(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = errnoOf(GetLastError());
-        return -1;
-    }
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
-    if (descriptor < 0) {
-        error = errno;
-        CloseHandle(file);
-    }
-    return descriptor;
-}
-
-int writeWhole(int descriptor, const void* bytes, std::size_t size)
-{
-    errno = 0;
-    if (writeAll(descriptor, bytes, size)) return 0;
-    return errno != 0 ? errno : EIO;
-}
-
-int copyFile(int from, int to)
-{
-    if (_lseeki64(from, 0, SEEK_SET) < 0) return errno;
-    char buffer[65536];
-    for (;;) {
-        const int got = _read(from, buffer, sizeof buffer);
-        if (got < 0) return errno;
-        if (got == 0) return 0;
-        if (const int error = writeWhole(to, buffer, static_cast<std::size_t>(got))) return error;
-    }
-}
-
-int syncFile(int descriptor)
-{
-    // A file on a system that cannot be flushed is no failure, as fsync's EINVAL.
-    if (FlushFileBuffers(handleOf(descriptor)) || GetLastError() == ERROR_INVALID_FUNCTION) return 0;
-    return errnoOf(GetLastError());
-}
-
-int closeFile(int descriptor) { return _close(descriptor) == 0 ? 0 : errno; }
-
-int renameOver(const std::string& from, const std::string& to)
-{
-    if (MoveFileExW(wideText(from).c_str(), wideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    const DWORD error = GetLastError();
-    // A folder in the way is one, as rename says.
-    const DWORD attributes = GetFileAttributesW(wideText(to).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
-    return errnoOf(error);
-}
-
-int linkNew(const std::string& existing, const std::string& name)
-{
-    return CreateHardLinkW(wideText(name).c_str(), wideText(existing).c_str(), nullptr) ? 0 : errnoOf(GetLastError());
-}
-
-// FAT and network drives have no hard links.
-bool noHardLinks(int error) { return error == ENOSYS || error == EACCES || error == EIO; }
-
-void removeName(const std::string& name) noexcept { DeleteFileW(wideText(name).c_str()); }
-
-// The move's write-through puts the folder's entry on the disk.
-void syncFolderOf(const std::string&) noexcept {}
 
 }  // namespace calls
 

@@ -144,6 +144,23 @@ std::FILE* secondStream(int descriptor)
     return file;
 }
 
+std::FILE* standardOutputStream()
+{
+    std::FILE* file = secondStream(_fileno(stdout));
+    if (file) _setmode(_fileno(file), _O_BINARY);
+    return file;
+}
+
+// The file systems Windows writes (NTFS, FAT, exFAT) take names of at most
+// 255 UTF-16 units.
+int nameFitsFolder(const std::string& name)
+{
+    constexpr std::size_t LONGEST_NAME = 255;
+    const std::size_t start = name.find_last_of("/\\");
+    const std::wstring own = wideText(name.substr(start == std::string::npos ? 0 : start + 1));
+    return own.size() > LONGEST_NAME ? ENAMETOOLONG : 0;
+}
+
 std::size_t readFromStart(int descriptor, void* bytes, std::size_t count)
 {
     HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
