@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -39,7 +41,148 @@ void plantLinks(const fs::path& target, const fs::path& victim, int count)
     }
 }
 
+// The steps of the file helper a stand-in can fail.
+enum class Step { None, Create, Write, Copy, Sync, Close, KeepPermissions, Rename, Link };
+
+// The system's own calls, but for one named step, which fails with `error`
+// on its `onCall`-th call: a step that writes or closes does its work and
+// then reports the failure (as a disk that fills, or a network or quota
+// file system that tells only at close, does); a step that gives a name
+// fails without giving it. `withoutHardLinks` makes the folder one of a
+// file system without hard links (FAT), as link() says there.
+class FailingStep final : public os::FileCalls {
+public:
+    FailingStep(Step step, int error, int onCall = 1, bool withoutHardLinks = false)
+        : step_(step), error_(error), onCall_(onCall), withoutHardLinks_(withoutHardLinks)
+    {}
+
+    int openFolder(const std::string& path, os::Folder& folder) override { return real_.openFolder(path, folder); }
+    void closeFolder(os::Folder& folder) noexcept override { real_.closeFolder(folder); }
+    int createNew(const os::Folder& folder, const std::string& name, int& error) override
+    {
+        if (fails(Step::Create)) {
+            error = error_;
+            return -1;
+        }
+        return real_.createNew(folder, name, error);
+    }
+    int writeWhole(int descriptor, const void* bytes, std::size_t size) override
+    {
+        return late(Step::Write, real_.writeWhole(descriptor, bytes, size));
+    }
+    int copyFile(int from, int to) override
+    {
+        // Half the file copied, then the disk is full.
+        if (!fails(Step::Copy)) return real_.copyFile(from, to);
+        char half[4096];
+        const ssize_t got = ::pread(from, half, sizeof half, 0);
+        if (got > 0) real_.writeWhole(to, half, static_cast<std::size_t>(got) / 2);
+        return error_;
+    }
+    int syncFile(int descriptor) override { return late(Step::Sync, real_.syncFile(descriptor)); }
+    int closeFile(int descriptor) override { return late(Step::Close, real_.closeFile(descriptor)); }
+    int keepPermissions(const os::Folder& folder, const std::string& name, int descriptor) override
+    {
+        return late(Step::KeepPermissions, real_.keepPermissions(folder, name, descriptor));
+    }
+    int renameOver(const os::Folder& folder, const std::string& from, const std::string& to) override
+    {
+        return fails(Step::Rename) ? error_ : real_.renameOver(folder, from, to);
+    }
+    int linkNew(const os::Folder& folder, const std::string& existing, const std::string& name) override
+    {
+        if (withoutHardLinks_) return EPERM;
+        return fails(Step::Link) ? error_ : real_.linkNew(folder, existing, name);
+    }
+    bool noHardLinks(int error) const override { return real_.noHardLinks(error); }
+    void removeName(const os::Folder& folder, const std::string& name) noexcept override { real_.removeName(folder, name); }
+    void syncFolder(const os::Folder& folder) noexcept override { real_.syncFolder(folder); }
+
+private:
+    bool fails(Step step) { return step == step_ && ++calls_ == onCall_; }
+    int late(Step step, int result) { return fails(step) ? error_ : result; }
+
+    os::FileCalls& real_ = os::systemFileCalls();
+    Step step_;
+    int error_;
+    int onCall_;
+    bool withoutHardLinks_;
+    int calls_ = 0;
+};
+
 }  // namespace
+
+// Every step of the file helper failing in turn, with each error a disk
+// gives: what the helper says, and what it leaves in the folder. A file
+// under the user's name is the old one or the whole new one, never a part,
+// and no temporary file is left.
+TEST(NewFile, EachFailingStepIsReportedAndLeavesOnlyWholeFiles)
+{
+    enum class Way { Replace, ByLink, ByLinkWithoutHardLinks, ByExclusiveCreation };
+    const struct {
+        Way way;
+        Step step;
+        int onCall;
+        int error;
+        int said;                             // what the helper returns (0: placed)
+        std::vector<std::string> left;        // the folder's files afterwards
+        const char* whatIsThere = "before";  // the content of show.gif afterwards
+    } cases[] = {
+        // Replacing show.gif, which holds "before".
+        {.way = Way::Replace, .step = Step::None, .onCall = 1, .error = 0, .said = 0, .left = {"show.gif"}, .whatIsThere = "after"},
+        {.way = Way::Replace, .step = Step::Create, .onCall = 1, .error = EDQUOT, .said = EDQUOT, .left = {"show.gif"}},
+        {.way = Way::Replace, .step = Step::Write, .onCall = 1, .error = ENOSPC, .said = ENOSPC, .left = {"show.gif"}},
+        {.way = Way::Replace, .step = Step::Sync, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        {.way = Way::Replace, .step = Step::Close, .onCall = 1, .error = EDQUOT, .said = EDQUOT, .left = {"show.gif"}},
+        {.way = Way::Replace, .step = Step::KeepPermissions, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        {.way = Way::Replace, .step = Step::Rename, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        // Placed as the new file fresh.png, beside show.gif.
+        {.way = Way::ByLink, .step = Step::None, .onCall = 1, .error = 0, .said = 0, .left = {"fresh.png", "show.gif"}},
+        {.way = Way::ByLink, .step = Step::Sync, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        {.way = Way::ByLink, .step = Step::Link, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        // The file's own close, after its second name was made: the error is the file's.
+        {.way = Way::ByLink, .step = Step::Close, .onCall = 1, .error = EDQUOT, .said = EDQUOT, .left = {"show.gif"}},
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::None, .onCall = 1, .error = 0, .said = 0, .left = {"fresh.png", "show.gif"}},
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::Create, .onCall = 2, .error = EDQUOT, .said = EDQUOT, .left = {"show.gif"}},
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::Copy, .onCall = 1, .error = ENOSPC, .said = ENOSPC, .left = {"show.gif"}},
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::Sync, .onCall = 2, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        // The copy's close, then the temporary file's, whose bytes are already copied and on the disk.
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::Close, .onCall = 1, .error = EDQUOT, .said = EDQUOT, .left = {"show.gif"}},
+        {.way = Way::ByLinkWithoutHardLinks, .step = Step::Close, .onCall = 2, .error = EIO, .said = 0, .left = {"fresh.png", "show.gif"}},
+        {.way = Way::ByExclusiveCreation, .step = Step::Copy, .onCall = 1, .error = EIO, .said = EIO, .left = {"show.gif"}},
+        {.way = Way::ByExclusiveCreation, .step = Step::Close, .onCall = 1, .error = ENOSPC, .said = ENOSPC, .left = {"show.gif"}},
+    };
+    const fs::path dir = freshTempDir("os-failing");
+    std::string bytes(100000, 'n');  // more than one copy's buffer
+    bytes.back() = 'w';
+    for (const auto& c : cases) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(c.way)) + ", step " + std::to_string(static_cast<int>(c.step)) + " call " +
+                     std::to_string(c.onCall) + ": " + std::strerror(c.error));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path target = dir / "show.gif", fresh = dir / "fresh.png";
+        std::ofstream(target) << "before";
+        FailingStep calls(c.step, c.error, c.onCall, c.way == Way::ByLinkWithoutHardLinks);
+        int said = 0;
+        {
+            os::NewFile file(calls);
+            const bool replacing = c.way == Way::Replace;
+            said = file.create((replacing ? target : fresh).string());
+            if (said == 0) said = file.write(replacing ? "after" : bytes.data(), replacing ? 5 : bytes.size());
+            if (said == 0 && replacing) said = file.replace(target.string());
+            if (said == 0 && !replacing) {
+                said = file.placeAsNew(fresh.string(), c.way == Way::ByExclusiveCreation ? os::NoReplace::ByExclusiveCreation : os::NoReplace::ByLink);
+            }
+        }  // dropped: whatever was not placed is removed
+        EXPECT_EQ(said, c.said) << std::strerror(said);
+        EXPECT_EQ(entries(dir), c.left);
+        EXPECT_EQ(readWholeFile(target), c.whatIsThere);
+        if (fs::exists(fresh)) {
+            EXPECT_TRUE(readWholeFile(fresh) == bytes) << "only a whole picture has the name";
+        }
+    }
+    fs::remove_all(dir);
+}
 
 TEST(NewFile, ReplacesTheTargetWholeAndLeavesNothingBeside)
 {
@@ -260,4 +403,67 @@ TEST(UserFolders, OnlyAbsoluteFoldersOfTheEnvironmentAreTaken)
         EXPECT_EQ(folders.home, c.expected.home) << trace;
     }
     for (std::size_t at = 0; at < kept.size(); ++at) set(names[at], kept[at] ? kept[at]->c_str() : nullptr);
+}
+
+// A file replaced keeps the permission bits it had, so that a private file
+// stays private; a file new to its name takes the usual ones.
+TEST(NewFile, AReplacedFileKeepsItsPermissionBits)
+{
+    const fs::path dir = freshTempDir("os-permissions");
+    const mode_t mask = ::umask(022);
+    for (const mode_t bits : {0600, 0640, 0604, 0755}) {
+        const fs::path target = dir / "show.gif";
+        std::ofstream(target) << "before";
+        ASSERT_EQ(::chmod(target.c_str(), bits), 0);
+        os::NewFile file;
+        ASSERT_EQ(file.create(target.string()), 0);
+        ASSERT_EQ(file.write("after", 5), 0);
+        ASSERT_EQ(file.replace(target.string()), 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, bits) << std::oct << bits;
+        EXPECT_EQ(readWholeFile(target), "after");
+        fs::remove(target);
+    }
+    os::NewFile fresh;
+    ASSERT_EQ(fresh.create((dir / "new.gif").string()), 0);
+    ASSERT_EQ(fresh.replace((dir / "new.gif").string()), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "new.gif").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ::umask(mask);
+    fs::remove_all(dir);
+}
+
+// A folder renamed while its file is being written is still the one the
+// file is placed in, or cleaned up from: nothing is left behind in it, and
+// a folder that now has the old name is not touched.
+TEST(NewFile, AFolderRenamedMeanwhileIsStillTheFilesFolder)
+{
+    const fs::path dir = freshTempDir("os-renamed");
+    for (const bool placed : {false, true}) {
+        fs::create_directories(dir / "shows");
+        os::NewFile file;
+        ASSERT_EQ(file.create((dir / "shows" / "show.gif").string()), 0);
+        const std::string temporary = fs::path(file.path()).filename().string();
+        ASSERT_EQ(file.write("picture", 7), 0);
+        fs::rename(dir / "shows", dir / "moved");
+        // Someone makes a folder of the old name, with a file of the temporary one.
+        fs::create_directories(dir / "shows");
+        std::ofstream(dir / "shows" / temporary) << "someone else's";
+        if (placed) {
+            EXPECT_EQ(file.replace((dir / "shows" / "show.gif").string()), 0);
+        } else {
+            file.remove();
+        }
+        EXPECT_EQ(entries(dir / "moved"), placed ? std::vector<std::string>{"show.gif"} : std::vector<std::string>{}) << placed;
+        if (placed) {
+            EXPECT_EQ(readWholeFile(dir / "moved" / "show.gif"), "picture");
+        }
+        EXPECT_EQ(entries(dir / "shows"), std::vector<std::string>{temporary}) << placed;
+        EXPECT_EQ(readWholeFile(dir / "shows" / temporary), "someone else's");
+        fs::remove_all(dir / "shows");
+        fs::remove_all(dir / "moved");
+    }
+    fs::remove_all(dir);
 }
