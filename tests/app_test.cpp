@@ -169,6 +169,7 @@ TEST(CommandLine, BadOptionsAndValuesGiveOneLineNamingThemAndExitCodeTwo)
         {{"--record", ""}, "--record"},
         {{"--frame-log", ""}, "--frame-log"},
         {{"--terminal", "--frame-log", "-"}, "--frame-log"},
+        {{"--terminal", "--record", "-"}, "--record -"},
         {{"--headless", "--record", "same.gif", "--frame-log", "same.gif"}, "are one file"},
         {{"--headless", "--screenshot", "5:a.png", "--screenshot", "9:./a.png"}, "are one file"},
         {{"--headless", "--record", "f%03d.png", "--screenshot", "12:f012.png"}, "are one file"},
@@ -328,6 +329,12 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
                   "verluhe: --frame-log " + other + " and --record " + gif + " are one file: each output needs a file of its own\n");
     }
     EXPECT_EQ(readWholeFile(gif), "kept");
+    // Standard output is one file, however it is named.
+    for (const std::string& other : {std::string("-"), std::string("/dev/stdout")}) {
+        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", "-", "--frame-log", other});
+        EXPECT_EQ(result.exitCode, 2) << other;
+        EXPECT_EQ(result.err, "verluhe: --frame-log " + other + " and --record - are one file: each output needs a file of its own\n");
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -972,24 +979,37 @@ TEST(Recording, AnEncoderThatEndsWellIsCheckedForWhatItWrote)
     }
 }
 
+// A GIF onto standard output: "-", /dev/stdout, or a link to it, through a
+// pipe or into a file the shell opened; the closing lines then go to
+// standard error.
 TEST(ClosedOutput, WhenStandardOutputCarriesAnOutputTheClosingLinesGoToStandardError)
 {
     const fs::path dir = freshTempDir("endings-stdout");
     const fs::path reference = dir / "reference.log", link = dir / "onto-stdout.gif", piped = dir / "piped.gif";
     ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
     fs::create_symlink("/dev/stdout", link);
-    const ChildResult result =
-        shell("\"$1\" --headless --press 477 --record '" + link.string() + "' | cat >'" + piped.string() + "'; exit ${PIPESTATUS[0]}");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    const std::string gif = readWholeFile(piped);
-    ASSERT_FALSE(gif.empty());
-    EXPECT_EQ(gif.back(), ';') << "the GIF's trailer ends standard output";
-    const DecodedGif decoded = decodeGif(piped.string());
-    ASSERT_TRUE(decoded.valid) << decoded.error;
-    EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(frameLogHashes(reference.string())));
-    ASSERT_GE(result.err.size(), closingLines.size());
-    EXPECT_EQ(result.err.substr(result.err.size() - closingLines.size()), closingLines);
+    const struct {
+        std::string name;
+        bool throughAPipe;
+    } cases[] = {{link.string(), true}, {"-", true}, {"-", false}, {"/dev/stdout", true}, {"/dev/stdout", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + (c.throughAPipe ? " through a pipe" : " into a file"));
+        fs::remove(piped);
+        const ChildResult result =
+            shell("\"$1\" --headless --press 477 --record '" + c.name + "' " + (c.throughAPipe ? "| cat " : "") + ">'" + piped.string() +
+                  "'; exit ${PIPESTATUS[0]}");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string gif = readWholeFile(piped);
+        ASSERT_FALSE(gif.empty());
+        EXPECT_EQ(gif.back(), ';') << "the GIF's trailer ends standard output";
+        const DecodedGif decoded = decodeGif(piped.string());
+        ASSERT_TRUE(decoded.valid) << decoded.error;
+        EXPECT_EQ(withoutRepeats(decoded.hashes), withoutRepeats(frameLogHashes(reference.string())));
+        ASSERT_GE(result.err.size(), closingLines.size());
+        EXPECT_EQ(result.err.substr(result.err.size() - closingLines.size()), closingLines);
+    }
     EXPECT_TRUE(fs::is_symlink(link));
+    expectOnly(dir, {"onto-stdout.gif", "piped.gif", "reference.log"});
     fs::remove_all(dir);
 }
 

@@ -6,7 +6,9 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +207,7 @@ TEST(RecordTarget, TheEndingChoosesTheRecording)
         {"show.gif", RecordKind::Gif, VideoFormat::None},      {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
         {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4}, {"show.webm", RecordKind::Video, VideoFormat::Webm},
         {"show.MKV", RecordKind::Video, VideoFormat::Mkv},     {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
+        {"-", RecordKind::Gif, VideoFormat::None},             {"/dev/stdout", RecordKind::Gif, VideoFormat::None},
     };
     for (const auto& c : cases) {
         const RecordTarget target = recordTarget(c.file);
@@ -880,6 +883,83 @@ TEST(Recording, AnOutputThatCannotBeWrittenIsReportedInOneLineBeforeTheShow)
     fs::remove_all(dir);
 }
 
+// Every output that cannot be written beside every kind of recording that
+// was there before: the run says so in one line before the show, and
+// leaves each earlier file byte for byte as it was, with nothing beside it.
+TEST(Recording, AnOutputThatCannotBeWrittenLeavesEveryEarlierRecordingAsItWas)
+{
+    const fs::path dir = freshTempDir("record-unwritable-beside");
+    const std::string longName(256, 'n');
+    const struct {
+        const char* what;
+        std::vector<std::string> args;  // relative to the run's folder
+        const char* shown;              // how the line names it
+    } unwritable[] = {
+        {"a frame log in no folder", {"--frame-log", "/nonexistent/fl"}, "/nonexistent/fl"},
+        {"a frame log that is a folder", {"--frame-log", "sub"}, "sub"},
+        {"a frame log onto a socket", {"--frame-log", "socket"}, "socket"},
+        {"a frame log's name too long", {"--frame-log", longName + ".log"}, "File name too long"},
+        {"a screenshot in no folder", {"--screenshot", "2:/nonexistent/s.png"}, "/nonexistent/s.png"},
+        {"a screenshot's name too long", {"--screenshot", "2:" + longName + ".png"}, "File name too long"},
+        {"a GIF in no folder", {"--record", "/nonexistent/r.gif"}, "/nonexistent/r.gif"},
+        {"a GIF's name too long", {"--record", longName + ".gif"}, "File name too long"},
+        {"numbered PNGs in no folder", {"--record", "/nonexistent/%03d.png"}, "/nonexistent/%03d.png"},
+    };
+    const bool ffmpeg = toolInstalled("ffmpeg");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* file;  // the earlier recording, which must stay
+    } earlier[] = {
+        {"a GIF", {"--record", "old.gif"}, "old.gif"},
+        {"a video", {"--record", "old.mkv"}, "old.mkv"},
+        {"numbered PNGs", {"--record", "seq/%03d.png"}, "seq/001.png"},
+        {"a screenshot", {"--screenshot", "1:shot.png"}, "shot.png"},
+        {"a scaled screenshot", {"--scale-png", "2", "--screenshot", "3:big.png"}, "big.png"},
+        {"a frame log", {"--frame-log", "old.log"}, "old.log"},
+    };
+    const std::vector<std::string> before = {"big.png", "old.gif", "old.log", "old.mkv", "seq", "shot.png", "socket", "sub"};
+    for (const auto& kept : earlier) {
+        if (std::string(kept.what) == "a video" && !ffmpeg) continue;
+        for (const auto& bad : unwritable) {
+            const std::string& option = bad.args.front();
+            if (option != "--screenshot" && option == kept.args[kept.args.size() - 2]) continue;  // given once
+            SCOPED_TRACE(std::string(bad.what) + " beside " + kept.what);
+            fs::remove_all(dir);
+            fs::create_directories(dir / "seq");
+            fs::create_directories(dir / "sub");
+            for (const std::string name : {"old.gif", "old.mkv", "seq/001.png", "shot.png", "big.png", "old.log"}) {
+                std::ofstream(dir / name) << "the earlier " << name;
+            }
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string socketPath = (dir / "socket").string();
+            ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+            std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+            ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+            std::vector<std::string> args = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.string(), binary, "--headless", "--press", "477"};
+            args.insert(args.end(), kept.args.begin(), kept.args.end());
+            args.insert(args.end(), bad.args.begin(), bad.args.end());
+            const ChildResult result = runChild(args);
+            ::close(listener);
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+            EXPECT_NE(result.err.find(bad.shown), std::string::npos) << result.err;
+            EXPECT_TRUE(result.out.empty()) << "the show started";
+            EXPECT_EQ(readWholeFile(dir / kept.file), "the earlier " + std::string(kept.file));
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, before) << "nothing left beside them";
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir / "seq"), fs::directory_iterator()), 1);
+            EXPECT_TRUE(fs::is_empty(dir / "sub"));
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // --- files being written ------------------------------------------------------
 
 TEST(FileBeingWritten, TheTargetChangesOnlyWhenTheFileIsComplete)
@@ -918,6 +998,46 @@ TEST(FileBeingWritten, TheTargetChangesOnlyWhenTheFileIsComplete)
 
     // A device is written as it is.
     EXPECT_EQ(FileBeingWritten("/dev/null", "GIF").path(), "/dev/null");
+    fs::remove_all(dir);
+}
+
+// A recording made again keeps the permission bits of the file it replaces,
+// and a link the user names leads to its file even when that file is not
+// there yet; a link that leads into no folder is refused, and stays a link.
+TEST(Recording, ARecordingMadeAgainKeepsItsBitsAndALinkLeadsToItsFile)
+{
+    const fs::path dir = freshTempDir("record-bits");
+    fs::create_directories(dir / "seq");
+    fs::create_directories(dir / "later");
+    const struct {
+        const char* file;
+        mode_t bits;
+    } files[] = {{"private.gif", 0600}, {"shared.png", 0640}, {"seq/002.png", 0604}};
+    for (const auto& f : files) {
+        std::ofstream(dir / f.file) << "earlier";
+        ASSERT_EQ(chmod((dir / f.file).c_str(), f.bits), 0);
+    }
+    fs::create_symlink("later/new.png", dir / "dangling.png");
+    const ChildResult result =
+        verluhe({"--headless", "--max-frames", "4", "--record", (dir / "private.gif").string(), "--screenshot",
+                 "2:" + (dir / "shared.png").string(), "--screenshot", "3:" + (dir / "dangling.png").string()});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const ChildResult numbered = verluhe({"--headless", "--max-frames", "3", "--record", (dir / "seq/%03d.png").string()});
+    EXPECT_EQ(numbered.exitCode, 3) << numbered.err;
+    for (const auto& f : files) {
+        struct stat status {};
+        ASSERT_EQ(stat((dir / f.file).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, f.bits) << f.file;
+        EXPECT_NE(readWholeFile(dir / f.file), "earlier") << f.file;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.png"));
+    EXPECT_TRUE(decodePng((dir / "later" / "new.png").string()).valid);
+
+    fs::create_symlink("nowhere/new.gif", dir / "into-no-folder.gif");
+    const ChildResult refused = verluhe({"--headless", "--max-frames", "4", "--record", (dir / "into-no-folder.gif").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "verluhe: cannot write GIF " + (dir / "into-no-folder.gif").string() + ": No such file or directory\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "into-no-folder.gif"));
     fs::remove_all(dir);
 }
 

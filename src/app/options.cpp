@@ -172,8 +172,8 @@ Options convert(const RawOptions& raw)
 
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));
-    if (record.recordFile == record::STANDARD_OUTPUT && options.frontend == FrontendChoice::Terminal) {
-        throw UsageError{"--record -: standard output shows the picture in the terminal; give the recording a file"};
+    if (record::namesStandardOutput(record.recordFile) && options.frontend == FrontendChoice::Terminal) {
+        throw UsageError{"--record " + record.recordFile + ": standard output shows the picture in the terminal; give the recording a file"};
     }
     if (!record.recordFile.empty()) {
         try {

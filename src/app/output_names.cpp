@@ -77,7 +77,7 @@ bool isStandardOutput(const std::string& name, const os::FileIdentity& out, bool
 
 bool standardOutputTaken(const Options& options)
 {
-    if (options.frameLog == "-" || options.recordSettings.recordFile == record::STANDARD_OUTPUT) return true;
+    if (options.frameLog == "-" || record::namesStandardOutput(options.recordSettings.recordFile)) return true;
     const auto standardOutput = os::identityOfStandardOutput();
     if (!standardOutput) return false;
     const os::FileIdentity& out = *standardOutput;

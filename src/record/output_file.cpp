@@ -16,9 +16,9 @@ std::runtime_error writeError(const std::string& what, const std::string& path, 
 FileBeingWritten::FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs)
     : target_(target), shown_(shownAs.empty() ? target : shownAs), what_(what)
 {
-    if (target == STANDARD_OUTPUT) {
-        shown_ = STANDARD_OUTPUT_SHOWN;
-        writing_ = target;
+    if (namesStandardOutput(target)) {
+        if (target == STANDARD_OUTPUT) shown_ = STANDARD_OUTPUT_SHOWN;
+        writing_ = STANDARD_OUTPUT;
         return;
     }
     target_ = os::followUserName(target);

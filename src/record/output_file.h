@@ -27,7 +27,7 @@ public:
     // naming the file (as `shownAs` when given: the name the user wrote,
     // where `target` is made from it) when it cannot be made or the target
     // cannot be written (no such folder, no permission, a folder, a name
-    // longer than the folder takes). "-" is standard output, written directly.
+    // longer than the folder takes). Standard output ("-", /dev/stdout) is written directly.
     FileBeingWritten(const std::string& target, const char* what, const std::string& shownAs = {});
     // Removes the temporary file unless it was completed.
     ~FileBeingWritten() = default;

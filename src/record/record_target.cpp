@@ -62,7 +62,7 @@ RecordTarget recordTarget(const std::string& file)
 {
     RecordTarget target;
     // Standard output takes a GIF, whose kind no ending says.
-    if (file == STANDARD_OUTPUT || file == "/dev/stdout") return target;
+    if (namesStandardOutput(file)) return target;
     if (file.find('%') != std::string::npos) {
         if (!hasPngEnding(file)) throw std::invalid_argument(file + ": a numbered name records PNGs and must end in .png");
         target.kind = RecordKind::PngSequence;

@@ -26,6 +26,8 @@ struct RecordTarget {
 
 // The name that writes a recording onto standard output.
 inline constexpr const char* STANDARD_OUTPUT = "-";
+// Whether a name is standard output's: "-", or /dev/stdout said outright.
+inline bool namesStandardOutput(const std::string& file) { return file == STANDARD_OUTPUT || file == "/dev/stdout"; }
 
 // Reads the kind from the file's ending (any letter case); standard output
 // ("-" or /dev/stdout) takes a GIF. A name with a '%'
