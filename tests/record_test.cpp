@@ -903,6 +903,7 @@ TEST(Recording, AnOutputThatCannotBeWrittenLeavesEveryEarlierRecordingAsItWas)
         {"a screenshot's name too long", {"--screenshot", "2:" + longName + ".png"}, "File name too long"},
         {"a GIF in no folder", {"--record", "/nonexistent/r.gif"}, "/nonexistent/r.gif"},
         {"a GIF's name too long", {"--record", longName + ".gif"}, "File name too long"},
+        {"numbered PNGs' name too long", {"--record", longName + "%d.png"}, "File name too long"},
         {"numbered PNGs in no folder", {"--record", "/nonexistent/%03d.png"}, "/nonexistent/%03d.png"},
     };
     const bool ffmpeg = toolInstalled("ffmpeg");
@@ -956,6 +957,24 @@ TEST(Recording, AnOutputThatCannotBeWrittenLeavesEveryEarlierRecordingAsItWas)
             EXPECT_EQ(std::distance(fs::directory_iterator(dir / "seq"), fs::directory_iterator()), 1);
             EXPECT_TRUE(fs::is_empty(dir / "sub"));
         }
+    }
+    fs::remove_all(dir);
+}
+
+// A run that ends before its first frame (here, with no memory for its
+// frames) has nothing to record: every earlier recording stays as it was.
+TEST(Recording, ARunThatShowsNoFrameLeavesEveryEarlierRecordingAsItWas)
+{
+    const fs::path dir = freshTempDir("record-no-frame");
+    std::vector<std::string> names = {"old.gif", "old.mp4", "old.mkv", "old.webm"};
+    if (!toolInstalled("ffmpeg")) names.resize(1);
+    for (const std::string& name : names) {
+        std::ofstream(dir / name) << "the earlier " << name;
+        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", (dir / name).string()}, {"VERLUHE_HEAP_BYTES=1000"});
+        EXPECT_EQ(result.exitCode, 203) << result.err;
+        EXPECT_EQ(readWholeFile(dir / name), "the earlier " + name);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing beside " << name;
+        fs::remove(dir / name);
     }
     fs::remove_all(dir);
 }
