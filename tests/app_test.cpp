@@ -995,9 +995,8 @@ TEST(ClosedOutput, WhenStandardOutputCarriesAnOutputTheClosingLinesGoToStandardE
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + (c.throughAPipe ? " through a pipe" : " into a file"));
         fs::remove(piped);
-        const ChildResult result =
-            shell("\"$1\" --headless --press 477 --record '" + c.name + "' " + (c.throughAPipe ? "| cat " : "") + ">'" + piped.string() +
-                  "'; exit ${PIPESTATUS[0]}");
+        const ChildResult result = shell("\"$1\" --headless --press 477 --record '" + c.name + "' " + (c.throughAPipe ? "| cat " : "") +
+                                         ">'" + piped.string() + "'; exit ${PIPESTATUS[0]}");
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const std::string gif = readWholeFile(piped);
         ASSERT_FALSE(gif.empty());

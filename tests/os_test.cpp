@@ -124,8 +124,8 @@ TEST(NewFile, EachFailingStepIsReportedAndLeavesOnlyWholeFiles)
         Step step;
         int onCall;
         int error;
-        int said;                             // what the helper returns (0: placed)
-        std::vector<std::string> left;        // the folder's files afterwards
+        int said;                            // what the helper returns (0: placed)
+        std::vector<std::string> left;       // the folder's files afterwards
         const char* whatIsThere = "before";  // the content of show.gif afterwards
     } cases[] = {
         // Replacing show.gif, which holds "before".
@@ -171,7 +171,8 @@ TEST(NewFile, EachFailingStepIsReportedAndLeavesOnlyWholeFiles)
             if (said == 0) said = file.write(replacing ? "after" : bytes.data(), replacing ? 5 : bytes.size());
             if (said == 0 && replacing) said = file.replace(target.string());
             if (said == 0 && !replacing) {
-                said = file.placeAsNew(fresh.string(), c.way == Way::ByExclusiveCreation ? os::NoReplace::ByExclusiveCreation : os::NoReplace::ByLink);
+                said = file.placeAsNew(fresh.string(),
+                                       c.way == Way::ByExclusiveCreation ? os::NoReplace::ByExclusiveCreation : os::NoReplace::ByLink);
             }
         }  // dropped: whatever was not placed is removed
         EXPECT_EQ(said, c.said) << std::strerror(said);

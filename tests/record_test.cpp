@@ -204,10 +204,14 @@ TEST(RecordTarget, TheEndingChoosesTheRecording)
         RecordKind kind;
         VideoFormat video;
     } cases[] = {
-        {"show.gif", RecordKind::Gif, VideoFormat::None},      {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
-        {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4}, {"show.webm", RecordKind::Video, VideoFormat::Webm},
-        {"show.MKV", RecordKind::Video, VideoFormat::Mkv},     {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
-        {"-", RecordKind::Gif, VideoFormat::None},             {"/dev/stdout", RecordKind::Gif, VideoFormat::None},
+        {"show.gif", RecordKind::Gif, VideoFormat::None},
+        {"SHOW.GIF", RecordKind::Gif, VideoFormat::None},
+        {"a/b/show.mp4", RecordKind::Video, VideoFormat::Mp4},
+        {"show.webm", RecordKind::Video, VideoFormat::Webm},
+        {"show.MKV", RecordKind::Video, VideoFormat::Mkv},
+        {"frames/%05d.png", RecordKind::PngSequence, VideoFormat::None},
+        {"-", RecordKind::Gif, VideoFormat::None},
+        {"/dev/stdout", RecordKind::Gif, VideoFormat::None},
     };
     for (const auto& c : cases) {
         const RecordTarget target = recordTarget(c.file);
@@ -940,7 +944,8 @@ TEST(Recording, AnOutputThatCannotBeWrittenLeavesEveryEarlierRecordingAsItWas)
             std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-            std::vector<std::string> args = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.string(), binary, "--headless", "--press", "477"};
+            std::vector<std::string> args = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.string(), binary, "--headless",
+                                             "--press", "477"};
             args.insert(args.end(), kept.args.begin(), kept.args.end());
             args.insert(args.end(), bad.args.begin(), bad.args.end());
             const ChildResult result = runChild(args);
@@ -970,7 +975,8 @@ TEST(Recording, ARunThatShowsNoFrameLeavesEveryEarlierRecordingAsItWas)
     if (!toolInstalled("ffmpeg")) names.resize(1);
     for (const std::string& name : names) {
         std::ofstream(dir / name) << "the earlier " << name;
-        const ChildResult result = verluhe({"--headless", "--press", "477", "--record", (dir / name).string()}, {"VERLUHE_HEAP_BYTES=1000"});
+        const ChildResult result =
+            verluhe({"--headless", "--press", "477", "--record", (dir / name).string()}, {"VERLUHE_HEAP_BYTES=1000"});
         EXPECT_EQ(result.exitCode, 203) << result.err;
         EXPECT_EQ(readWholeFile(dir / name), "the earlier " + name);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing beside " << name;
@@ -1037,9 +1043,8 @@ TEST(Recording, ARecordingMadeAgainKeepsItsBitsAndALinkLeadsToItsFile)
         ASSERT_EQ(chmod((dir / f.file).c_str(), f.bits), 0);
     }
     fs::create_symlink("later/new.png", dir / "dangling.png");
-    const ChildResult result =
-        verluhe({"--headless", "--max-frames", "4", "--record", (dir / "private.gif").string(), "--screenshot",
-                 "2:" + (dir / "shared.png").string(), "--screenshot", "3:" + (dir / "dangling.png").string()});
+    const ChildResult result = verluhe({"--headless", "--max-frames", "4", "--record", (dir / "private.gif").string(), "--screenshot",
+                                        "2:" + (dir / "shared.png").string(), "--screenshot", "3:" + (dir / "dangling.png").string()});
     EXPECT_EQ(result.exitCode, 3) << result.err;
     const ChildResult numbered = verluhe({"--headless", "--max-frames", "3", "--record", (dir / "seq/%03d.png").string()});
     EXPECT_EQ(numbered.exitCode, 3) << numbered.err;

@@ -173,7 +173,8 @@ Options convert(const RawOptions& raw)
     record::RecordSettings& record = options.recordSettings;
     record.recordFile = fileName("--record", raw.value("--record"));
     if (record::namesStandardOutput(record.recordFile) && options.frontend == FrontendChoice::Terminal) {
-        throw UsageError{"--record " + record.recordFile + ": standard output shows the picture in the terminal; give the recording a file"};
+        throw UsageError{"--record " + record.recordFile +
+                         ": standard output shows the picture in the terminal; give the recording a file"};
     }
     if (!record.recordFile.empty()) {
         try {

@@ -87,7 +87,8 @@ public:
 
     int keepPermissions(const Folder& folder, const std::string& name, int descriptor) override
     {
-        struct stat replaced {}, made {};
+        struct stat replaced {
+        }, made{};
         // Only a regular file's bits: a link there is replaced as a name, and has none of its own.
         if (::fstatat(folder.descriptor, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
         if (!S_ISREG(replaced.st_mode)) return 0;

@@ -55,8 +55,9 @@ public:
     int createNew(const Folder& folder, const std::string& name, int& error) override
     {
         // Shared for writing too: a child (ffmpeg) writes the file by its name.
-        HANDLE file = CreateFileW(wideName(folder, name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(wideName(folder, name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             error = errnoOf(GetLastError());
             return -1;
