@@ -74,10 +74,12 @@ constexpr Option table[] = {
      "is written whole, so a log that a full disk cuts short ends in a whole line. The same keys give the same log on every "
      "run and every front-end.", {PageUse::Switch, "log"}},
     {"--record", "", RecordingFile, "FILE", Recording, 0, false, 0, 0,
-     "Record every frame: .gif, %d.png, .mp4, .webm or .mkv",
+     "Record every frame: .gif, %d.png, .mp4, .webm, .mkv (- = GIF on stdout)",
      "Record every presented frame; the ending chooses what is made: *.gif* (an animated GIF), a name with one *%d*, *%5d* "
      "or *%05d* ending in *.png* (one PNG per frame, numbered from 1; the folder must exist), *.mp4*, *.webm* or *.mkv* (a "
-     "video made by *ffmpeg*(1): H.264, VP9 or lossless FFV1).", OFF_PAGE},
+     "video made by *ffmpeg*(1): H.264, VP9 or lossless FFV1). *-* (or */dev/stdout*) writes a GIF onto standard output "
+     "(not with *--terminal*, which draws there); the closing lines then go to standard error. A file recorded again keeps "
+     "the permission bits it had; a link is followed to its file, even to one not made yet.", OFF_PAGE},
     {"--screenshot", "", Screenshot, "N:FILE", Recording, 0, true, 0, 0,
      "Save frame N as a PNG; repeatable",
      "Save frame _N_ as an indexed PNG. Repeatable.", OFF_PAGE},
