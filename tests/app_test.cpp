@@ -628,6 +628,27 @@ TEST(Recording, AnEarlierFileStaysUntilTheNewRecordingIsComplete)
     fs::remove_all(dir);
 }
 
+// The folder of a recording renamed while the run goes on: the recording is
+// completed in that folder, under its name there, and nothing is left beside
+// it; a folder made meanwhile under the old name is not touched.
+TEST(Recording, AFolderRenamedMidRunKeepsItsRecordingAndNoTemporaryFile)
+{
+    const fs::path dir = freshTempDir("endings-moved");
+    fs::create_directories(dir / "shows");
+    const fs::path log = dir / "frames.log";
+    Child child(withBinary({"--headless", "--fps", "70", "--max-frames", "60", "--record", (dir / "shows" / "show.gif").string(),
+                            "--frame-log", log.string()}));
+    ASSERT_TRUE(pollUntil([&] { return !fs::is_empty(dir / "shows"); }, 10s));
+    fs::rename(dir / "shows", dir / "moved");
+    fs::create_directories(dir / "shows");
+    const TimedResult ended = timedWait(child, 60s);
+    EXPECT_EQ(ended.result.exitCode, 3) << ended.result.err;
+    expectOnly(dir / "moved", {"show.gif"});
+    expectGifHoldsTheLoggedFrames(dir / "moved" / "show.gif", log);
+    expectOnly(dir / "shows", {});
+    fs::remove_all(dir);
+}
+
 TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
 {
     const fs::path dir = freshTempDir("endings-pipe");
