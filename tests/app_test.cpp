@@ -338,6 +338,18 @@ TEST(CommandLine, TwoNamesForOneFileAreRefusedBeforeTheStart)
     std::filesystem::remove_all(dir);
 }
 
+// A GIF is never written onto a terminal, which would take its bytes for
+// control sequences.
+TEST(CommandLine, AGifOntoStandardOutputIsNeverWrittenOntoATerminal)
+{
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "script (util-linux) is not installed";
+    for (const std::string name : {"-", "/dev/stdout"}) {
+        const ChildResult result = runChild({"/usr/bin/script", "-qec", binary + " --headless --press 477 --record " + name, "/dev/null"});
+        EXPECT_EQ(result.exitCode, 2) << name;
+        EXPECT_EQ(result.out, "verluhe: --record " + name + ": standard output is a terminal; send the GIF into a file or a pipe\r\n");
+    }
+}
+
 TEST(CommandLine, ABadHeapSettingIsRefusedBeforeTheStart)
 {
     const struct {

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -175,6 +177,10 @@ Options convert(const RawOptions& raw)
     if (record::namesStandardOutput(record.recordFile) && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{"--record " + record.recordFile +
                          ": standard output shows the picture in the terminal; give the recording a file"};
+    }
+    // A GIF's bytes on a terminal would be read as its control sequences.
+    if (record::namesStandardOutput(record.recordFile) && isatty(STDOUT_FILENO)) {
+        throw UsageError{"--record " + record.recordFile + ": standard output is a terminal; send the GIF into a file or a pipe"};
     }
     if (!record.recordFile.empty()) {
         try {

@@ -78,7 +78,7 @@ constexpr Option table[] = {
      "Record every presented frame; the ending chooses what is made: *.gif* (an animated GIF), a name with one *%d*, *%5d* "
      "or *%05d* ending in *.png* (one PNG per frame, numbered from 1; the folder must exist), *.mp4*, *.webm* or *.mkv* (a "
      "video made by *ffmpeg*(1): H.264, VP9 or lossless FFV1). *-* (or */dev/stdout*) writes a GIF onto standard output "
-     "(not with *--terminal*, which draws there); the closing lines then go to standard error. A file recorded again keeps "
+     "(into a file or a pipe, never onto a terminal); the closing lines then go to standard error. A file recorded again keeps "
      "the permission bits it had; a link is followed to its file, even to one not made yet.", OFF_PAGE},
     {"--screenshot", "", Screenshot, "N:FILE", Recording, 0, true, 0, 0,
      "Save frame N as a PNG; repeatable",
