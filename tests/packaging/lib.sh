@@ -65,9 +65,10 @@ check_version() {
 
 # The program at $1 is built as Debian hardens its packages: linked with
 # full RELRO and BIND_NOW, with the stack protector and fortified calls
-# (__*_chk), and without the .comment section.
+# (__*_chk), and, unless $2 is "built" (as the build leaves it, before the
+# install strips it), without the .comment section.
 check_hardened() {
-  local program=$1 dynamic symbols
+  local program=$1 stage=${2:-installed} dynamic symbols
   dynamic=$(readelf -dW "$program")
   grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "$program is not linked with BIND_NOW (-z now)"
   readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no GNU_RELRO segment (-z relro)"
@@ -75,7 +76,7 @@ check_hardened() {
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program calls no __stack_chk_fail: built without the stack protector"
   grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" \
     || fail "$program calls no fortified function (__*_chk): built without _FORTIFY_SOURCE"
-  ! readelf -SW "$program" | grep -q '\.comment' || fail "$program keeps its .comment section"
+  [[ $stage == built ]] || ! readelf -SW "$program" | grep -q '\.comment' || fail "$program keeps its .comment section"
 }
 
 # The program at $1 (installed under a prefix $2) finds its front-end
