@@ -832,8 +832,8 @@ TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
 
     XClassHint hint{};
     ASSERT_NE(XGetClassHint(connection, window, &hint), 0) << "the window has no WM_CLASS";
-    EXPECT_STREQ(hint.res_class, "org.example.verluhe");
-    EXPECT_STREQ(hint.res_name, "org.example.verluhe");
+    EXPECT_STREQ(hint.res_class, VERLUHE_APP_ID);
+    EXPECT_STREQ(hint.res_name, VERLUHE_APP_ID);
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
 
@@ -1359,7 +1359,7 @@ TEST_F(WaylandShow, NativeWindowShowsTheExactPictureInRealPixelsAtScaleTwoAndAKe
     const std::optional<std::string> appId = compositor->waitForAppId(title);
     ASSERT_TRUE(appId.has_value()) << "no window titled " << title << "\n" << waitAtMost(*child, 1s).err;
     // The menu entry's id, by which the desktop finds the window's name and icon.
-    EXPECT_EQ(*appId, "org.example.verluhe");
+    EXPECT_EQ(*appId, VERLUHE_APP_ID);
     ASSERT_TRUE(showsTheShowMoving()) << "no frames drawn";
 
     // Cage shows the window over the whole output, 640 x 360 at scale 2:

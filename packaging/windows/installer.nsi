@@ -6,7 +6,8 @@
 ; Apps & features that removes all of it. /S installs and uninstalls
 ; silently, /D= sets the folder.
 ; Defines given by the build: VERSION, STAGE (the folder of the files),
-; OUTFILE.
+; OUTFILE, PUBLISHER and HOMEPAGE (VERLUHE_MAINTAINER's name and
+; VERLUHE_HOMEPAGE, cmake/identity.cmake).
 
 ; A 64-bit installer, as the programs are: the system folder it writes is
 ; the 64-bit one, and the registry its view.
@@ -34,7 +35,7 @@ VIAddVersionKey "ProductName" "Verluhe 1995"
 VIAddVersionKey "FileDescription" "Verluhe 1995 setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "CompanyName" "Verluhe maintainers"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "LegalCopyright" "MIT License"
 
 !define MUI_ICON "${STAGE}\verluhe.ico"
@@ -76,7 +77,8 @@ Section "Verluhe 1995" SectionProgram
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${KEY}" "DisplayName" "Verluhe 1995"
   WriteRegStr HKLM "${KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${KEY}" "Publisher" "Verluhe maintainers"
+  WriteRegStr HKLM "${KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${KEY}" "URLInfoAbout" "${HOMEPAGE}"
   WriteRegStr HKLM "${KEY}" "DisplayIcon" "$INSTDIR\verluhe.exe,0"
   WriteRegStr HKLM "${KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
