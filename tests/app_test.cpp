@@ -21,6 +21,7 @@
 #include "app/saver_settings.h"
 #include "app/window_id.h"
 #include "child_process.h"
+#include "front/window/linux/video_drivers.h"
 #include "pc/heap.h"
 #include "record_decode.h"
 
@@ -581,18 +582,22 @@ TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
     fs::create_directories(dir / "frames");
     std::ofstream(dir / "frames" / "001.png") << kept;
 
+    // With no display, a window would be opened on the console where there
+    // is a DRM device; the console of a machine that has one may refuse it
+    // with SDL's own reason.
+    const std::string noWindowLine =
+        "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set, and no DRM device in /dev/dri "
+        "for "
+        "the console)";
+    const bool drm = !front::window::drmDevices().empty();
     const struct {
         const char* name;
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {"window without a display",
-         {"--window", "--record", keep},
-         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"window without a display", {"--window", "--record", keep}, noWindowLine},
         {"terminal on a file", {"--terminal", "--record", keep}, "verluhe: standard output is not a terminal"},
-        {"video",
-         {"--window", "--record", (dir / "keep.mkv").string()},
-         "verluhe: cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"video", {"--window", "--record", (dir / "keep.mkv").string()}, noWindowLine},
         {"screenshot and numbered PNGs",
          {"--terminal", "--screenshot", "3:" + (dir / "keep.png").string(), "--record", (dir / "frames/%03d.png").string()},
          "verluhe: standard output is not a terminal"},
@@ -600,7 +605,10 @@ TEST(FailedStart, AFrontEndThatCannotStartTouchesNoFile)
     for (const auto& c : cases) {
         const ChildResult result = runChild(withBinary(c.args));
         EXPECT_EQ(result.exitCode, 1) << c.name;
-        EXPECT_EQ(result.err, c.message + "\n") << c.name;
+        if (drm && c.message == noWindowLine)
+            EXPECT_EQ(result.err.rfind("verluhe: cannot open a window on the console (kmsdrm, ", 0), 0u) << c.name << ": " << result.err;
+        else
+            EXPECT_EQ(result.err, c.message + "\n") << c.name;
         EXPECT_TRUE(result.out.empty()) << c.name;
     }
     // A recording that cannot start (no ffmpeg) leaves the frame log that was there.

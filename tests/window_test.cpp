@@ -25,6 +25,7 @@
 
 #include "child_process.h"
 #include "front/window/kept_window.h"
+#include "front/window/linux/video_drivers.h"
 #include "front/window/window_frontend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
@@ -41,6 +42,40 @@ using namespace front::window;
 using namespace std::chrono_literals;
 
 // --- geometry ----------------------------------------------------------------
+
+TEST(VideoDrivers, DisplayServersFirstThenTheConsoleWhereThereIsADrmDevice)
+{
+    using front::window::chooseVideoDrivers;
+    const std::vector<std::string> cards{"/dev/dri/card0", "/dev/dri/card1"};
+    const struct {
+        const char* name;
+        const char* wayland;
+        const char* x11;
+        std::vector<std::string> drm;
+        const char* drivers;
+        const char* where;
+    } cases[] = {
+        {"both servers", "wayland-0", ":0", cards, "wayland,x11", " on WAYLAND_DISPLAY=wayland-0 or DISPLAY=:0"},
+        {"Wayland alone", "wayland-1", nullptr, {}, "wayland", " on WAYLAND_DISPLAY=wayland-1"},
+        {"X11 alone, a DRM device there too", nullptr, ":1", cards, "x11", " on DISPLAY=:1"},
+        {"an empty variable is unset", "", ":2", {}, "x11", " on DISPLAY=:2"},
+        {"the console", nullptr, nullptr, cards, "kmsdrm", " on the console (kmsdrm, /dev/dri/card0)"},
+        {"the console, empty variables", "", "", {"/dev/dri/card1"}, "kmsdrm", " on the console (kmsdrm, /dev/dri/card1)"},
+    };
+    for (const auto& c : cases) {
+        const front::window::VideoDrivers chosen = chooseVideoDrivers(c.wayland, c.x11, c.drm);
+        EXPECT_EQ(chosen.drivers, c.drivers) << c.name;
+        EXPECT_EQ(chosen.where, c.where) << c.name;
+    }
+    try {
+        chooseVideoDrivers(nullptr, "", {});
+        ADD_FAILURE() << "a window with neither a display nor a DRM device";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(),
+                     "cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set, and no DRM "
+                     "device in /dev/dri for the console)");
+    }
+}
 
 TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
 {

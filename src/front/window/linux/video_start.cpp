@@ -6,31 +6,26 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
+#include "front/window/linux/video_drivers.h"
 #include "front/window/window_icon_pixels.h"
 
 namespace front::window {
 
 // Starts SDL's video on the display the environment names, Wayland first
 // (a native window, decorated through libdecor where the compositor wants
-// it) and X11 after it, or on the driver SDL_VIDEODRIVER asks for; never on
-// a console driver that would take over the machine's screen.
+// it) and X11 after it; with neither, on the console through kernel mode
+// setting (kmsdrm, the whole screen) where there is a DRM device; or on the
+// driver SDL_VIDEODRIVER asks for. Never on a console driver while a
+// display server is there: it would take the screen from it.
 void startVideo()
 {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     std::string where;  // the displays tried, for the message
     if (!asked || !*asked) {
-        std::string drivers;
-        for (const auto& [variable, driver] : {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
-            const char* display = std::getenv(variable);
-            if (!display || !*display) continue;
-            drivers += std::string(drivers.empty() ? "" : ",") + driver;
-            where += std::string(where.empty() ? " on " : " or ") + variable + "=" + display;
-        }
-        if (drivers.empty())
-            throw std::runtime_error("cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        const VideoDrivers chosen = chooseVideoDrivers(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"), drmDevices());
+        where = chosen.where;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, chosen.drivers.c_str());
     }
     // libdecor from the start: it asks the compositor for its title bar and
     // draws its own where there is none. SDL 2.26 left to itself turns to
