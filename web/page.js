@@ -2,7 +2,7 @@
 // address, draws its frames, forwards keys, clicks and breaks, keeps the
 // frame log, shows the text screen at the end and plays again on request;
 // it shows the picture plain or in the monitor's look (?crt=1, the CRT button;
-// look.js, loaded only when asked);
+// drawn by look_worker.js beside the page, loaded only when asked);
 // it gives a link that plays the run again and keeps the run as a GIF or a
 // frame as a PNG (with its progress, and a way to give it up). It says what
 // the show waits for (a key, in the flicker), that it is held (paused), and
@@ -44,7 +44,7 @@ const FLICKER_WAITS = 3;
 const NARROW_COLUMNS = 16;
 
 const stage = document.getElementById('stage');
-const picture = document.getElementById('picture');
+let picture = document.getElementById('picture');  // a fresh one once the look draws it
 const textScreen = document.getElementById('text-screen');
 const flickerNote = document.getElementById('flicker-note');
 const playAgain = document.getElementById('play-again');
@@ -61,7 +61,7 @@ const status = document.getElementById('status');
 const told = document.getElementById('told');
 // Buttons that act on a run under way, hidden at its end.
 const runButtons = ['pause', 'break', 'screenshot'].map((id) => document.getElementById(id));
-const context = picture.getContext('2d', { alpha: false });
+let context = picture.getContext('2d', { alpha: false });  // null once the look draws the picture
 const image = context.createImageData(320, 200);  // the frame on screen
 
 // What a test (or a curious visitor) can read: window.verluhe.
@@ -77,6 +77,9 @@ const state = {
   paused: false,
   formation: 0,       // the formation on screen (0 before the first frame)
   crt: false,         // the picture in the monitor's look
+  lookSize: null,     // [width, height] of the canvas the look's worker draws on, once it does
+  lookDrawn: 0,       // frames it drew, and its time drawing them
+  lookBusyMs: 0,
   keysPressed: [],    // {frame, character, scanCode} of every key from the page that reached the PC, {frame, break: true} for a break
   settings: [],       // [name, value] of the address's settings, in their order
   // What the address replays of a shared run, if it does: {keys, breaks,
@@ -321,23 +324,32 @@ function controlsHidden() {
 // The monitor's look (look.js and its .wasm, the window's own code for it)
 // draws the frame into as many pixels as the picture's box has, which the
 // canvas then shows pixel for pixel; without it the canvas is the 320 x 200
-// frame, enlarged crisply. It is loaded when first asked for.
+// frame, enlarged crisply. It is loaded when first asked for, into a worker
+// (look_worker.js) that from then on draws every frame, plain too, on a
+// fresh canvas it holds (an OffscreenCanvas): the page hands it the frame,
+// in one of two buffers that go to and fro, and a frame that finds neither
+// here waits for one, only the newest. A browser that cannot hand over a
+// canvas gets the look's pixels back and puts them itself.
 let box = { width: 0, height: 0 };  // the picture's box in device pixels
-let look = null;                    // the look's program, once loaded
-let looking = null;                 // the promise of it
-let lookPicture = null;             // {box, width, height}: the box the look is planned for, and its picture's size
+let look = null;                    // the look's worker, once it draws the picture
+let looking = false;                // whether it is asked for
+let lookPutsPicture = false;        // whether the worker holds the canvas
+const lookBuffers = [];             // the frame's buffers here, free for the next frame
+let lookWaits = false;              // whether a frame waits for a buffer
 
 function showFrame() {
-  let shown = image;
-  if (state.crt && look && box.width > 0 && box.height > 0) {
-    if (lookPicture?.box !== box) {
-      look._verluhe_look_plan(box.width, box.height);
-      lookPicture = { box, width: look._verluhe_look_width(), height: look._verluhe_look_height() };
-    }
-    look.HEAPU8.set(image.data, look._verluhe_look_frame());
-    const pixels = look._verluhe_look_draw();
-    shown = new ImageData(new Uint8ClampedArray(look.HEAPU8.buffer, pixels, lookPicture.width * lookPicture.height * 4), lookPicture.width);
+  if (!look) {
+    putPicture(image);
+    return;
   }
+  const buffer = lookBuffers.pop();
+  lookWaits = !buffer;
+  if (!buffer) return;
+  new Uint8ClampedArray(buffer).set(image.data);
+  look.postMessage({ frame: buffer, crt: state.crt, width: box.width, height: box.height, answerPicture: !lookPutsPicture }, [buffer]);
+}
+
+function putPicture(shown) {
   if (picture.width !== shown.width || picture.height !== shown.height) {
     picture.width = shown.width;
     picture.height = shown.height;
@@ -345,30 +357,61 @@ function showFrame() {
   context.putImageData(shown, 0, 0);
 }
 
+function lookAnswered({ data }) {
+  if (data.shown) {
+    page.lookRead?.(data);
+    return;
+  }
+  if (data.picture) putPicture(new ImageData(new Uint8ClampedArray(data.picture), data.width, data.height));
+  state.lookSize = [data.width, data.height];
+  state.lookDrawn += 1;
+  state.lookBusyMs = data.busyMs;
+  lookBuffers.push(data.frame);
+  if (lookWaits) showFrame();
+}
+
+function startLook() {
+  const worker = new Worker('look_worker.js');
+  worker.onmessage = lookAnswered;
+  worker.onerror = (event) => {
+    event.preventDefault();
+    note(`verluhe: the CRT look could not be had: ${event.message || 'look_worker.js did not load'}`, { error: true });
+  };
+  lookPutsPicture = 'transferControlToOffscreen' in picture;
+  if (lookPutsPicture) {
+    // A canvas drawn here already cannot be handed over: a fresh one takes its place.
+    const fresh = picture.cloneNode();
+    pictureBox.unobserve(picture);
+    picture.replaceWith(fresh);
+    picture = fresh;
+    context = null;
+    pictureBox.observe(picture);
+    page.newPicture?.(picture);
+    const canvas = picture.transferControlToOffscreen();
+    worker.postMessage({ canvas }, [canvas]);
+  }
+  lookBuffers.push(new ArrayBuffer(image.data.length), new ArrayBuffer(image.data.length));
+  look = worker;
+}
+
 // The look on or off, at once, even while the show is held.
 function setLook(crt) {
   state.crt = crt;
   crtButton.setAttribute('aria-pressed', String(crt));
-  if (crt && !look) {
-    looking ??= new Promise((loaded, failed) => {
-      const script = document.createElement('script');
-      script.src = 'look.js';
-      script.onload = loaded;
-      script.onerror = () => failed(new Error('look.js did not load'));
-      document.head.append(script);
-    }).then(() => window.createVerluheLook());
-    looking.then((program) => {
-      look = program;
-      showFrame();
-    }, (error) => {
-      looking = null;
-      note(`verluhe: the CRT look could not be had: ${error}`, { error: true });
-    });
+  if (crt && !looking) {
+    looking = true;
+    startLook();
   }
   showFrame();
 }
 
-new ResizeObserver(([entry]) => {
+// The canvas's pixels as the look's worker holds them (for the page's tests).
+state.lookPicture = () => new Promise((read) => {
+  page.lookRead = read;
+  look.postMessage({ read: true });
+});
+
+const pictureBox = new ResizeObserver(([entry]) => {
   // The exact device pixels where the browser knows them and they agree
   // with the pixel ratio (an emulated ratio gives CSS pixels there).
   const size = entry.devicePixelContentBoxSize?.[0];
@@ -377,7 +420,8 @@ new ResizeObserver(([entry]) => {
   const exact = size && Math.abs(size.inlineSize - width) <= 1 && Math.abs(size.blockSize - height) <= 1;
   box = exact ? { width: size.inlineSize, height: size.blockSize } : { width, height };
   if (state.crt) showFrame();
-}).observe(picture);
+});
+pictureBox.observe(picture);
 
 // A box that says what the show waits for (the hint, paused) is told to a
 // screen reader as it appears, in the words shown (the touch screen's or
@@ -773,30 +817,35 @@ function connect(program) {
   // two mouse clicks in a row go fullscreen.
   const space = { character: 32, scanCode: 0 };
   let tapped = false;
-  picture.addEventListener('pointerdown', (event) => {
-    if (event.pointerType !== 'touch' || !running()) return;
-    tapped = true;
-    // While the controls over the picture are hidden, a tap only brings
-    // them back (hideWhenIdle hears it too); the next tap is the show's.
-    if (controlsHidden()) return;
-    visitorKey(space);
-  });
   let pendingClick = null;
-  picture.addEventListener('click', () => {
-    if (tapped) {
-      tapped = false;
-      return;
-    }
-    if (pendingClick !== null) {
-      clearTimeout(pendingClick);
-      pendingClick = null;
-      return;
-    }
-    pendingClick = setTimeout(() => {
-      pendingClick = null;
-      if (running()) visitorKey(space);
-    }, DOUBLE_CLICK_MS);
-  });
+  // On the fresh canvas too that the look's worker draws on, once it does.
+  const takeTaps = (canvas) => {
+    canvas.addEventListener('pointerdown', (event) => {
+      if (event.pointerType !== 'touch' || !running()) return;
+      tapped = true;
+      // While the controls over the picture are hidden, a tap only brings
+      // them back (hideWhenIdle hears it too); the next tap is the show's.
+      if (controlsHidden()) return;
+      visitorKey(space);
+    });
+    canvas.addEventListener('click', () => {
+      if (tapped) {
+        tapped = false;
+        return;
+      }
+      if (pendingClick !== null) {
+        clearTimeout(pendingClick);
+        pendingClick = null;
+        return;
+      }
+      pendingClick = setTimeout(() => {
+        pendingClick = null;
+        if (running()) visitorKey(space);
+      }, DOUBLE_CLICK_MS);
+    });
+  };
+  takeTaps(picture);
+  page.newPicture = takeTaps;
   stage.addEventListener('dblclick', (event) => {
     event.preventDefault();
     toggleFullscreen();
