@@ -347,6 +347,7 @@ function showFrame() {
   if (!buffer) return;
   new Uint8ClampedArray(buffer).set(image.data);
   look.postMessage({ frame: buffer, crt: state.crt, width: box.width, height: box.height, answerPicture: !lookPutsPicture }, [buffer]);
+  if (lookReadAsked) askLookRead();
 }
 
 function putPicture(shown) {
@@ -405,11 +406,18 @@ function setLook(crt) {
   showFrame();
 }
 
-// The canvas's pixels as the look's worker holds them (for the page's tests).
+// The canvas's pixels as the look's worker holds them, once it has drawn the
+// newest frame (for the page's tests): {shown, width, height}.
+let lookReadAsked = false;
 state.lookPicture = () => new Promise((read) => {
   page.lookRead = read;
-  look.postMessage({ read: true });
+  lookReadAsked = true;
+  if (!lookWaits) askLookRead();
 });
+function askLookRead() {
+  lookReadAsked = false;
+  look.postMessage({ read: true });
+}
 
 const pictureBox = new ResizeObserver(([entry]) => {
   // The exact device pixels where the browser knows them and they agree

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { PNG } from 'pngjs';
-import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
+import { browser, gifPictures, nativeFile, nativeLook, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
 servePageToBrowser();
 
@@ -62,7 +62,71 @@ function rowsOverBorders(lines, rows) {
   return middles / middleCount / (borders / borderCount);
 }
 
+// The canvas's pixels: as the look's worker holds them, or as the page put
+// them itself where it could not hand the canvas over.
+async function canvasPixels(page, handedOver) {
+  const read = await page.evaluate(async (handedOver) => {
+    if (handedOver) {
+      const { shown, width, height } = await window.verluhe.lookPicture();
+      return { pixels: Array.from(shown), width, height };
+    }
+    const canvas = document.getElementById('picture');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { pixels: Array.from(data), width: canvas.width, height: canvas.height };
+  }, handedOver);
+  return { ...read, pixels: Buffer.from(read.pixels) };
+}
+
+// Where the page's picture first differs from the native one, if it does.
+function firstDifference(pixels, native, width) {
+  const at = pixels.findIndex((byte, index) => byte !== native[index]);
+  return at < 0 ? 'none' : `pixel (${(at >> 2) % width}, ${Math.floor((at >> 2) / width)}), channel ${at % 4}: ${pixels[at]} against ${native[at]}`;
+}
+
 describe('the monitor\'s look', () => {
+  // The look's picture byte for byte the native window's (--crt) of the
+  // same frame for the same box: with scanlines, without, softened across or
+  // 320 wide, at 1 x and 2 x, drawn in the worker on the canvas it holds and
+  // by the page itself where a canvas cannot be handed over.
+  for (const { viewport, scale = 1, canvas, handedOver = true } of [
+    { viewport: { width: 1067, height: 800 }, canvas: [1067, 800] },
+    { viewport: { width: 1000, height: 700 }, canvas: [933, 700] },
+    { viewport: { width: 960, height: 720 }, canvas: [320, 720] },
+    { viewport: { width: 640, height: 480 }, scale: 2, canvas: [320, 960] },
+    { viewport: { width: 800, height: 450 }, scale: 2, canvas: [1200, 900] },
+    { viewport: { width: 1067, height: 800 }, canvas: [1067, 800], handedOver: false },
+  ]) {
+    const what = `${viewport.width} x ${viewport.height}${scale > 1 ? ` at ${scale} x` : ''}`;
+    test(`the native picture, in a window of ${what} (canvas ${canvas.join(' x ')})${handedOver ? '' : ', put by the page'}`, async () => {
+      const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+      if (!handedOver) await context.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+      const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);
+      await page.waitForFunction(() => window.verluhe.framesDrawn >= 300);
+      await page.evaluate(() => window.verluhe.pause());
+      await paused(page);
+      await page.evaluate(() => document.getElementById('crt').click());
+      await page.waitForFunction(() => document.getElementById('picture').height === 200);
+      const frame = await canvasPixels(page, handedOver);
+      assert.deepEqual([frame.width, frame.height], [320, 200]);
+      await page.evaluate(() => document.getElementById('crt').click());
+      await page.waitForFunction((height) => document.getElementById('picture').height === height, canvas[1]);
+      const shown = await canvasPixels(page, handedOver);
+      assert.deepEqual([shown.width, shown.height], canvas);
+      // The picture's box in device pixels, as the page measures it.
+      const box = await page.evaluate(() => {
+        const { width, height } = document.getElementById('picture').getBoundingClientRect();
+        return [Math.round(width * devicePixelRatio), Math.round(height * devicePixelRatio)];
+      });
+      const native = nativeLook(frame.pixels, ...box);
+      assert.deepEqual([shown.width, shown.height], [native.width, native.height]);
+      assert.ok(shown.pixels.equals(native.pixels), `first difference: ${firstDifference(shown.pixels, native.pixels, native.width)}`);
+      assert.ok(new Set(frame.pixels).size > 8, 'a frame with something in it');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+
   test('scanlines in the real pixels of the box, the plain colours on average; the button takes the look off at once, even paused', async () => {
     const context = await browser.newContext({ viewport: { width: 1067, height: 800 } });
     const { page, errors } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);

@@ -17,6 +17,8 @@ import { staticServer } from '../static_server.mjs';
 const here = new URL('.', import.meta.url).pathname;
 export const pageDir = resolve(process.env.VERLUHE_PAGE_DIR ?? join(here, '../../build/web/page'));
 export const nativeBinary = resolve(process.env.VERLUHE_BINARY ?? join(here, '../../build/release/verluhe'));
+// The monitor's look as the native window draws it (tests/page_look/native_look).
+export const nativeLookBinary = resolve(process.env.VERLUHE_NATIVE_LOOK ?? join(here, '../../build/release/tests/native_look'));
 // A module of the built page, as the browser gets it (the build writes some
 // of them from the program's own tables). The page's folder says nothing of
 // modules to node, so they are read from a copy beside a package.json that
@@ -150,6 +152,17 @@ export function nativeFile(args, name) {
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// The picture the native window's monitor's look makes of a 320 x 200 frame
+// (4 bytes a pixel) for a box of width x height pixels: {width, height, pixels}.
+export function nativeLook(frame, width, height) {
+  const run = spawnSync(nativeLookBinary, [String(width), String(height)], { input: frame, maxBuffer: 1 << 28 });
+  if (run.error) throw run.error;
+  assert.equal(run.status, 0, run.stderr.toString());
+  const header = run.stdout.indexOf(10);
+  const [pictureWidth, pictureHeight] = run.stdout.subarray(0, header).toString().split(' ').map(Number);
+  return { width: pictureWidth, height: pictureHeight, pixels: run.stdout.subarray(header + 1) };
 }
 
 // Waits until the run is held at a frame boundary; returns that frame.
