@@ -1,15 +1,44 @@
 #!/usr/bin/env bash
 # Measures the screensaver, the window and the program as a process against
 # their bare programs (each in the same run as its bare program, several
-# times over) and writes the figures into docs/performance.md, with the
-# date, the machine and the commit.
+# times over), and the page's monitor's look against its plain picture
+# where the page is built (build/web/page), and writes the figures into
+# docs/performance.md, with the date, the machine and the commit. With
+# --page only the page's section is measured and written again.
 # Usage: bench/performance_figures.sh [BUILD_DIR] [REPETITIONS]
+#        bench/performance_figures.sh --page [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-repetitions="${2:-3}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+machine() {
+  echo "$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+}
+# The page's section, measured now (nothing where the page is not built).
+page_section() {
+  [[ -f build/web/page/index.html ]] || return 0
+  node bench/page_bench.mjs "$1" >"$work/page.json"
+  echo
+  python3 bench/page_figures.py "$work/page.json" "$(git rev-parse --short HEAD)" "$(machine)"
+}
+if [[ "${1:-}" == "--page" ]]; then
+  section=$(page_section "${2:-3}")
+  # The doc up to the page's section (all of it when it has none), then the section.
+  python3 - docs/performance.md "$section" <<'PYTHON'
+import sys
+path, section = sys.argv[1:3]
+text = open(path).read()
+start = text.find("\n## The page\n")
+kept = text if start < 0 else text[:start]
+end = -1 if start < 0 else text.find("\n## ", start + 1)
+rest = "" if end < 0 else text[end:]
+open(path, "w").write(kept.rstrip("\n") + "\n" + section.rstrip("\n") + "\n" + rest)
+PYTHON
+  echo "wrote the page's section of docs/performance.md" >&2
+  exit 0
+fi
+build="${1:-build/release}"
+repetitions="${2:-3}"
 
 xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
   --benchmark_filter='againstBarePut/(1|2)/' --benchmark_repetitions="$repetitions" \
@@ -20,7 +49,7 @@ xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
 "$build/bench/process_bench" --benchmark_repetitions="$repetitions" --benchmark_format=json >"$work/process.json" 2>/dev/null
 
 commit=$(git rev-parse --short HEAD)
-machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+machine="$(machine)"
 python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" >docs/performance.md <<'PYTHON'
 import json, statistics, sys, datetime
 
@@ -149,4 +178,5 @@ for label, cases in runs(process).items():
     ratio = statistics.median(run["ratio"] for run in cases)
     print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
 PYTHON
+page_section "$repetitions" >>docs/performance.md
 echo "wrote docs/performance.md" >&2
