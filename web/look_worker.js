@@ -4,7 +4,8 @@
 // worker puts them on the canvas the page handed over (an OffscreenCanvas),
 // so that the page's own thread only hands over the frame. Without the look
 // the canvas is the 320 x 200 frame, as the page draws it.
-// Asked with {canvas} once, then {frame, crt, width, height} (the frame's
+// Once loaded it says {ready: true}, or {failure} where the look could not
+// be had. Asked with {canvas} once, then {frame, crt, width, height} (the frame's
 // RGBA bytes, the box in device pixels); answers each frame with {frame,
 // width, height, busyMs}: its bytes back, for the next frame, the canvas's
 // size and the worker's time spent drawing so far.
@@ -13,10 +14,15 @@
 // width, height}, to put on its canvas itself.
 // {read: true} answers {shown, width, height}: the canvas's pixels as it
 // holds them now (for the page's tests).
-importScripts('look.js');
-
 const SCREEN = { width: 320, height: 200 };
-const looking = createVerluheLook();
+let looking;
+try {
+  importScripts('look.js');
+  looking = createVerluheLook();
+} catch (error) {
+  looking = Promise.reject(error);
+}
+looking.then(() => postMessage({ ready: true }), (error) => postMessage({ failure: String(error) }));
 let canvas = null;
 let context = null;
 let planned = '';  // the box the look is planned for

@@ -371,28 +371,43 @@ function lookAnswered({ data }) {
   if (lookWaits) showFrame();
 }
 
+// The look's worker, loaded; the page draws the plain picture itself until
+// it says that it is ready, and goes on so where it cannot be had.
 function startLook() {
   const worker = new Worker('look_worker.js');
-  worker.onmessage = lookAnswered;
+  const failed = (why) => {
+    worker.terminate();
+    looking = false;
+    note(`verluhe: the CRT look could not be had: ${why}`, { error: true });
+  };
   worker.onerror = (event) => {
     event.preventDefault();
-    note(`verluhe: the CRT look could not be had: ${event.message || 'look_worker.js did not load'}`, { error: true });
+    failed(event.message || 'look_worker.js did not load');
   };
-  lookPutsPicture = 'transferControlToOffscreen' in picture;
-  if (lookPutsPicture) {
-    // A canvas drawn here already cannot be handed over: a fresh one takes its place.
-    const fresh = picture.cloneNode();
-    pictureBox.unobserve(picture);
-    picture.replaceWith(fresh);
-    picture = fresh;
-    context = null;
-    pictureBox.observe(picture);
-    page.newPicture?.(picture);
-    const canvas = picture.transferControlToOffscreen();
-    worker.postMessage({ canvas }, [canvas]);
-  }
-  lookBuffers.push(new ArrayBuffer(image.data.length), new ArrayBuffer(image.data.length));
-  look = worker;
+  worker.onmessage = ({ data }) => {
+    if (!data.ready) {
+      failed(data.failure);
+      return;
+    }
+    worker.onerror = null;
+    worker.onmessage = lookAnswered;
+    lookPutsPicture = 'transferControlToOffscreen' in picture;
+    if (lookPutsPicture) {
+      // A canvas drawn here already cannot be handed over: a fresh one takes its place.
+      const fresh = picture.cloneNode();
+      pictureBox.unobserve(picture);
+      picture.replaceWith(fresh);
+      picture = fresh;
+      context = null;
+      pictureBox.observe(picture);
+      page.newPicture?.(picture);
+      const canvas = picture.transferControlToOffscreen();
+      worker.postMessage({ canvas }, [canvas]);
+    }
+    lookBuffers.push(new ArrayBuffer(image.data.length), new ArrayBuffer(image.data.length));
+    look = worker;
+    showFrame();
+  };
 }
 
 // The look on or off, at once, even while the show is held.

@@ -194,6 +194,32 @@ describe('the monitor\'s look', () => {
     await context.close();
   });
 
+  // Where the look cannot be had (its program or its worker's script not
+  // loaded), the page says so in one line and goes on with the plain picture
+  // on its own canvas; a later ask tries again.
+  for (const missing of ['look.wasm', 'look_worker.js']) {
+    test(`without ${missing} the plain picture goes on, and a line says why`, async () => {
+      const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+      let refused = true;
+      await context.route(`**/${missing}`, (route) => (refused ? route.fulfill({ status: 404, body: '' }) : route.continue()));
+      const { page } = await openPage(context, `${server.url}?max-frames=100000&crt=1`);
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('the CRT look could not be had'));
+      const drawn = await page.evaluate(() => window.verluhe.framesDrawn);
+      await page.waitForFunction((drawn) => window.verluhe.framesDrawn > drawn + 10, drawn);
+      assert.deepEqual(await canvasSize(page), [320, 200]);
+      assert.equal(await page.evaluate(() => window.verluhe.lookSize), null, 'the page still draws its canvas');
+      const pixels = await page.evaluate(() => {
+        const canvas = document.getElementById('picture');
+        return new Set(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data).size;
+      });
+      assert.ok(pixels > 8, 'a picture with something in it');
+      refused = false;
+      await page.evaluate(() => { document.getElementById('crt').click(); document.getElementById('crt').click(); });
+      await page.waitForFunction(() => document.getElementById('picture').height === 720);
+      await context.close();
+    });
+  }
+
   test('the frame log, the replay link, the GIF and the PNG keep the exact picture', async () => {
     const { page, errors } = await openPage(browser.context, `${server.url}?press=477&pretype=ext:72&fps=0&log=1&crt=1`);
     await runEnded(page);
