@@ -1,8 +1,8 @@
 // The page's main thread a frame with the monitor's look against the plain
 // picture, in one run of headless Chromium: a page of each in a window of
-// WIDTH x HEIGHT CSS pixels (at 1 x), playing at the default pace, measured
-// in turns (a block of seconds each, ROUNDS rounds) so that both see the same
-// load of the machine. The main thread's time is Chromium's own count of its
+// 1000 x 700 and of 1920 x 1080 CSS pixels (at 1 x), both playing at the
+// default pace side by side, each measured over the same SECONDS, ROUNDS
+// times, so that both see the same load of the machine. The main thread's time is Chromium's own count of its
 // tasks (the canvas's drawing included); the look's worker is counted apart
 // (its own clock around each frame it draws).
 // Prints JSON: {cases: [{label, rounds: [{plain_us, crt_us, ratio,
