@@ -1,20 +1,24 @@
 #include "page_settings.h"
 
 #include "host/pace.h"
+#include "options/option_table.h"
 
 namespace web {
 
-std::optional<std::string_view> applySetting(PageSettings& settings, std::string_view name, std::string_view value)
+std::optional<std::string> applySetting(PageSettings& settings, std::string_view name, std::string_view value)
 {
     if (value.size() > MAX_SETTING_LENGTH) return "is longer than any setting: 4096 characters at most";
-    if (name == "log") {
+    const options::Option* option = options::findPageSetting(name);
+    if (option && option->id == options::OptionId::FrameLog) {
         if (value != "0" && value != "1") return "is not 0 or 1";
         settings.frameLog = value == "1";
         return std::nullopt;
     }
-    const auto setting = settings::runSettingNamed(name);
-    if (!setting || *setting == settings::RunSetting::Flicker) return "is not a setting of the page";
-    return settings::takeRunSetting(settings.run, *setting, value);
+    if (!option || option->page.use != options::PageUse::Run) return "is not a setting of the page";
+    const settings::Parsed parsed = options::parseValue(*option, value);
+    if (!parsed.taken()) return parsed.refusal();
+    settings::takeRunSetting(settings.run, option->run, parsed.value());
+    return std::nullopt;
 }
 
 double pagePace(const PageSettings& settings) { return host::runPace(settings.run.framesPerSecond, false).framesPerSecond; }

@@ -1,11 +1,12 @@
 // The settings of the page's address (?press=477&fps=0 and so on), which
 // every run of the page starts from; the page's recorder takes the same
 // ones to play a run again. The run's own settings are read by the command
-// line's rules (settings/run_settings.h); the frame log is the page's.
+// line's parsers (the registry's, options/option_table.h); the frame log is the page's.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "settings/run_settings.h"
@@ -27,7 +28,7 @@ constexpr std::size_t MAX_SETTING_LENGTH = 4096;
 // the name is unknown or the value is not one, returns what the value had
 // to be, to follow "?NAME=VALUE" in the page's one-line message; nothing is
 // taken then.
-std::optional<std::string_view> applySetting(PageSettings& settings, std::string_view name, std::string_view value);
+std::optional<std::string> applySetting(PageSettings& settings, std::string_view name, std::string_view value);
 
 // The page's pace: the one asked for, else the VGA's refresh.
 double pagePace(const PageSettings& settings);

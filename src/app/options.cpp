@@ -1,20 +1,20 @@
 #include "app/options.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/settings_file.h"
 #include "app/window_id.h"
 #include "front/window/kept_window.h"
 #include "host/shown_text.h"
 #include "options/command_line.h"
 #include "options/option_help.h"
 #include "options/option_table.h"
+#include "options/settings_file.h"
+#include "os/console.h"
 #include "os/device_names.h"
 #include "os/path_text.h"
 #include "os/program_text.h"
@@ -28,195 +28,211 @@ namespace app {
 namespace {
 
 using options::Given;
-
-struct RawOptions {
-    std::vector<Given> given;
-
-    const Given& operator[](std::string_view name) const
-    {
-        const auto table = options::optionTable();
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].name == name) return given[i];
-        }
-        throw std::logic_error(std::string(name) + " is not in the option table");
-    }
-    bool flag(std::string_view name) const { return (*this)[name].count > 0; }
-    // The value of an option given at most once.
-    std::optional<std::string> value(std::string_view name) const
-    {
-        const Given& given = (*this)[name];
-        if (given.values.empty()) return std::nullopt;
-        return given.values.back();
-    }
-};
+using options::OptionId;
 
 struct UsageError {
     std::string message;
 };
 
-// What the table says of each option before its value is read: given at
-// most once unless repeatable, and one front-end at a time.
-void checkCounts(const RawOptions& raw)
-{
-    const auto table = options::optionTable();
-    const options::Option* frontend = nullptr;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const options::Option& option = table[i];
-        const Given& given = raw.given[i];
-        const std::size_t times = std::max<std::size_t>(given.values.size(), static_cast<std::size_t>(given.count));
-        if (times == 0) continue;
-        if (times > 1 && !option.repeatable && option.value != options::ValueKind::None) {
-            throw UsageError{std::string(option.name) + ": given " + std::to_string(times) + " times; it takes one value"};
-        }
-        if (option.frontendChoice == 0) continue;
-        if (frontend && frontend->frontendChoice != option.frontendChoice) {
-            throw UsageError{std::string(frontend->name) + " and " + std::string(option.name) + ": choose one front-end"};
-        }
-        if (!frontend) frontend = &option;
-    }
-}
+// What was given for each option, from the command line and the settings file.
+struct GivenOptions {
+    std::vector<Given> given;  // one per option of the table
 
-// A whole number in the option's range, said in words when it is not one.
-int rangeValue(const options::Option& option, const std::string& text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || last != end || value < option.least || value > option.most) {
-        throw UsageError{std::string(option.name) + ": '" + text + "' is not a whole number from " + std::to_string(option.least) + " to " +
-                         std::to_string(option.most)};
-    }
-    return value;
-}
+    const Given& operator[](OptionId id) const { return given[static_cast<std::size_t>(id)]; }
+    bool flag(OptionId id) const { return (*this)[id].count > 0; }
+};
 
-int rangeValue(const RawOptions& raw, std::string_view name, int unset)
+// The option's values, each read by its own parser; one that is no value is
+// a usage error naming where it was given.
+std::vector<settings::Value> values(const GivenOptions& given, OptionId id)
 {
-    const auto text = raw.value(name);
-    return text ? rangeValue(*options::findOption(name), *text) : unset;
+    const Given& option = given[id];
+    std::vector<settings::Value> read;
+    for (const std::string& text : option.values) {
+        settings::Parsed parsed = options::parseValue(options::option(id), text);
+        if (!parsed.taken()) throw UsageError{option.origin + ": '" + text + "' " + parsed.refusal()};
+        read.push_back(std::move(parsed.value()));
+    }
+    return read;
 }
 
 // An output named as a device of the system (aux.gif on Windows) would be
 // swallowed by the device, the run saying it succeeded.
-void checkNotDevice(const char* option, const std::string& name)
+void checkNotDevice(const std::string& origin, const std::string& name)
 {
     const std::string device = os::deviceInPlaceOfFile(name);
-    if (!device.empty())
-        throw UsageError{std::string(option) + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
+    if (!device.empty()) throw UsageError{origin + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
 }
 
-// A file name given as an option's value must name something, and a file.
-std::string fileName(const char* option, const std::optional<std::string>& given)
+// The value of an option given at most once, as its parser reads it.
+template <class T>
+std::optional<T> value(const GivenOptions& given, OptionId id)
 {
-    if (given && given->empty()) throw UsageError{std::string(option) + ": an empty file name"};
-    if (given && *given != "-") checkNotDevice(option, *given);
-    return given.value_or("");
+    const std::vector<settings::Value> read = values(given, id);
+    if (read.empty()) return std::nullopt;
+    return std::get<T>(read.back());
 }
 
-Options convert(const RawOptions& raw)
+// What the table says of each option before its value is read: given at
+// most once unless repeatable, and one front-end at a time.
+void checkCounts(const GivenOptions& given)
 {
-    checkCounts(raw);
-    Options options;
-    if (raw.flag("--window")) options.frontend = FrontendChoice::Window;
-    if (raw.flag("--terminal")) options.frontend = FrontendChoice::Terminal;
-    if (raw.flag("--headless")) options.frontend = FrontendChoice::Headless;
-    const std::optional<std::string> windowId = raw.value("--window-id");
-    const bool root = raw.flag("--root");
-    if (root || windowId) options.frontend = FrontendChoice::Screensaver;
-    // The run's own settings, by the rules the page's address follows too:
-    // every option of the table that names a run setting.
+    const Given* frontend = nullptr;
+    int frontendChoice = 0;
+    for (const options::Option& option : options::optionTable()) {
+        const Given& times = given[option.id];
+        if (!times.given()) continue;
+        if (times.values.size() > 1 && !option.repeatable) {
+            throw UsageError{times.origin + ": given " + std::to_string(times.values.size()) + " times; it takes one value"};
+        }
+        if (option.frontendChoice == 0) continue;
+        if (frontend && frontendChoice != option.frontendChoice) {
+            throw UsageError{frontend->origin + " and " + times.origin + ": choose one front-end"};
+        }
+        if (!frontend) frontend = &times, frontendChoice = option.frontendChoice;
+    }
+}
+
+FrontendChoice frontendChoice(const GivenOptions& given)
+{
+    if (given.flag(OptionId::Window)) return FrontendChoice::Window;
+    if (given.flag(OptionId::Terminal)) return FrontendChoice::Terminal;
+    if (given.flag(OptionId::Headless)) return FrontendChoice::Headless;
+    if (given.flag(OptionId::Root) || given[OptionId::WindowId].given()) return FrontendChoice::Screensaver;
+    return FrontendChoice::Automatic;
+}
+
+// The run's own settings (keys, pace, bound, flicker), as the page's address
+// gives them too: every option whose row names a run setting.
+settings::RunSettings runSettings(const GivenOptions& given)
+{
     settings::RunSettings run;
-    const auto table = options::optionTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto setting = settings::runSettingNamed(table[i].name.substr(2));
-        if (!setting) continue;
-        for (const std::string& value : raw.given[i].values) {
-            if (const auto expected = settings::takeRunSetting(run, *setting, value)) {
-                throw UsageError{std::string(table[i].name) + ": '" + value + "' " + std::string(*expected)};
+    for (const options::Option& option : options::optionTable()) {
+        if (option.run == settings::RunSetting::None) continue;
+        for (const settings::Value& read : values(given, option.id)) settings::takeRunSetting(run, option.run, read);
+    }
+    return run;
+}
+
+// The window a screensaver draws into: the one given, else the one the
+// screensaver daemon names in the environment; 0 for the root window.
+unsigned long targetWindow(const GivenOptions& given)
+{
+    const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
+    if (const auto text = value<std::string>(given, OptionId::WindowId)) {
+        const auto id = parseWindowId(*text);
+        if (!id) throw UsageError{given[OptionId::WindowId].origin + ": " + quotedWindowId(*text) + idRule};
+        return *id;
+    }
+    const std::optional<std::string> named = os::environment("XSCREENSAVER_WINDOW");
+    if (!given.flag(OptionId::Root) || !named || named->empty()) return 0;
+    const auto id = parseWindowId(*named);
+    if (!id) throw UsageError{given[OptionId::Root].origin + ": XSCREENSAVER_WINDOW " + quotedWindowId(*named) + idRule};
+    return *id;
+}
+
+front::FrontendSettings frontendSettings(const GivenOptions& given)
+{
+    front::FrontendSettings settings;
+    settings.scale = static_cast<int>(value<long>(given, OptionId::Scale).value_or(0));
+    settings.fullscreen = given.flag(OptionId::Fullscreen);
+    settings.integerScale = given.flag(OptionId::IntegerScale);
+    settings.noAspect = given.flag(OptionId::NoAspect);
+    settings.crt = given.flag(OptionId::Crt);
+    settings.targetWindow = targetWindow(given);
+    const os::UserFolders folders = os::userFolders();
+    const std::string portable = os::portableFolder();
+    settings.keptWindowFile = portable.empty() ? os::textOf(front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()))
+                                               : os::textOf(os::pathOf(portable) / "window");
+    return settings;
+}
+
+// How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
+double encoderStallSeconds()
+{
+    const std::optional<std::string> stall = os::environment("VERLUHE_FFMPEG_STALL_SECONDS");
+    if (!stall || stall->empty()) return record::DEFAULT_STALL_SECONDS;
+    const auto seconds = settings::parseSeconds(*stall);
+    if (!seconds) throw UsageError{"VERLUHE_FFMPEG_STALL_SECONDS: '" + *stall + "' is not a time: give a number of seconds above 0"};
+    return *seconds;
+}
+
+record::RecordSettings recordSettings(const GivenOptions& given, const host::RunPace& pace)
+{
+    record::RecordSettings record;
+    record.recordFile = value<std::string>(given, OptionId::Record).value_or("");
+    if (!record.recordFile.empty()) {
+        if (record.recordFile != "-") checkNotDevice(given[OptionId::Record].origin, record.recordFile);
+        try {
+            const record::RecordTarget target = record::recordTarget(record.recordFile);
+            // Numbered names: the frames whose one digit could make COM1 to LPT9.
+            for (long frame = 1; target.kind == record::RecordKind::PngSequence && frame <= 9; ++frame) {
+                checkNotDevice(given[OptionId::Record].origin, record::sequenceFileName(target.pattern, frame));
             }
+            if (target.kind == record::RecordKind::Video && pace.recordingFramesPerSecond > record::FASTEST_VIDEO_PACE) {
+                throw UsageError{given[OptionId::Fps].origin + ": a video takes at most 1000000 frames a second, not " +
+                                 given[OptionId::Fps].values.back()};
+            }
+        } catch (const std::invalid_argument& error) {
+            throw UsageError{given[OptionId::Record].origin + ": " + error.what()};
         }
     }
+    const options::Option& pngScale = options::option(OptionId::ScalePng);
+    record.pngScale = static_cast<int>(
+        value<long>(given, OptionId::ScalePng).value_or(std::get<long>(options::parseValue(pngScale, pngScale.defaultValue).value())));
+    for (settings::Value& shot : values(given, OptionId::Screenshot)) {
+        auto& [frame, file] = std::get<std::pair<long, std::string>>(shot);
+        checkNotDevice(given[OptionId::Screenshot].origin, file);
+        record.screenshots.emplace_back(frame, std::move(file));
+    }
+    record.stallSeconds = encoderStallSeconds();
+    return record;
+}
+
+Options convert(const GivenOptions& given)
+{
+    checkCounts(given);
+    Options options;
+    options.frontend = frontendChoice(given);
+    const settings::RunSettings run = runSettings(given);
     options.pace = host::runPace(run.framesPerSecond, options.frontend == FrontendChoice::Headless);
     options.keyScript = run.keyScript;
     options.maxFrames = run.maxFrames;
     options.flickerSeconds = run.flickerSeconds;
 
-    options.frameLog = fileName("--frame-log", raw.value("--frame-log"));
+    options.frameLog = value<std::string>(given, OptionId::FrameLog).value_or("");
+    if (!options.frameLog.empty() && options.frameLog != "-") checkNotDevice(given[OptionId::FrameLog].origin, options.frameLog);
     if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
     }
     // A screensaver plays on until the daemon ends it.
-    options.loop = raw.flag("--loop") || options.frontend == FrontendChoice::Screensaver;
-
-    front::FrontendSettings& settings = options.frontendSettings;
-    settings.scale = rangeValue(raw, "--scale", 0);
-    settings.fullscreen = raw.flag("--fullscreen");
-    settings.integerScale = raw.flag("--integer-scale");
-    settings.noAspect = raw.flag("--no-aspect");
-    const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
-    if (windowId) {
-        const auto id = parseWindowId(*windowId);
-        if (!id) throw UsageError{"--window-id: " + quotedWindowId(*windowId) + idRule};
-        settings.targetWindow = *id;
-    }
-    // The screensaver daemon names the window it made for us in the
-    // environment; a window given on the command line wins over it.
-    const std::optional<std::string> given = os::environment("XSCREENSAVER_WINDOW");
-    if (root && !windowId && given && !given->empty()) {
-        const auto id = parseWindowId(*given);
-        if (!id) throw UsageError{"--root: XSCREENSAVER_WINDOW " + quotedWindowId(*given) + idRule};
-        settings.targetWindow = *id;
-    }
-    settings.crt = raw.flag("--crt");
-    const os::UserFolders folders = os::userFolders();
-    const std::string portable = os::portableFolder();
-    settings.keptWindowFile = portable.empty() ? os::textOf(front::window::keptWindowFile(folders.settings.c_str(), folders.home.c_str()))
-                                               : os::textOf(os::pathOf(portable) / "window");
-
-    record::RecordSettings& record = options.recordSettings;
-    record.recordFile = fileName("--record", raw.value("--record"));
-    if (record::namesStandardOutput(record.recordFile) && options.frontend == FrontendChoice::Terminal) {
-        throw UsageError{"--record " + record.recordFile +
+    options.loop = given.flag(OptionId::Loop) || options.frontend == FrontendChoice::Screensaver;
+    options.frontendSettings = frontendSettings(given);
+    options.recordSettings = recordSettings(given, options.pace);
+    const std::string& recordFile = options.recordSettings.recordFile;
+    if (record::namesStandardOutput(recordFile) && options.frontend == FrontendChoice::Terminal) {
+        throw UsageError{given[OptionId::Record].origin + " " + recordFile +
                          ": standard output shows the picture in the terminal; give the recording a file"};
     }
     // A GIF's bytes on a terminal would be read as its control sequences.
-    if (record::namesStandardOutput(record.recordFile) && isatty(STDOUT_FILENO)) {
-        throw UsageError{"--record " + record.recordFile + ": standard output is a terminal; send the GIF into a file or a pipe"};
+    if (record::namesStandardOutput(recordFile) && os::isTerminal(stdout)) {
+        throw UsageError{given[OptionId::Record].origin + " " + recordFile + ": standard output is a terminal; send the GIF into a file or a pipe"};
     }
-    if (!record.recordFile.empty()) {
-        try {
-            const record::RecordTarget target = record::recordTarget(record.recordFile);
-            // Numbered names: the frames whose one digit could make COM1 to LPT9.
-            for (long frame = 1; target.kind == record::RecordKind::PngSequence && frame <= 9; ++frame) {
-                checkNotDevice("--record", record::sequenceFileName(target.pattern, frame));
-            }
-            if (target.kind == record::RecordKind::Video && options.pace.recordingFramesPerSecond > record::FASTEST_VIDEO_PACE) {
-                throw UsageError{"--fps: a video takes at most 1000000 frames a second, not " + raw.value("--fps").value_or("")};
-            }
-        } catch (const std::invalid_argument& error) {
-            throw UsageError{std::string("--record: ") + error.what()};
-        }
-    }
-    record.pngScale = rangeValue(raw, "--scale-png", 1);
     // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
-    settings.screenshotScale = std::max(2, record.pngScale);
-    for (const std::string& text : raw["--screenshot"].values) {
-        const std::size_t colon = text.find(':');
-        const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string::npos ? 0 : colon));
-        if (!frame || colon + 1 >= text.size() || !record::hasPngEnding(text.substr(colon + 1))) {
-            throw UsageError{"--screenshot: '" + text + "' is not N:FILE.png"};
-        }
-        checkNotDevice("--screenshot", text.substr(colon + 1));
-        record.screenshots.emplace_back(*frame, text.substr(colon + 1));
-    }
-    // How long a hung ffmpeg is waited for: ten seconds, or shorter for a test.
-    if (const auto stall = os::environment("VERLUHE_FFMPEG_STALL_SECONDS"); stall && !stall->empty()) {
-        const auto seconds = settings::parseSeconds(*stall);
-        if (!seconds) throw UsageError{"VERLUHE_FFMPEG_STALL_SECONDS: '" + *stall + "' is not a time: give a number of seconds above 0"};
-        record.stallSeconds = *seconds;
-    }
+    options.frontendSettings.screenshotScale = std::max(2, options.recordSettings.pngScale);
     if (const auto shared = sharedOutput(options)) throw UsageError{*shared};
-    settings.standardOutputTaken = standardOutputTaken(options);
+    options.frontendSettings.standardOutputTaken = standardOutputTaken(options);
     return options;
+}
+
+// The settings file's settings, with the command line's on top.
+GivenOptions withSettingsFile(std::vector<Given> commandLine)
+{
+    const std::filesystem::path file = settingsFile(os::userFolders());
+    if (file.empty()) return {std::move(commandLine)};
+    options::SettingsText read = readSettingsFile(file);
+    if (read.fault) throw UsageError{*read.fault};
+    return {options::withCommandLine(std::move(read.given), commandLine)};
 }
 
 }  // namespace
@@ -228,16 +244,16 @@ std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& ar
     options::CommandLine line = options::readCommandLine(words);
     try {
         if (line.fault) throw UsageError{*line.fault};
-        const RawOptions raw{std::move(line.given)};
-        if (raw.flag("--help")) {
+        const GivenOptions commandLine{line.given};
+        if (commandLine.flag(OptionId::Help)) {
             std::fputs(options::helpText().c_str(), stdout);
             return EarlyExit{0};
         }
-        if (raw.flag("--version")) {
+        if (commandLine.flag(OptionId::Version)) {
             std::fputs(options::versionText(VERLUHE_VERSION).c_str(), stdout);
             return EarlyExit{0};
         }
-        return convert(raw);
+        return convert(withSettingsFile(std::move(line.given)));
     } catch (const UsageError& error) {
         std::fprintf(stderr, "verluhe: %s\n", host::shownText(error.message).c_str());
         return EarlyExit{2};

@@ -62,7 +62,7 @@ SaverRequest saverRequest(const std::vector<std::string>& arguments)
     return request;
 }
 
-std::vector<std::string> saverCommandLine(const SaverRequest& request, const std::vector<std::string>& settings)
+std::vector<std::string> saverCommandLine(const SaverRequest& request)
 {
     std::vector<std::string> line;
     if (request.mode == SaverMode::FullScreen) line.push_back("--root");
@@ -70,8 +70,6 @@ std::vector<std::string> saverCommandLine(const SaverRequest& request, const std
         line.push_back("--window-id");
         line.push_back(std::to_string(request.window));
     }
-    if (request.mode == SaverMode::FullScreen || request.mode == SaverMode::Preview)
-        line.insert(line.end(), settings.begin(), settings.end());
     line.insert(line.end(), request.options.begin(), request.options.end());
     return line;
 }

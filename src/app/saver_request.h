@@ -24,7 +24,8 @@ SaverRequest saverRequest(const std::vector<std::string>& arguments);
 
 // The program's command line for a request that plays: the protocol's mode
 // as the program's screensaver options (--root: the whole screen;
-// --window-id: the preview box), then the settings, then the options given.
-std::vector<std::string> saverCommandLine(const SaverRequest& request, const std::vector<std::string>& settings);
+// --window-id: the preview box), then the options given. The settings are
+// the settings file's, which the program reads.
+std::vector<std::string> saverCommandLine(const SaverRequest& request);
 
 }  // namespace app

@@ -1,147 +1,137 @@
 #include "app/saver_settings.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
-#include "host/pace.h"
-#include "host/shown_text.h"
+#include "app/settings_file.h"
 #include "os/path_text.h"
-#include "os/replace_file.h"
-#include "os/special_folders.h"
 
 namespace app {
 
 namespace {
 
-// A settings file is a few short lines; anything larger is not one.
-constexpr std::uintmax_t LARGEST_FILE = 4096;
-// The flicker the dialog may set: up to an hour.
-constexpr double LONGEST_FLICKER = 3600;
+using options::OptionId;
 
-std::optional<double> number(const std::string& text)
+// The option's value as the settings file gives it, else its default.
+std::string valueText(const options::SettingsText& file, OptionId id)
 {
-    if (text.empty() || text.size() > 32) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const options::Given& given = file.given[static_cast<std::size_t>(id)];
+    return given.values.empty() ? std::string(options::option(id).defaultValue) : given.values.back();
 }
 
-std::optional<bool> yesOrNo(const std::string& text)
+bool isDefault(OptionId id, const std::string& text)
 {
-    if (text == "yes") return true;
-    if (text == "no") return false;
-    return std::nullopt;
+    const options::Option& option = options::option(id);
+    const settings::Parsed value = options::parseValue(option, text);
+    const settings::Parsed byDefault = options::parseValue(option, option.defaultValue);
+    return value.taken() && byDefault.taken() && value.value() == byDefault.value();
 }
 
-std::string numberText(double value)
+// A number kept as it was given, unless it is the default.
+std::optional<std::string> numberChange(OptionId id, const std::string& text)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
+    if (isDefault(id, text)) return std::nullopt;
     return text;
+}
+
+std::optional<std::string> switchChange(bool on) { return on ? std::optional<std::string>("") : std::nullopt; }
+
+// The old file's line "NAME VALUE" as the settings file's change, when it is one.
+std::optional<options::SettingChange> oldSetting(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view name = line.substr(0, blank);
+    const std::string value(line.substr(blank + 1));
+    const struct {
+        std::string_view name;
+        OptionId id;
+    } oldNames[] = {{"fps", OptionId::Fps},
+                    {"flicker", OptionId::Flicker},
+                    {"whole-multiples", OptionId::IntegerScale},
+                    {"square-pixels", OptionId::NoAspect},
+                    {"crt", OptionId::Crt}};
+    for (const auto& old : oldNames) {
+        if (old.name != name) continue;
+        const options::Option& option = options::option(old.id);
+        if (option.value == options::ValueKind::None) {
+            if (value == "yes") return options::SettingChange{old.id, ""};
+            return std::nullopt;
+        }
+        if (!options::parseValue(option, value).taken() || isDefault(old.id, value)) return std::nullopt;
+        return options::SettingChange{old.id, value};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string formatSaverSettings(const SaverSettings& settings)
+SaverSettings saverSettings(const options::SettingsText& file)
 {
-    const auto yes = [](bool value) { return value ? "yes" : "no"; };
-    return "# The settings of verluhe's screensaver; delete a line for its default.\n"
-           "fps " +
-           numberText(settings.framesPerSecond) + "\nflicker " + numberText(settings.flickerSeconds) + "\nwhole-multiples " +
-           yes(settings.wholeMultiples) + "\nsquare-pixels " + yes(settings.squarePixels) + "\ncrt " + yes(settings.crt) + "\n";
+    const auto on = [&](OptionId id) { return file.given[static_cast<std::size_t>(id)].count > 0; };
+    return {valueText(file, OptionId::Fps), valueText(file, OptionId::Flicker), on(OptionId::IntegerScale), on(OptionId::NoAspect),
+            on(OptionId::Crt)};
 }
 
-ParsedSaverSettings parseSaverSettings(std::string_view text)
+std::optional<SaverFault> saverFault(const SaverSettings& settings)
 {
-    SaverSettings settings;
-    int lineNumber = 0;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string key, value, more;
-        words >> key >> value;
-        const auto bad = [&] {
-            return ParsedSaverSettings{std::nullopt, "line " + std::to_string(lineNumber) + " is not a setting: " + host::shownText(line)};
-        };
-        if (value.empty() || (words >> more)) return bad();
-        if (key == "fps") {
-            const auto pace = number(value);
-            if (!pace || (*pace != 0 && !(*pace >= host::SLOWEST_PACE))) return bad();
-            settings.framesPerSecond = *pace;
-        } else if (key == "flicker") {
-            const auto seconds = number(value);
-            if (!seconds || !(*seconds > 0) || *seconds > LONGEST_FLICKER) return bad();
-            settings.flickerSeconds = *seconds;
-        } else if (key == "whole-multiples" || key == "square-pixels" || key == "crt") {
-            const auto flag = yesOrNo(value);
-            if (!flag) return bad();
-            (key == "crt" ? settings.crt : key == "square-pixels" ? settings.squarePixels : settings.wholeMultiples) = *flag;
-        } else {
-            return bad();
-        }
+    for (const auto& [id, text] : {std::pair{OptionId::Fps, &settings.framesPerSecond}, std::pair{OptionId::Flicker, &settings.flickerSeconds}}) {
+        const settings::Parsed parsed = options::parseValue(options::option(id), *text);
+        if (!parsed.taken()) return SaverFault{id, "'" + *text + "' " + parsed.refusal() + "."};
     }
-    return {settings, {}};
+    return std::nullopt;
 }
 
-std::filesystem::path saverSettingsFile()
+std::string withSaverSettings(std::string_view text, const SaverSettings& settings)
+{
+    const options::SettingChange changes[] = {
+        {OptionId::Fps, numberChange(OptionId::Fps, settings.framesPerSecond)},
+        {OptionId::Flicker, numberChange(OptionId::Flicker, settings.flickerSeconds)},
+        {OptionId::IntegerScale, switchChange(settings.integerScale)},
+        {OptionId::NoAspect, switchChange(settings.noAspect)},
+        {OptionId::Crt, switchChange(settings.crt)},
+    };
+    return options::changedSettingsText(text, changes);
+}
+
+std::filesystem::path oldSaverSettingsFile(const os::UserFolders& folders)
 {
     if (const std::string portable = os::portableFolder(); !portable.empty()) return os::pathOf(portable) / "screensaver";
-    const os::UserFolders folders = os::userFolders();
     if (folders.settings.empty()) return {};
     return os::pathOf(folders.settings) / "verluhe" / "screensaver";
 }
 
-ParsedSaverSettings readSaverSettings(const std::filesystem::path& file)
+std::string carryOldSaverSettings(const std::filesystem::path& oldFile, const std::filesystem::path& settingsFile)
 {
     std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) return {SaverSettings{}, {}};
-    const auto problem = [&](const std::string& what) { return ParsedSaverSettings{SaverSettings{}, os::textOf(file) + ": " + what}; };
-    if (!std::filesystem::is_regular_file(status)) return problem("not a file");
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > LARGEST_FILE) return problem("larger than a settings file can be");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) return problem("cannot be read");
-    ParsedSaverSettings parsed = parseSaverSettings(text);
-    if (!parsed.settings) return problem(parsed.problem);
-    return parsed;
-}
+    if (oldFile.empty() || settingsFile.empty() || !std::filesystem::exists(std::filesystem::symlink_status(oldFile, error))) return {};
+    const SettingsFileText old = settingsFileText(oldFile);
+    if (!old.fault.empty()) return old.fault;
+    const SettingsFileText current = settingsFileText(settingsFile);
+    if (!current.fault.empty()) return current.fault;
+    const options::SettingsText given = options::readSettingsText(current.text, os::textOf(settingsFile));
+    if (given.fault) return *given.fault;
 
-std::string writeSaverSettings(const std::filesystem::path& file, const SaverSettings& settings)
-{
-    const std::string failed = "cannot keep the screensaver's settings in " + os::textOf(file) + ": ";
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return failed + error.message();
-    // Written beside it and put in its place whole, so that a reader never finds half a file.
-    const std::string text = formatSaverSettings(settings);
-    os::NewFile written;
-    int problem = written.create(os::textOf(file));
-    if (problem == 0) problem = written.write(text.data(), text.size());
-    if (problem == 0) problem = written.replace(os::textOf(file));
-    return problem == 0 ? std::string() : failed + std::strerror(problem);
-}
-
-std::vector<std::string> saverOptions(const SaverSettings& settings)
-{
-    std::vector<std::string> options = {"--fps", numberText(settings.framesPerSecond), "--flicker", numberText(settings.flickerSeconds)};
-    if (settings.wholeMultiples) options.push_back("--integer-scale");
-    if (settings.squarePixels) options.push_back("--no-aspect");
-    if (settings.crt) options.push_back("--crt");
-    return options;
+    std::vector<options::SettingChange> changes;
+    std::string_view lines = old.text;
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        const auto change = oldSetting(lines.substr(0, end));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+        // What the settings file gives already wins, as it is newer; a later line of the old file won over an earlier one.
+        if (!change || given.given[static_cast<std::size_t>(change->id)].given()) continue;
+        std::erase_if(changes, [&](const options::SettingChange& before) { return before.id == change->id; });
+        changes.push_back(*change);
+    }
+    if (!changes.empty()) {
+        if (std::string problem = writeSettingsFile(settingsFile, options::changedSettingsText(current.text, changes)); !problem.empty())
+            return problem;
+    }
+    std::filesystem::remove(oldFile, error);
+    return error ? "cannot remove " + os::textOf(oldFile) + ", whose settings are carried into " + os::textOf(settingsFile) + ": " + error.message()
+                 : std::string();
 }
 
 }  // namespace app

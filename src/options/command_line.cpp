@@ -50,6 +50,7 @@ CommandLine readCommandLine(std::span<const char* const> words)
             continue;
         }
         Given& given = line.given[static_cast<std::size_t>(option - table.data())];
+        given.origin = option->name;
         if (option->value == ValueKind::None) {
             if (equals != std::string_view::npos) {
                 line.fault = std::string(option->name) + " takes no value";

@@ -11,10 +11,12 @@
 
 namespace options {
 
-// What the command line gave for one option of the table.
+// What the command line (or the settings file) gave for one option of the table.
 struct Given {
     std::vector<std::string> values;  // an option with a value: each one given, in order
     int count = 0;                    // a flag: how often it was given
+    std::string origin;               // where, as a message names it: "--fps", or "FILE:3: fps" for the settings file
+    bool given() const { return count > 0 || !values.empty(); }
 };
 
 struct CommandLine {

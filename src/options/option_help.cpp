@@ -63,6 +63,11 @@ std::string helpText()
         "until the next key; PrtSc or Ctrl+F5 keeps the picture as a PNG; Ctrl+C,\n"
         "Ctrl+Break or closing the window breaks off. Any other key reaches the show.\n"
         "\n"
+        "Settings kept for every run: one option a line, its long name without the\n"
+        "dashes and its value (fps 35, scale 4, crt), in $XDG_CONFIG_HOME/verluhe/settings\n"
+        "(else ~/.config/verluhe/settings; on Windows %APPDATA%\\verluhe\\settings).\n"
+        "The command line wins over the file.\n"
+        "\n"
         "See verluhe(6) for the whole manual.\n";
     return text;
 }

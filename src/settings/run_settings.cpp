@@ -38,31 +38,6 @@ bool isPlainDecimal(std::string_view text)
     return at == text.size();
 }
 
-struct Rule {
-    std::string_view name;
-    RunSetting setting;
-    std::string_view expected;  // what a value must be, said after the value
-};
-
-// clang-format off
-constexpr Rule rules[] = {
-    {"pretype", RunSetting::Pretype, "is not a list of keys: give keys such as space,65,ext:72 with commas between"},
-    {"press", RunSetting::Press, "is not N[:KEY]: give a frame number from 1 up, then a key such as :space, :65 or :ext:72 if need be"},
-    {"break", RunSetting::Break, "is not a frame number: give a whole number from 1 up"},
-    {"fps", RunSetting::Fps, "is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
-    {"max-frames", RunSetting::MaxFrames, "is not a frame number: give a whole number from 1 up"},
-    {"flicker", RunSetting::Flicker, "is not a time: give a number of seconds above 0"},
-};
-// clang-format on
-
-const Rule& ruleOf(RunSetting setting)
-{
-    for (const Rule& rule : rules) {
-        if (rule.setting == setting) return rule;
-    }
-    return rules[0];  // every setting has its rule
-}
-
 }  // namespace
 
 std::optional<double> parseDecimalReal(std::string_view text)
@@ -78,9 +53,9 @@ std::optional<double> parseDecimalReal(std::string_view text)
 
 std::optional<double> parsePace(std::string_view text)
 {
-    const auto pace = parseDecimalReal(text);
-    if (!pace || (*pace != 0 && !(*pace >= host::SLOWEST_PACE))) return std::nullopt;
-    return pace;
+    const Parsed pace = paceValue(text, Limits{.least = host::SLOWEST_PACE});
+    if (!pace.taken()) return std::nullopt;
+    return std::get<double>(pace.value());
 }
 
 std::optional<double> parseSeconds(std::string_view text)
@@ -90,65 +65,26 @@ std::optional<double> parseSeconds(std::string_view text)
     return seconds;
 }
 
-std::optional<RunSetting> runSettingNamed(std::string_view name)
-{
-    for (const Rule& rule : rules) {
-        if (rule.name == name) return rule.setting;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string_view> runSettingNames()
-{
-    std::vector<std::string_view> names;
-    for (const Rule& rule : rules) names.push_back(rule.name);
-    return names;
-}
-
-std::optional<std::string_view> takeRunSetting(RunSettings& settings, RunSetting setting, std::string_view value)
+void takeRunSetting(RunSettings& settings, RunSetting setting, const Value& value)
 {
     pc::KeyScript& script = settings.keyScript;
-    bool taken = false;
     switch (setting) {
-    case RunSetting::Pretype:
-        if (const auto keys = pc::parseKeyList(value)) {
-            script.pretyped.insert(script.pretyped.end(), keys->begin(), keys->end());
-            taken = true;
-        }
-        break;
-    case RunSetting::Press:
-        if (const auto press = pc::parsePress(value)) {
-            script.presses.emplace(press->first, press->second);
-            taken = true;
-        }
-        break;
-    case RunSetting::Break:
-        if (const auto frame = pc::parseFrameNumber(value)) {
-            script.breaks.insert(*frame);
-            taken = true;
-        }
-        break;
-    case RunSetting::Fps:
-        if (const auto pace = parsePace(value)) {
-            settings.framesPerSecond = pace;
-            taken = true;
-        }
-        break;
-    case RunSetting::MaxFrames:
-        if (const auto bound = pc::parseFrameNumber(value)) {
-            settings.maxFrames = *bound;
-            taken = true;
-        }
-        break;
-    case RunSetting::Flicker:
-        if (const auto seconds = parseSeconds(value)) {
-            settings.flickerSeconds = seconds;
-            taken = true;
-        }
+    case RunSetting::None: break;
+    case RunSetting::Pretype: {
+        const auto& keys = std::get<std::vector<pc::Key>>(value);
+        script.pretyped.insert(script.pretyped.end(), keys.begin(), keys.end());
         break;
     }
-    if (taken) return std::nullopt;
-    return ruleOf(setting).expected;
+    case RunSetting::Press: {
+        const auto& [frame, key] = std::get<std::pair<long, pc::Key>>(value);
+        script.presses.emplace(frame, key);
+        break;
+    }
+    case RunSetting::Break: script.breaks.insert(std::get<long>(value)); break;
+    case RunSetting::Fps: settings.framesPerSecond = std::get<double>(value); break;
+    case RunSetting::MaxFrames: settings.maxFrames = std::get<long>(value); break;
+    case RunSetting::Flicker: settings.flickerSeconds = std::get<double>(value); break;
+    }
 }
 
 }  // namespace settings

@@ -1,16 +1,15 @@
 // The settings that decide a run (its keys, its pace, its bound, how long
-// the flicker runs before the host presses space), read from text by one set
-// of rules, whether the text comes from the command line (--NAME VALUE) or
-// from the page's address (?NAME=VALUE). A value is taken whole: no blanks
-// around it, no sign or notation beyond the plain decimal one, and a NUL in
-// it makes it no value, never the end of one.
+// the flicker runs before the host presses space), taken from values read by
+// their options' parsers, whether the text came from the command line
+// (--NAME VALUE), the settings file (NAME VALUE) or the page's address
+// (?NAME=VALUE); and the rules of the numbers those parsers read.
 #pragma once
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "pc/key_script.h"
+#include "settings/setting_value.h"
 
 namespace settings {
 
@@ -21,19 +20,13 @@ struct RunSettings {
     std::optional<double> flickerSeconds;   // unset: until a key (a loop: 15 s)
 };
 
-enum class RunSetting { Pretype, Press, Break, Fps, MaxFrames, Flicker };
+// The settings of a run, as the registry's rows name them (options/option_table.h).
+enum class RunSetting { None, Pretype, Press, Break, Fps, MaxFrames, Flicker };
 
-// The setting called `name` (pretype, press, break, fps, max-frames, flicker).
-std::optional<RunSetting> runSettingNamed(std::string_view name);
-
-// The names of every setting, as the command line's options have them without "--".
-std::vector<std::string_view> runSettingNames();
-
-// Takes `value` for `setting`: keys, presses and breaks add to those taken
-// before, a pace, a bound or a time replaces the one before. When the value
-// is not one, returns what it had to be, to follow the value in a one-line
-// message ("'1e-10' is not a pace: give 0 ..."); nothing is taken then.
-std::optional<std::string_view> takeRunSetting(RunSettings& settings, RunSetting setting, std::string_view value);
+// Takes a value its option's parser read (settings/setting_value.h) for
+// `setting`: keys, presses and breaks add to those taken before, a pace, a
+// bound or a time replaces the one before.
+void takeRunSetting(RunSettings& settings, RunSetting setting, const Value& value);
 
 // A pace in frames a second: 0 (unpaced) or from host::SLOWEST_PACE up.
 std::optional<double> parsePace(std::string_view text);

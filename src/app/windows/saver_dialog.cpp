@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/saver_settings.h"
+#include "app/settings_file.h"
 #include "app/windows/saver_dialog_ids.h"
+#include "os/special_folders.h"
 #include "os/windows/wide_text.h"
 
 namespace app::windows {
@@ -18,7 +18,8 @@ namespace {
 struct DialogState {
     app::SaverSettings settings;
     std::filesystem::path file;
-    std::string problem;  // a failed save, for the exit code
+    std::string shownProblem;  // shown when the dialog opens
+    std::string problem;       // a failed save, for the exit code
 };
 
 // The user's decimal separator ("," in German or French), which the dialog
@@ -30,11 +31,10 @@ std::wstring decimalSeparator()
     return separator;
 }
 
-std::wstring numberText(double value)
+// A number as the settings file writes it, shown with the user's separator.
+std::wstring shownNumber(const std::string& value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    std::wstring shown = os::wideText(text);
+    std::wstring shown = os::wideText(value);
     const std::size_t point = shown.find(L'.');
     if (point != std::wstring::npos) shown.replace(point, 1, decimalSeparator());
     return shown;
@@ -56,32 +56,38 @@ std::string controlNumber(HWND dialog, int control)
 
 void showSettings(HWND dialog, const app::SaverSettings& settings)
 {
-    SetDlgItemTextW(dialog, VERLUHE_SAVER_PACE, numberText(settings.framesPerSecond).c_str());
-    SetDlgItemTextW(dialog, VERLUHE_SAVER_FLICKER, numberText(settings.flickerSeconds).c_str());
-    CheckDlgButton(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES, settings.wholeMultiples ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, VERLUHE_SAVER_SQUARE_PIXELS, settings.squarePixels ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextW(dialog, VERLUHE_SAVER_PACE, shownNumber(settings.framesPerSecond).c_str());
+    SetDlgItemTextW(dialog, VERLUHE_SAVER_FLICKER, shownNumber(settings.flickerSeconds).c_str());
+    CheckDlgButton(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES, settings.integerScale ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, VERLUHE_SAVER_SQUARE_PIXELS, settings.noAspect ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, VERLUHE_SAVER_CRT, settings.crt ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// The dialog's settings, checked by the file's own rules; none (and the
-// reason shown in the dialog) when a value is not one.
+// The dialog's settings, each field read by its option's parser; false (the
+// reason shown in the dialog, the field that is wrong focused) when a value
+// is not one.
 bool takeSettings(HWND dialog, app::SaverSettings& settings)
 {
-    const std::string text = "fps " + controlNumber(dialog, VERLUHE_SAVER_PACE) + "\nflicker " +
-                             controlNumber(dialog, VERLUHE_SAVER_FLICKER) + "\nwhole-multiples " +
-                             (IsDlgButtonChecked(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES) ? "yes" : "no") + "\nsquare-pixels " +
-                             (IsDlgButtonChecked(dialog, VERLUHE_SAVER_SQUARE_PIXELS) ? "yes" : "no") + "\ncrt " +
-                             (IsDlgButtonChecked(dialog, VERLUHE_SAVER_CRT) ? "yes" : "no") + "\n";
-    const app::ParsedSaverSettings parsed = app::parseSaverSettings(text);
-    if (!parsed.settings) {
-        const bool pace = parsed.problem.find("line 1 ") == 0;
-        SetDlgItemTextW(dialog, VERLUHE_SAVER_PROBLEM,
-                        pace ? L"The pace is 0 (unpaced) or a number of frames per second."
-                             : L"The flicker is a number of seconds above 0, at most 3600.");
+    const app::SaverSettings chosen{controlNumber(dialog, VERLUHE_SAVER_PACE), controlNumber(dialog, VERLUHE_SAVER_FLICKER),
+                                    IsDlgButtonChecked(dialog, VERLUHE_SAVER_WHOLE_MULTIPLES) == BST_CHECKED,
+                                    IsDlgButtonChecked(dialog, VERLUHE_SAVER_SQUARE_PIXELS) == BST_CHECKED,
+                                    IsDlgButtonChecked(dialog, VERLUHE_SAVER_CRT) == BST_CHECKED};
+    if (const auto fault = app::saverFault(chosen)) {
+        SetDlgItemTextW(dialog, VERLUHE_SAVER_PROBLEM, os::wideText(fault->message).c_str());
+        const int field = fault->field == options::OptionId::Fps ? VERLUHE_SAVER_PACE : VERLUHE_SAVER_FLICKER;
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, field)), TRUE);
         return false;
     }
-    settings = *parsed.settings;
+    settings = chosen;
     return true;
+}
+
+// Writes the settings into the settings file, keeping its other lines.
+std::string saveSettings(const std::filesystem::path& file, const app::SaverSettings& settings)
+{
+    const app::SettingsFileText current = app::settingsFileText(file);
+    if (!current.fault.empty()) return current.fault;
+    return app::writeSettingsFile(file, app::withSaverSettings(current.text, settings));
 }
 
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -91,13 +97,14 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG:
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         showSettings(dialog, reinterpret_cast<DialogState*>(lParam)->settings);
+        SetDlgItemTextW(dialog, VERLUHE_SAVER_PROBLEM, os::wideText(reinterpret_cast<DialogState*>(lParam)->shownProblem).c_str());
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             app::SaverSettings chosen;
             if (!takeSettings(dialog, chosen)) return TRUE;
             state->settings = chosen;
-            state->problem = app::writeSaverSettings(state->file, chosen);
+            state->problem = saveSettings(state->file, chosen);
             if (!state->problem.empty()) {
                 MessageBoxW(dialog, os::wideText(state->problem).c_str(), L"Verluhe", MB_OK | MB_ICONERROR);
             }
@@ -116,12 +123,13 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-int showSaverDialog(unsigned long long owner)
+int showSaverDialog(unsigned long long owner, const std::string& problem)
 {
     DialogState state;
-    state.file = app::saverSettingsFile();
-    const app::ParsedSaverSettings kept = app::readSaverSettings(state.file);
-    state.settings = *kept.settings;
+    state.file = app::settingsFile(os::userFolders());
+    const options::SettingsText kept = app::readSettingsFile(state.file);
+    state.settings = app::saverSettings(kept);
+    state.shownProblem = kept.fault ? *kept.fault : problem;
     HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(owner));
     if (parent && !IsWindow(parent)) parent = nullptr;
     const INT_PTR chosen = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(VERLUHE_SAVER_DIALOG), parent, dialogProcedure,

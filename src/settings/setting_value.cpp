@@ -1,0 +1,106 @@
+#include "settings/setting_value.h"
+
+#include <cstdio>
+
+#include "pc/key_script.h"
+#include "settings/run_settings.h"
+
+namespace settings {
+
+namespace {
+
+Parsed refused(std::string text) { return Parsed{std::move(text)}; }
+
+// A number of a limit as a person writes it: 0.0001, 16.
+std::string numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+bool hasPngEnding(std::string_view file)
+{
+    if (file.size() < 4) return false;
+    const std::string_view ending = file.substr(file.size() - 4);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return ending[0] == '.' && lower(ending[1]) == 'p' && lower(ending[2]) == 'n' && lower(ending[3]) == 'g';
+}
+
+}  // namespace
+
+Parsed switchValue(std::string_view text, const Limits&)
+{
+    if (!text.empty()) return refused("is more than a switch takes: give its name alone");
+    return Parsed{Value{true}};
+}
+
+Parsed paceValue(std::string_view text, const Limits& limits)
+{
+    const auto pace = parseDecimalReal(text);
+    if (!pace || (*pace != 0 && !(*pace >= limits.least))) {
+        return refused("is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from " + numberText(limits.least) +
+                       " up");
+    }
+    return Parsed{Value{*pace}};
+}
+
+Parsed secondsValue(std::string_view text, const Limits&)
+{
+    const auto seconds = parseSeconds(text);
+    if (!seconds) return refused("is not a time: give a number of seconds above 0");
+    return Parsed{Value{*seconds}};
+}
+
+Parsed frameNumberValue(std::string_view text, const Limits&)
+{
+    const auto frame = pc::parseFrameNumber(text);
+    if (!frame) return refused("is not a frame number: give a whole number from 1 up");
+    return Parsed{Value{*frame}};
+}
+
+Parsed wholeValue(std::string_view text, const Limits& limits)
+{
+    long value = 0;
+    bool digits = !text.empty() && text.size() <= 9;
+    for (const char c : text) {
+        if (c < '0' || c > '9') digits = false;
+        if (digits) value = value * 10 + (c - '0');
+    }
+    if (!digits || value < limits.least || value > limits.most) {
+        return refused("is not a whole number from " + numberText(limits.least) + " to " + numberText(limits.most));
+    }
+    return Parsed{Value{value}};
+}
+
+Parsed keyListValue(std::string_view text, const Limits&)
+{
+    auto keys = pc::parseKeyList(text);
+    if (!keys) return refused("is not a list of keys: give keys such as space,65,ext:72 with commas between");
+    return Parsed{Value{std::move(*keys)}};
+}
+
+Parsed pressValue(std::string_view text, const Limits&)
+{
+    const auto press = pc::parsePress(text);
+    if (!press) return refused("is not N[:KEY]: give a frame number from 1 up, then a key such as :space, :65 or :ext:72 if need be");
+    return Parsed{Value{*press}};
+}
+
+Parsed fileNameValue(std::string_view text, const Limits&)
+{
+    if (text.empty()) return refused("is no file name: give the file's name");
+    return Parsed{Value{std::string(text)}};
+}
+
+Parsed frameAndFileValue(std::string_view text, const Limits&)
+{
+    const std::size_t colon = text.find(':');
+    const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string_view::npos ? 0 : colon));
+    if (!frame || !hasPngEnding(text.substr(colon + 1))) return refused("is not N:FILE.png");
+    return Parsed{Value{std::pair<long, std::string>(*frame, std::string(text.substr(colon + 1)))}};
+}
+
+Parsed textValue(std::string_view text, const Limits&) { return Parsed{Value{std::string(text)}}; }
+
+}  // namespace settings
