@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "app/heap_setting.h"
 #include "app/saver_request.h"
 #include "app/saver_settings.h"
+#include "app/settings_file.h"
 #include "app/window_id.h"
 #include "child_process.h"
 #include "front/window/linux/video_drivers.h"
@@ -1159,85 +1161,174 @@ TEST(SaverRequest, ModesHandlesAndTheProgramsOwnOptions)
     }
 }
 
-TEST(SaverRequest, PlayingModesBecomeTheProgramsScreensaverOptionsWithTheSettings)
+TEST(SaverRequest, PlayingModesBecomeTheProgramsScreensaverOptions)
 {
-    const std::vector<std::string> settings = {"--fps", "35", "--no-aspect"};
     struct Case {
         std::vector<std::string> arguments;
         std::vector<std::string> line;
     };
     const std::vector<Case> cases = {
-        {{"/s", "--max-frames", "9"}, {"--root", "--fps", "35", "--no-aspect", "--max-frames", "9"}},
-        {{"/p", "77"}, {"--window-id", "77", "--fps", "35", "--no-aspect"}},
-        {{"--headless"}, {"--headless"}},  // the program's own run takes no settings
+        {{"/s", "--max-frames", "9"}, {"--root", "--max-frames", "9"}},
+        {{"/p", "77"}, {"--window-id", "77"}},
+        {{"--headless"}, {"--headless"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::saverCommandLine(app::saverRequest(c.arguments), settings), c.line) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(app::saverCommandLine(app::saverRequest(c.arguments)), c.line) << ::testing::PrintToString(c.arguments);
 }
 
-TEST(SaverSettings, TextIsReadBackAsWrittenAndBadLinesAreNamed)
+// The dialog's fields are read by the registry's parsers, with its limits;
+// the field that is wrong is known by its option, not by words of a message.
+TEST(SaverSettings, TheDialogsFieldsAreReadByTheRegistrysParsers)
 {
-    const app::SaverSettings chosen{0, 2.5, true, false, true};
-    const app::ParsedSaverSettings back = app::parseSaverSettings(app::formatSaverSettings(chosen));
-    ASSERT_TRUE(back.settings) << back.problem;
-    EXPECT_EQ(*back.settings, chosen);
-    EXPECT_EQ(app::saverOptions(chosen), (std::vector<std::string>{"--fps", "0", "--flicker", "2.5", "--integer-scale", "--crt"}));
-    EXPECT_EQ(app::saverOptions(app::SaverSettings{}), (std::vector<std::string>{"--fps", "70.086", "--flicker", "15"}));
+    using options::OptionId;
+    const app::SaverSettings defaults = app::saverSettings(options::readSettingsText("", "settings"));
+    EXPECT_EQ(defaults, (app::SaverSettings{"70.086", "15", false, false, false}));
+    EXPECT_EQ(app::saverSettings(options::readSettingsText("fps 35\r\ncrt\nno-aspect\nscale 4\n", "settings")),
+              (app::SaverSettings{"35", "15", false, true, true}));
 
     struct Case {
-        const char* text;
-        const char* problem;  // empty: read, with what is missing at its default
+        std::string fps, flicker;
+        std::optional<OptionId> field;  // none: taken
+        const char* message;
     };
     const std::vector<Case> cases = {
-        {"", ""},
-        {"# only a comment\r\n\nfps 35\r\n", ""},
-        {"fps 35\r\n\r\ncrt yes\r\n", ""},  // written on Windows, with a blank line
-        {"fps\n", "line 1 is not a setting: fps"},
-        {"crt no\nfps fast\n", "line 2 is not a setting: fps fast"},
-        {"fps 0.00001\n", "line 1"},
-        {"fps 1e999\n", "line 1"},
-        {"flicker 0\n", "line 1"},
-        {"flicker 3601\n", "line 1"},
-        {"crt maybe\n", "line 1"},
-        {"crt yes please\n", "line 1"},
-        {"colour red\n", "line 1 is not a setting: colour red"},
-        {"crt \x1b[2J\n", "line 1 is not a setting: crt \\x1b[2J"},
+        {"0", "15", std::nullopt, ""},
+        {"0.0001", "7200", std::nullopt, ""},  // the limits of the command line
+        {"0x46", "15", OptionId::Fps, "'0x46' is not a pace: give 0"},
+        {"0.00009", "15", OptionId::Fps, "is not a pace"},
+        {" 35", "15", OptionId::Fps, "is not a pace"},
+        {"35", "0", OptionId::Flicker, "'0' is not a time: give a number of seconds above 0."},
+        {"35", "soon", OptionId::Flicker, "is not a time"},
+        {"fast", "soon", OptionId::Fps, "is not a pace"},  // the first field that is wrong
     };
     for (const Case& c : cases) {
-        const app::ParsedSaverSettings parsed = app::parseSaverSettings(c.text);
-        if (*c.problem) {
-            EXPECT_FALSE(parsed.settings) << c.text;
-            EXPECT_NE(parsed.problem.find(c.problem), std::string::npos) << c.text << ": " << parsed.problem;
-        } else {
-            EXPECT_TRUE(parsed.settings) << c.text << ": " << parsed.problem;
-        }
+        const auto fault = app::saverFault(app::SaverSettings{c.fps, c.flicker});
+        ASSERT_EQ(fault.has_value(), c.field.has_value()) << c.fps << " " << c.flicker;
+        if (!fault) continue;
+        EXPECT_EQ(fault->field, *c.field) << c.fps << " " << c.flicker;
+        EXPECT_NE(fault->message.find(c.message), std::string::npos) << fault->message;
     }
+
+    // Written into the settings file, at their defaults left out, the other lines kept.
+    EXPECT_EQ(app::withSaverSettings("", defaults), "");
+    EXPECT_EQ(app::withSaverSettings("# mine\nscale 4\nfps 20\n", app::SaverSettings{"70.0860", "20", true, false, true}),
+              "# mine\nscale 4\nflicker 20\ninteger-scale\ncrt\n");
 }
 
-TEST(SaverSettings, FileIsWrittenWholeAndOnlyASettingsFileIsRead)
+// The settings the dialog kept in its own file before are carried into the
+// settings file once: what the settings file gives already wins, defaults
+// are left out, and the old file is gone.
+TEST(SaverSettings, TheOldSaverFileIsCarriedIntoTheSettingsFileOnce)
 {
     const std::filesystem::path dir = freshTempDir("saver-settings");
-    const std::filesystem::path file = dir / "verluhe" / "screensaver";
-    const app::ParsedSaverSettings none = app::readSaverSettings(file);
-    EXPECT_EQ(none.problem, "");
-    EXPECT_EQ(none.settings, app::SaverSettings{});
+    const os::UserFolders folders{"", dir.string(), ""};
+    const std::filesystem::path old = app::oldSaverSettingsFile(folders);
+    const std::filesystem::path file = app::settingsFile(folders);
+    EXPECT_EQ(old, dir / "verluhe" / "screensaver");
+    EXPECT_EQ(file, dir / "verluhe" / "settings");
+    EXPECT_EQ(app::carryOldSaverSettings(old, file), "");  // nothing to carry
+    EXPECT_FALSE(fs::exists(file));
 
-    const app::SaverSettings chosen{35, 15, false, true, false};
-    EXPECT_EQ(app::writeSaverSettings(file, chosen), "");
-    EXPECT_EQ(app::readSaverSettings(file).settings, chosen);
-    expectOnly(file.parent_path(), {"screensaver"});
+    fs::create_directories(old.parent_path());
+    const std::string oldText =
+        "# The settings of verluhe's screensaver; delete a line for its default.\r\n"
+        "fps 35\r\nflicker 15\r\nwhole-multiples yes\r\nsquare-pixels no\r\ncrt yes\r\n";
+    std::ofstream(old, std::ios::binary) << oldText;
+    EXPECT_EQ(app::carryOldSaverSettings(old, file), "");
+    EXPECT_EQ(readWholeFile(file), "fps 35\ninteger-scale\ncrt\n");
+    EXPECT_FALSE(fs::exists(old));
+    // The run reads them: the dialog's saved settings still apply.
+    const ChildResult run = verluhe({"--headless", "--max-frames", "2"}, {"XDG_CONFIG_HOME=" + dir.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
 
-    // Not settings: the defaults, and the file named in one line.
-    std::ofstream(file, std::ios::trunc) << std::string(5000, '#');
-    const app::ParsedSaverSettings large = app::readSaverSettings(file);
-    EXPECT_EQ(large.settings, app::SaverSettings{});
-    EXPECT_NE(large.problem.find(file.string() + ": larger than"), std::string::npos) << large.problem;
-    std::ofstream(file, std::ios::trunc) << "fps 35\nsize 3\n";
-    EXPECT_NE(app::readSaverSettings(file).problem.find("line 2"), std::string::npos);
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    EXPECT_NE(app::readSaverSettings(file).problem.find("not a file"), std::string::npos);
-    // A folder in the way of the file: not written, and said why.
-    EXPECT_NE(app::writeSaverSettings(file, chosen).find("cannot keep the screensaver's settings in " + file.string()), std::string::npos);
+    // Once more, beside a settings file of the user's own: theirs wins, and stays.
+    std::ofstream(old, std::ios::binary) << "fps 0x46\nflicker 20\ncrt yes\n";  // a value the registry refuses stays behind
+    std::ofstream(file, std::ios::binary) << "# mine\ncrt\nflicker 30\n";
+    EXPECT_EQ(app::carryOldSaverSettings(old, file), "");
+    EXPECT_EQ(readWholeFile(file), "# mine\ncrt\nflicker 30\n");
+    EXPECT_FALSE(fs::exists(old));
+
+    // A settings file that is none is not written over, and the old file stays for the next time.
+    std::ofstream(old, std::ios::binary) << oldText;
+    std::ofstream(file, std::ios::binary) << "fps fast\n";
+    EXPECT_NE(app::carryOldSaverSettings(old, file).find(file.string() + ":1: fps"), std::string::npos);
+    EXPECT_EQ(readWholeFile(file), "fps fast\n");
+    EXPECT_TRUE(fs::exists(old));
     std::filesystem::remove_all(dir);
+}
+
+// The settings file, as the program reads it at every start: a table of
+// files and command lines, and what the run made of them.
+TEST(SettingsFile, TheProgramTakesTheFileUnderTheCommandLine)
+{
+    const fs::path dir = freshTempDir("settings-file");
+    const fs::path file = dir / "verluhe" / "settings";
+    fs::create_directories(file.parent_path());
+    const std::string named = file.string();
+    struct Case {
+        std::string text;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string said;  // the last line on standard error
+    };
+    const std::vector<Case> cases = {
+        {"max-frames 40\n", {}, 3, "verluhe: stopped after 40 frames"},
+        {"max-frames 40\n", {"--max-frames", "7"}, 3, "verluhe: stopped after 7 frames"},  // the command line wins
+        {"# mine\r\n\r\nmax-frames 40\r\ncrt\r\n", {}, 3, "verluhe: stopped after 40 frames"},
+        {"crt\nfps 0\nscale 16\nscale-png 16\ninteger-scale\nno-aspect\nfullscreen\nloop\nflicker 0.01\nmax-frames 9\n", {}, 3,
+         "verluhe: stopped after 9 frames"},
+        {"press 30\npretype 65\nbreak 9000\n", {}, 0, "formation 14: 30 frames"},
+        {"press 30\n", {"--max-frames", "20"}, 3, "verluhe: stopped after 20 frames"},
+        {"terminal\nmax-frames 5\n", {}, 3, "verluhe: stopped after 5 frames"},  // --headless wins over the file's front-end
+        {"fps 0x46\n", {}, 2,
+         "verluhe: " + named + ":1: fps: '0x46' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
+        {"max-frames 5\nscale 17\n", {"--max-frames", "3"}, 2, "verluhe: " + named + ":2: scale: '17' is not a whole number from 1 to 16"},
+        {"fps 35\nfps 36\n", {"--fps", "0"}, 2, "verluhe: " + named + ":2: fps is given again (first on line 1): give it once"},
+        {"record show.gif\n", {}, 2, "verluhe: " + named + ":1: record is not for the settings file: give --record on the command line"},
+        {std::string(5000, '#'), {}, 2, "verluhe: " + named + ": is not a settings file (larger than 4096 bytes)"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ChildResult result = verluhe(args, {"XDG_CONFIG_HOME=" + dir.string()});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.text << result.err;
+        const std::vector<std::string> lines = textLines(result.err);
+        ASSERT_FALSE(lines.empty()) << c.text;
+        EXPECT_EQ(lines.back(), c.said) << c.text;
+        // A bad file is refused before anything runs: one line, nothing of it taken.
+        if (c.exitCode == 2) {
+            EXPECT_EQ(lines.size(), 1u) << result.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "show.gif"));
+    // The file's keys play the same frames as the command line's.
+    std::ofstream(file, std::ios::trunc) << "press 477\npress 490:enter\n";
+    const ChildResult logged = verluhe({"--headless", "--frame-log", "-"}, {"XDG_CONFIG_HOME=" + dir.string()});
+    EXPECT_EQ(logged.exitCode, 0);
+    EXPECT_EQ(logged.out, readWholeFile(goldenDir / "key_in_fade.log"));
+
+    // Without XDG_CONFIG_HOME, under the home folder's .config.
+    std::ofstream(file, std::ios::trunc) << "max-frames 12\n";
+    fs::create_directories(dir / "home" / ".config");
+    fs::rename(dir / "verluhe", dir / "home" / ".config" / "verluhe");
+    const ChildResult underHome = verluhe({"--headless"}, {"XDG_CONFIG_HOME=", "HOME=" + (dir / "home").string()});
+    EXPECT_EQ(textLines(underHome.err).back(), "verluhe: stopped after 12 frames");
+    EXPECT_EQ(underHome.exitCode, 3);
+
+    // Only a regular file: a folder, and a pipe that nobody writes (no wait for a writer).
+    const fs::path folderAt = dir / "home" / ".config" / "verluhe" / "settings";
+    fs::remove(folderAt);
+    fs::create_directory(folderAt);
+    const ChildResult folder = verluhe({"--headless"}, {"XDG_CONFIG_HOME=" + (dir / "home" / ".config").string()});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_EQ(folder.err, "verluhe: " + folderAt.string() + ": is not a settings file (a folder)\n");
+    fs::remove(folderAt);
+    ASSERT_EQ(mkfifo(folderAt.c_str(), 0600), 0);
+    const ChildResult pipe = verluhe({"--headless"}, {"XDG_CONFIG_HOME=" + (dir / "home" / ".config").string()});
+    EXPECT_EQ(pipe.exitCode, 2);
+    EXPECT_EQ(pipe.err, "verluhe: " + folderAt.string() + ": is not a settings file (not a regular file)\n");
+    // --help and --version need no settings file.
+    EXPECT_EQ(verluhe({"--help"}, {"XDG_CONFIG_HOME=" + (dir / "home" / ".config").string()}).exitCode, 0);
+    fs::remove_all(dir);
 }

@@ -1,5 +1,5 @@
-// A run's settings read from text: the rules the command line and the
-// page's address share.
+// Settings' values read from text, and the run's settings they make: the
+// rules the command line, the settings file and the page's address share.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "settings/run_settings.h"
+#include "settings/setting_value.h"
 
 using namespace settings;
 using namespace std::string_view_literals;
@@ -43,38 +44,33 @@ TEST(RunSettings, ATimeIsAPlainDecimalAboveZero)
     for (const auto& [text, seconds] : cases) EXPECT_EQ(parseSeconds(text), seconds) << "'" << std::string(text) << "'";
 }
 
-TEST(RunSettings, EachSettingIsKnownByItsName)
-{
-    EXPECT_EQ(runSettingNamed("pretype"), RunSetting::Pretype);
-    EXPECT_EQ(runSettingNamed("press"), RunSetting::Press);
-    EXPECT_EQ(runSettingNamed("break"), RunSetting::Break);
-    EXPECT_EQ(runSettingNamed("fps"), RunSetting::Fps);
-    EXPECT_EQ(runSettingNamed("max-frames"), RunSetting::MaxFrames);
-    EXPECT_EQ(runSettingNamed("flicker"), RunSetting::Flicker);
-    for (std::string_view name : {"log"sv, "crt"sv, "--fps"sv, "FPS"sv, ""sv, "press\0"sv}) EXPECT_EQ(runSettingNamed(name), std::nullopt);
-}
-
 TEST(RunSettings, KeysAndBreaksAddUpWhileAPaceOrABoundIsReplaced)
 {
     RunSettings taken;
+    const Limits none;
     const struct {
         RunSetting setting;
+        Parser parse;
         std::string_view value;
     } given[] = {
-        {RunSetting::Pretype, "space,ext:72"},
-        {RunSetting::Pretype, "255"},
-        {RunSetting::Press, "40:ext:141"},
-        {RunSetting::Press, "40:130"},
-        {RunSetting::Press, "477"},
-        {RunSetting::Break, "900"},
-        {RunSetting::Break, "700"},
-        {RunSetting::Fps, "30"},
-        {RunSetting::Fps, "0"},
-        {RunSetting::MaxFrames, "5000"},
-        {RunSetting::MaxFrames, "600"},
-        {RunSetting::Flicker, "2.5"},
+        {RunSetting::Pretype, keyListValue, "space,ext:72"},
+        {RunSetting::Pretype, keyListValue, "255"},
+        {RunSetting::Press, pressValue, "40:ext:141"},
+        {RunSetting::Press, pressValue, "40:130"},
+        {RunSetting::Press, pressValue, "477"},
+        {RunSetting::Break, frameNumberValue, "900"},
+        {RunSetting::Break, frameNumberValue, "700"},
+        {RunSetting::Fps, paceValue, "30"},
+        {RunSetting::Fps, paceValue, "0"},
+        {RunSetting::MaxFrames, frameNumberValue, "5000"},
+        {RunSetting::MaxFrames, frameNumberValue, "600"},
+        {RunSetting::Flicker, secondsValue, "2.5"},
     };
-    for (const auto& [setting, value] : given) EXPECT_EQ(takeRunSetting(taken, setting, value), std::nullopt) << std::string(value);
+    for (const auto& [setting, parse, value] : given) {
+        const Parsed parsed = parse(value, none);
+        ASSERT_TRUE(parsed.taken()) << std::string(value) << ": " << parsed.refusal();
+        takeRunSetting(taken, setting, parsed.value());
+    }
 
     EXPECT_EQ(taken.keyScript.pretyped, (std::vector<pc::Key>{{32, 0}, {0, 72}, {255, 0}}));
     // Two keys after one frame, in the order given; codes and scan codes above 127 whole.
@@ -89,33 +85,36 @@ TEST(RunSettings, KeysAndBreaksAddUpWhileAPaceOrABoundIsReplaced)
     EXPECT_EQ(taken.flickerSeconds, 2.5);
 }
 
-TEST(RunSettings, AValueThatIsNoneIsRefusedWithWhatItHadToBeAndTakesNothing)
+TEST(RunSettings, AValueThatIsNoneIsRefusedWithWhatItHadToBe)
 {
     const struct {
-        RunSetting setting;
+        Parser parse;
+        Limits limits;
         std::string_view value;
         std::string_view expected;
     } cases[] = {
-        {RunSetting::Pretype, "space,,65", "is not a list of keys"},
-        {RunSetting::Pretype, "", "is not a list of keys"},
-        {RunSetting::Press, "477\0abc"sv, "is not N[:KEY]"},
-        {RunSetting::Press, "0", "is not N[:KEY]"},
-        {RunSetting::Press, "5:256", "is not N[:KEY]"},
-        {RunSetting::Break, "0", "is not a frame number"},
-        {RunSetting::Break, "7\0"sv, "is not a frame number"},
-        {RunSetting::Fps, "1e-10", "is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
-        {RunSetting::MaxFrames, "99999999999999999999", "is not a frame number: give a whole number from 1 up"},
-        {RunSetting::MaxFrames, "+5", "is not a frame number"},
-        {RunSetting::Flicker, "0", "is not a time: give a number of seconds above 0"},
+        {keyListValue, {}, "space,,65", "is not a list of keys"},
+        {keyListValue, {}, "", "is not a list of keys"},
+        {pressValue, {}, "477\0abc"sv, "is not N[:KEY]"},
+        {pressValue, {}, "0", "is not N[:KEY]"},
+        {pressValue, {}, "5:256", "is not N[:KEY]"},
+        {frameNumberValue, {}, "0", "is not a frame number"},
+        {frameNumberValue, {}, "7\0"sv, "is not a frame number"},
+        {paceValue, {.least = 0.0001}, "1e-10",
+         "is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
+        {paceValue, {.least = 0.5}, "0.25", "is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.5 up"},
+        {frameNumberValue, {}, "99999999999999999999", "is not a frame number: give a whole number from 1 up"},
+        {frameNumberValue, {}, "+5", "is not a frame number"},
+        {secondsValue, {}, "0", "is not a time: give a number of seconds above 0"},
+        {wholeValue, {.least = 2, .most = 5}, "6", "is not a whole number from 2 to 5"},
+        {wholeValue, {.least = 2, .most = 5}, "1", "is not a whole number from 2 to 5"},
+        {fileNameValue, {}, "", "is no file name"},
+        {frameAndFileValue, {}, "5:", "is not N:FILE.png"},
+        {switchValue, {}, "no", "is more than a switch takes"},
     };
-    for (const auto& [setting, value, expected] : cases) {
-        RunSettings taken;
-        const auto refused = takeRunSetting(taken, setting, value);
-        ASSERT_TRUE(refused.has_value()) << std::string(value);
-        EXPECT_EQ(refused->substr(0, expected.size()), expected) << std::string(value);
-        EXPECT_TRUE(taken.keyScript.pretyped.empty() && taken.keyScript.presses.empty() && taken.keyScript.breaks.empty());
-        EXPECT_EQ(taken.framesPerSecond, std::nullopt);
-        EXPECT_EQ(taken.maxFrames, 0);
-        EXPECT_EQ(taken.flickerSeconds, std::nullopt);
+    for (const auto& [parse, limits, value, expected] : cases) {
+        const Parsed parsed = parse(value, limits);
+        ASSERT_FALSE(parsed.taken()) << std::string(value);
+        EXPECT_EQ(parsed.refusal().substr(0, expected.size()), expected) << std::string(value);
     }
 }
