@@ -1275,13 +1275,18 @@ TEST(SettingsFile, TheProgramTakesTheFileUnderTheCommandLine)
         {"max-frames 40\n", {}, 3, "verluhe: stopped after 40 frames"},
         {"max-frames 40\n", {"--max-frames", "7"}, 3, "verluhe: stopped after 7 frames"},  // the command line wins
         {"# mine\r\n\r\nmax-frames 40\r\ncrt\r\n", {}, 3, "verluhe: stopped after 40 frames"},
-        {"crt\nfps 0\nscale 16\nscale-png 16\ninteger-scale\nno-aspect\nfullscreen\nloop\nflicker 0.01\nmax-frames 9\n", {}, 3,
+        {"crt\nfps 0\nscale 16\nscale-png 16\ninteger-scale\nno-aspect\nfullscreen\nloop\nflicker 0.01\nmax-frames 9\n",
+         {},
+         3,
          "verluhe: stopped after 9 frames"},
         {"press 30\npretype 65\nbreak 9000\n", {}, 0, "formation 14: 30 frames"},
         {"press 30\n", {"--max-frames", "20"}, 3, "verluhe: stopped after 20 frames"},
         {"terminal\nmax-frames 5\n", {}, 3, "verluhe: stopped after 5 frames"},  // --headless wins over the file's front-end
-        {"fps 0x46\n", {}, 2,
-         "verluhe: " + named + ":1: fps: '0x46' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
+        {"fps 0x46\n",
+         {},
+         2,
+         "verluhe: " + named +
+             ":1: fps: '0x46' is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from 0.0001 up"},
         {"max-frames 5\nscale 17\n", {"--max-frames", "3"}, 2, "verluhe: " + named + ":2: scale: '17' is not a whole number from 1 to 16"},
         {"fps 35\nfps 36\n", {"--fps", "0"}, 2, "verluhe: " + named + ":2: fps is given again (first on line 1): give it once"},
         {"record show.gif\n", {}, 2, "verluhe: " + named + ":1: record is not for the settings file: give --record on the command line"},

@@ -56,8 +56,8 @@ TEST(OptionTable, EveryRunSettingIsOneOptionWithAValue)
         EXPECT_NE(option.value, options::ValueKind::None) << option.name;
         EXPECT_TRUE(givenBy.emplace(option.run, option.name).second) << option.name << " and " << givenBy[option.run];
     }
-    for (const RunSetting setting : {RunSetting::Pretype, RunSetting::Press, RunSetting::Break, RunSetting::Fps, RunSetting::MaxFrames,
-                                     RunSetting::Flicker}) {
+    for (const RunSetting setting :
+         {RunSetting::Pretype, RunSetting::Press, RunSetting::Break, RunSetting::Fps, RunSetting::MaxFrames, RunSetting::Flicker}) {
         EXPECT_TRUE(givenBy.contains(setting)) << static_cast<int>(setting);
     }
 }

@@ -15,7 +15,8 @@ std::vector<std::string> keyWords()
 std::vector<std::string> rangeWords(const options::Option& option)
 {
     std::vector<std::string> words;
-    for (int value = static_cast<int>(option.limits.least); value <= static_cast<int>(option.limits.most); ++value) words.push_back(std::to_string(value));
+    for (int value = static_cast<int>(option.limits.least); value <= static_cast<int>(option.limits.most); ++value)
+        words.push_back(std::to_string(value));
     return words;
 }
 

@@ -61,7 +61,8 @@ std::vector<settings::Value> values(const GivenOptions& given, OptionId id)
 void checkNotDevice(const std::string& origin, const std::string& name)
 {
     const std::string device = os::deviceInPlaceOfFile(name);
-    if (!device.empty()) throw UsageError{origin + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
+    if (!device.empty())
+        throw UsageError{origin + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
 }
 
 // The value of an option given at most once, as its parser reads it.

@@ -77,7 +77,8 @@ SaverSettings saverSettings(const options::SettingsText& file)
 
 std::optional<SaverFault> saverFault(const SaverSettings& settings)
 {
-    for (const auto& [id, text] : {std::pair{OptionId::Fps, &settings.framesPerSecond}, std::pair{OptionId::Flicker, &settings.flickerSeconds}}) {
+    for (const auto& [id, text] :
+         {std::pair{OptionId::Fps, &settings.framesPerSecond}, std::pair{OptionId::Flicker, &settings.flickerSeconds}}) {
         const settings::Parsed parsed = options::parseValue(options::option(id), *text);
         if (!parsed.taken()) return SaverFault{id, "'" + *text + "' " + parsed.refusal() + "."};
     }
@@ -130,7 +131,8 @@ std::string carryOldSaverSettings(const std::filesystem::path& oldFile, const st
             return problem;
     }
     std::filesystem::remove(oldFile, error);
-    return error ? "cannot remove " + os::textOf(oldFile) + ", whose settings are carried into " + os::textOf(settingsFile) + ": " + error.message()
+    return error ? "cannot remove " + os::textOf(oldFile) + ", whose settings are carried into " + os::textOf(settingsFile) + ": " +
+                       error.message()
                  : std::string();
 }
 

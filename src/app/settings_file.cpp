@@ -33,7 +33,8 @@ SettingsFileText settingsFileText(const std::filesystem::path& file)
     if (error == EISDIR) return unread("is not a settings file (a folder)");
     if (error != 0) return unread(std::string("cannot be read (") + std::strerror(error) + ")");
     if (!regular) return unread("is not a settings file (not a regular file)");
-    if (text.size() > SETTINGS_FILE_LIMIT) return unread("is not a settings file (larger than " + std::to_string(SETTINGS_FILE_LIMIT) + " bytes)");
+    if (text.size() > SETTINGS_FILE_LIMIT)
+        return unread("is not a settings file (larger than " + std::to_string(SETTINGS_FILE_LIMIT) + " bytes)");
     return {std::move(text), {}};
 }
 

@@ -45,32 +45,50 @@ struct PageSetting {
 
 // Every option, named by the compiler; the table holds them in this order.
 enum class OptionId {
-    Window, Terminal, Headless, Root, WindowId,
-    Fps, Pretype, Press, Break, MaxFrames, Loop, Flicker,
-    FrameLog, Record, Screenshot, ScalePng,
-    Scale, Fullscreen, IntegerScale, NoAspect, Crt,
-    Help, Version,
+    Window,
+    Terminal,
+    Headless,
+    Root,
+    WindowId,
+    Fps,
+    Pretype,
+    Press,
+    Break,
+    MaxFrames,
+    Loop,
+    Flicker,
+    FrameLog,
+    Record,
+    Screenshot,
+    ScalePng,
+    Scale,
+    Fullscreen,
+    IntegerScale,
+    NoAspect,
+    Crt,
+    Help,
+    Version,
 };
 constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(OptionId::Version) + 1;
 
 struct Option {
     OptionId id{};
-    std::string_view name{};     // "--fps"
+    std::string_view name{};       // "--fps"
     std::string_view shortName{};  // "-h", or empty
     ValueKind value = ValueKind::None;
-    std::string_view valueName{};                      // "N", "N[:KEY]"; empty for a flag
-    settings::Parser parse = settings::switchValue;    // reads its value
-    settings::Limits limits{};                         // the bounds its parser heeds
-    std::string_view defaultValue{};                   // what it is when not given, as its parser reads it; empty: none
+    std::string_view valueName{};                    // "N", "N[:KEY]"; empty for a flag
+    settings::Parser parse = settings::switchValue;  // reads its value
+    settings::Limits limits{};                       // the bounds its parser heeds
+    std::string_view defaultValue{};                 // what it is when not given, as its parser reads it; empty: none
     OptionGroup group = OptionGroup::Frontends;
     // Options that choose a front-end: two with different numbers cannot be
     // given together (0: not a front-end choice).
     int frontendChoice = 0;
     bool repeatable = false;
-    bool inSettingsFile = false;                       // whether the settings file may give it
+    bool inSettingsFile = false;                            // whether the settings file may give it
     settings::RunSetting run = settings::RunSetting::None;  // the run setting it gives, if any
-    std::string_view help{};    // one line of --help
-    std::string_view manual{};  // the manual's text, in scdoc's markup (*bold*, _value_)
+    std::string_view help{};                                // one line of --help
+    std::string_view manual{};                              // the manual's text, in scdoc's markup (*bold*, _value_)
     PageSetting page{};
 };
 

@@ -63,8 +63,10 @@ std::string faultOf(const Line& line, const Option* option, std::size_t firstLin
         return "'" + name + "' is no setting of verluhe: write an option's long name without its dashes (verluhe --help lists them)";
     }
     if (!option->inSettingsFile) return name + " is not for the settings file: give " + std::string(option->name) + " on the command line";
-    if (firstLine != 0 && !option->repeatable) return name + " is given again (first on line " + std::to_string(firstLine) + "): give it once";
-    if (line.value.empty() && option->value != ValueKind::None) return name + " takes a value: " + name + " " + std::string(option->valueName);
+    if (firstLine != 0 && !option->repeatable)
+        return name + " is given again (first on line " + std::to_string(firstLine) + "): give it once";
+    if (line.value.empty() && option->value != ValueKind::None)
+        return name + " takes a value: " + name + " " + std::string(option->valueName);
     const settings::Parsed parsed = parseValue(*option, line.value);
     if (!parsed.taken()) return name + ": '" + shown(line.value) + "' " + parsed.refusal();
     return {};

@@ -39,8 +39,8 @@ Parsed paceValue(std::string_view text, const Limits& limits)
 {
     const auto pace = parseDecimalReal(text);
     if (!pace || (*pace != 0 && !(*pace >= limits.least))) {
-        return refused("is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from " + numberText(limits.least) +
-                       " up");
+        return refused("is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from " +
+                       numberText(limits.least) + " up");
     }
     return Parsed{Value{*pace}};
 }

@@ -38,15 +38,15 @@ struct Parsed {
 using Parser = Parsed (*)(std::string_view text, const Limits& limits);
 
 // The parsers a row of the registry may name.
-Parsed switchValue(std::string_view text, const Limits& limits);       // no value at all: true
-Parsed paceValue(std::string_view text, const Limits& limits);         // 0, or frames a second from `least` up: double
-Parsed secondsValue(std::string_view text, const Limits& limits);      // seconds above 0: double
-Parsed frameNumberValue(std::string_view text, const Limits& limits);  // a frame number from 1 up: long
-Parsed wholeValue(std::string_view text, const Limits& limits);        // a whole number from `least` to `most`: long
-Parsed keyListValue(std::string_view text, const Limits& limits);      // KEY,KEY,...: keys
-Parsed pressValue(std::string_view text, const Limits& limits);        // N[:KEY]: a press
-Parsed fileNameValue(std::string_view text, const Limits& limits);     // a file name, not empty: text
-Parsed frameAndFileValue(std::string_view text, const Limits& limits); // N:FILE.png: a frame and a file
-Parsed textValue(std::string_view text, const Limits& limits);         // any text, read further by its user: text
+Parsed switchValue(std::string_view text, const Limits& limits);        // no value at all: true
+Parsed paceValue(std::string_view text, const Limits& limits);          // 0, or frames a second from `least` up: double
+Parsed secondsValue(std::string_view text, const Limits& limits);       // seconds above 0: double
+Parsed frameNumberValue(std::string_view text, const Limits& limits);   // a frame number from 1 up: long
+Parsed wholeValue(std::string_view text, const Limits& limits);         // a whole number from `least` to `most`: long
+Parsed keyListValue(std::string_view text, const Limits& limits);       // KEY,KEY,...: keys
+Parsed pressValue(std::string_view text, const Limits& limits);         // N[:KEY]: a press
+Parsed fileNameValue(std::string_view text, const Limits& limits);      // a file name, not empty: text
+Parsed frameAndFileValue(std::string_view text, const Limits& limits);  // N:FILE.png: a frame and a file
+Parsed textValue(std::string_view text, const Limits& limits);          // any text, read further by its user: text
 
 }  // namespace settings
