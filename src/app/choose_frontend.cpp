@@ -1,11 +1,10 @@
 #include "app/choose_frontend.h"
 
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "front/frontends.h"
 #include "host/run.h"
+#include "os/console.h"
 #include "os/desktop.h"
 
 namespace app {
@@ -32,7 +31,7 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
     case FrontendChoice::Automatic: break;
     }
     // The terminal draws on standard output: not where the frame log or a recording goes.
-    const bool terminalFree = isatty(STDOUT_FILENO) && !options.frontendSettings.standardOutputTaken;
+    const bool terminalFree = os::isTerminal(stdout) && !options.frontendSettings.standardOutputTaken;
     if (os::graphicalDisplayAvailable()) {
         try {
             return front::makeWindowFrontend(paced, controls);
@@ -43,7 +42,7 @@ std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostC
         }
     }
     if (terminalFree) return front::makeTerminalFrontend(paced, controls);
-    if (isatty(STDOUT_FILENO)) throw std::runtime_error("no graphical display, and standard output takes the frame log; try --headless");
+    if (os::isTerminal(stdout)) throw std::runtime_error("no graphical display, and standard output takes the frame log; try --headless");
     throw std::runtime_error("no graphical display and standard output is not a terminal; try --headless");
 }
 

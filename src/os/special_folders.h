@@ -14,6 +14,9 @@ struct UserFolders {
     std::string pictures;
     std::string settings;
     std::string home;
+    // Whether the system names the user's folders in a user-dirs.dirs file
+    // (the freedesktop.org way, in the settings folder) rather than itself.
+    bool namedInUserDirs = false;
 };
 
 UserFolders userFolders();

@@ -17,12 +17,9 @@ constexpr std::uint32_t LEFTOVER_SEED = 0x2F6B1D35u, LEFTOVER_MULTIPLIER = 16645
 // The first 64 KB of the leftovers, made when the program is compiled: a
 // block takes them with one copy. Bytes beyond go on with the sequence from
 // where the table ends. The page, whose first load is kept small, makes
-// them all as it goes.
-#if defined(__EMSCRIPTEN__)
-constexpr std::size_t TABLE_BYTES = 0;
-#else
-constexpr std::size_t TABLE_BYTES = 64 * 1024;
-#endif
+// them all as it goes: the build says how large the table is
+// (VERLUHE_LEFTOVER_TABLE_BYTES, CMakeLists.txt).
+constexpr std::size_t TABLE_BYTES = VERLUHE_LEFTOVER_TABLE_BYTES;
 
 struct LeftoverTable {
     std::array<std::uint8_t, TABLE_BYTES> bytes{};

@@ -123,11 +123,8 @@ void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
 {
     try {
         const os::UserFolders folders = os::userFolders();
-#ifdef _WIN32
-        const std::filesystem::path userDirs;  // the known Pictures folder names it
-#else
-        const std::filesystem::path userDirs = userDirsFile(folders.settings.c_str(), folders.home.c_str());
-#endif
+        const std::filesystem::path userDirs =
+            folders.namedInUserDirs ? userDirsFile(folders.settings.c_str(), folders.home.c_str()) : std::filesystem::path();
         const std::filesystem::path folder = picturesFolder(userDirs, folders.pictures.c_str(), folders.home.c_str());
         if (folder.empty()) {
             std::fprintf(stderr, "verluhe: frame %ld not kept: no pictures folder and no home folder\n", frame);

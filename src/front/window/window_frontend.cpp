@@ -1,7 +1,5 @@
 #include "front/window/window_frontend.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "host/pause_hold.h"
 #include "host/shown_text.h"
 #include "look/changed_tiles.h"
+#include "os/console.h"
 #include "os/path_text.h"
 #include "pc/machine.h"
 #include "record/screenshot_key.h"
@@ -188,7 +187,7 @@ void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 {
     close();
     std::FILE* const out = settings_.standardOutputTaken ? stderr : stdout;
-    host::printTranscript(out, pc.textScreen, isatty(fileno(out)));
+    host::printTranscript(out, pc.textScreen, os::isTerminal(out));
 }
 
 void WindowFrontend::present(const pc::Vga& vga)

@@ -17,7 +17,7 @@ std::string folderNamed(const char* name)
 
 }  // namespace
 
-UserFolders userFolders() { return {folderNamed("XDG_PICTURES_DIR"), folderNamed("XDG_CONFIG_HOME"), folderNamed("HOME")}; }
+UserFolders userFolders() { return {folderNamed("XDG_PICTURES_DIR"), folderNamed("XDG_CONFIG_HOME"), folderNamed("HOME"), true}; }
 
 // A POSIX program is installed for its users, who keep their own settings.
 std::string portableFolder() { return {}; }

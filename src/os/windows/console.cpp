@@ -68,4 +68,6 @@ void prepareStandardStreams()
     if (found.streams[0]) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 }
 
+bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
 }  // namespace os

@@ -18,6 +18,7 @@
 #include "front/terminal/posix/terminal_fitness.h"
 #include "front/terminal/posix/terminal_mode.h"
 #include "front/terminal/posix/terminal_suspend.h"
+#include "os/console.h"
 #include "os/write_all.h"
 
 namespace front::terminal {
@@ -42,7 +43,7 @@ TerminalSize terminalSize(int fd)
 // Standard output, once it is known to be a terminal that can show the picture.
 int checkedOutput()
 {
-    if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
+    if (!os::isTerminal(stdout)) throw std::runtime_error("standard output is not a terminal");
     const std::string unfit = whyPictureCannotShow(std::getenv("TERM"), userLocale());
     if (!unfit.empty()) throw std::runtime_error(unfit);
     const TerminalSize size = terminalSize(STDOUT_FILENO);
@@ -53,7 +54,7 @@ int checkedOutput()
 // Keys come from the terminal even when standard input is elsewhere.
 int keyboardInput()
 {
-    if (isatty(STDIN_FILENO)) return STDIN_FILENO;
+    if (os::isTerminal(stdin)) return STDIN_FILENO;
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(std::string("cannot read the keyboard: /dev/tty: ") + std::strerror(errno));
     return fd;
