@@ -1,23 +1,60 @@
 #include "page_settings.h"
 
+#include <array>
+#include <cstddef>
 #include "host/pace.h"
-#include "options/option_table.h"
+
+#include "options/option_rows.h"
 
 namespace web {
+
+namespace {
+
+// What the page reads of the registry's rows that it takes, picked out when
+// the page is compiled: its help and manual text stay out of the page.
+struct PageRow {
+    std::string_view name;  // the page's name of it
+    options::OptionId id;
+    options::PageUse use;
+    settings::Parser parse;
+    settings::Limits limits;
+    settings::RunSetting run;
+};
+
+constexpr std::size_t PAGE_ROW_COUNT = [] {
+    std::size_t count = 0;
+    for (const options::Option& option : options::rows::OPTION_ROWS) count += option.page.use != options::PageUse::None;
+    return count;
+}();
+
+constexpr std::array<PageRow, PAGE_ROW_COUNT> PAGE_ROWS = [] {
+    std::array<PageRow, PAGE_ROW_COUNT> rows{};
+    std::size_t next = 0;
+    for (const options::Option& option : options::rows::OPTION_ROWS) {
+        if (option.page.use == options::PageUse::None) continue;
+        rows[next++] = {options::pageSettingName(option), option.id, option.page.use, option.parse, option.limits, option.run};
+    }
+    return rows;
+}();
+
+}  // namespace
 
 std::optional<std::string> applySetting(PageSettings& settings, std::string_view name, std::string_view value)
 {
     if (value.size() > MAX_SETTING_LENGTH) return "is longer than any setting: 4096 characters at most";
-    const options::Option* option = options::findPageSetting(name);
-    if (option && option->id == options::OptionId::FrameLog) {
+    const PageRow* row = nullptr;
+    for (const PageRow& candidate : PAGE_ROWS) {
+        if (candidate.name == name) row = &candidate;
+    }
+    if (row && row->id == options::OptionId::FrameLog) {
         if (value != "0" && value != "1") return "is not 0 or 1";
         settings.frameLog = value == "1";
         return std::nullopt;
     }
-    if (!option || option->page.use != options::PageUse::Run) return "is not a setting of the page";
-    const settings::Parsed parsed = options::parseValue(*option, value);
+    if (!row || row->use != options::PageUse::Run) return "is not a setting of the page";
+    const settings::Parsed parsed = row->parse(value, row->limits);
     if (!parsed.taken()) return parsed.refusal();
-    settings::takeRunSetting(settings.run, option->run, parsed.value());
+    settings::takeRunSetting(settings.run, row->run, parsed.value());
     return std::nullopt;
 }
 

@@ -165,7 +165,8 @@ record::RecordSettings recordSettings(const GivenOptions& given, const host::Run
     if (!record.recordFile.empty()) {
         if (record.recordFile != "-") checkNotDevice(given[OptionId::Record].origin, record.recordFile);
         try {
-            const record::RecordTarget target = record::recordTarget(record.recordFile);
+            record.recordTarget = record::recordTarget(record.recordFile);
+            const record::RecordTarget& target = record.recordTarget;
             // Numbered names: the frames whose one digit could make COM1 to LPT9.
             for (long frame = 1; target.kind == record::RecordKind::PngSequence && frame <= 9; ++frame) {
                 checkNotDevice(given[OptionId::Record].origin, record::sequenceFileName(target.pattern, frame));
@@ -178,9 +179,8 @@ record::RecordSettings recordSettings(const GivenOptions& given, const host::Run
             throw UsageError{given[OptionId::Record].origin + ": " + error.what()};
         }
     }
-    const options::Option& pngScale = options::option(OptionId::ScalePng);
     record.pngScale = static_cast<int>(
-        value<long>(given, OptionId::ScalePng).value_or(std::get<long>(options::parseValue(pngScale, pngScale.defaultValue).value())));
+        value<long>(given, OptionId::ScalePng).value_or(std::get<long>(options::defaultValue(options::option(OptionId::ScalePng)))));
     for (settings::Value& shot : values(given, OptionId::Screenshot)) {
         auto& [frame, file] = std::get<std::pair<long, std::string>>(shot);
         checkNotDevice(given[OptionId::Screenshot].origin, file);

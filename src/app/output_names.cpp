@@ -97,7 +97,7 @@ std::optional<std::string> sharedOutput(const Options& options)
     const record::RecordSettings& record = options.recordSettings;
     std::optional<record::SequencePattern> sequence;
     if (!record.recordFile.empty()) {
-        const record::RecordTarget target = record::recordTarget(record.recordFile);
+        const record::RecordTarget& target = record.recordTarget;
         if (target.kind == record::RecordKind::PngSequence) {
             sequence = target.pattern;
         } else {

@@ -6,20 +6,13 @@
 #include "app/choose_frontend.h"
 #include "host/rounding.h"
 #include "host/shown_text.h"
+#include "options/option_table.h"
 #include "record/frame_log.h"
 #include "record/recorders.h"
 #include "show/entry.h"
+#include "show/show_script.h"
 
 namespace app {
-
-namespace {
-
-// The show's flicker, which waits for a key.
-constexpr int FLICKER_FORMATION = 13;
-// How long a loop lets the flicker run when not told.
-constexpr double DEFAULT_FLICKER_SECONDS = 15;
-
-}  // namespace
 
 host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
 {
@@ -34,7 +27,9 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     if (options.loop || options.flickerSeconds) {
         // Counted in frames at the pace in force; an unpaced run counts the VGA's refresh.
         const double framesPerSecond = options.pace.recordingFramesPerSecond;
-        const double seconds = options.flickerSeconds.value_or(DEFAULT_FLICKER_SECONDS);
+        // How long a loop lets the flicker run when not told: the registry's default.
+        const double seconds =
+            options.flickerSeconds.value_or(std::get<double>(options::defaultValue(options::option(options::OptionId::Flicker))));
         plan.waitingFormation = FLICKER_FORMATION;
         // Held below what a long can count: an absurdly long flicker simply never ends.
         plan.waitingFrames = std::max(1L, static_cast<long>(host::roundedToWhole(std::min(seconds * framesPerSecond, 1e15))));

@@ -24,8 +24,7 @@ bool isDefault(OptionId id, const std::string& text)
 {
     const options::Option& option = options::option(id);
     const settings::Parsed value = options::parseValue(option, text);
-    const settings::Parsed byDefault = options::parseValue(option, option.defaultValue);
-    return value.taken() && byDefault.taken() && value.value() == byDefault.value();
+    return value.taken() && value.value() == options::defaultValue(option);
 }
 
 // A number kept as it was given, unless it is the default.

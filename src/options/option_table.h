@@ -100,6 +100,9 @@ const Option& option(OptionId id);
 // Its value read from text by its own parser, with its limits.
 settings::Parsed parseValue(const Option& option, std::string_view text);
 
+// Its default as its parser reads it (an option with a default only).
+settings::Value defaultValue(const Option& option);
+
 // Its name in the settings file: the long name without its dashes ("fps").
 std::string_view settingsFileName(const Option& option);
 
@@ -111,7 +114,10 @@ const Option* findSettingsFileName(std::string_view name);
 const Option* findOption(std::string_view name);
 
 // The name of the page's setting for `option` (?NAME=VALUE).
-std::string_view pageSettingName(const Option& option);
+constexpr std::string_view pageSettingName(const Option& option)
+{
+    return option.page.name.empty() ? option.name.substr(2) : option.page.name;
+}
 
 // The option the page's setting `name` stands for, or nullptr when the page has no such setting.
 const Option* findPageSetting(std::string_view name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/pace.h"
+#include "record/record_target.h"
 
 namespace record {
 
@@ -15,6 +16,7 @@ constexpr double DEFAULT_STALL_SECONDS = 10;
 
 struct RecordSettings {
     std::string recordFile;                                 // --record; empty = none
+    RecordTarget recordTarget;                              // what recordFile records, read from its name once
     std::vector<std::pair<long, std::string>> screenshots;  // --screenshot N:FILE
     int pngScale = 1;                                       // --scale-png
     double framesPerSecond = host::VGA_REFRESH_RATE;        // the clock a GIF's delays and a video follow

@@ -1,10 +1,7 @@
 #include "record/recorders.h"
 
-#include <stdexcept>
-
 #include "record/gif_recorder.h"
 #include "record/png_sequence.h"
-#include "record/record_target.h"
 #include "record/screenshots.h"
 #include "record/video_recorder.h"
 
@@ -13,20 +10,12 @@ namespace record {
 std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& settings)
 {
     std::vector<std::unique_ptr<pc::FrameSink>> recorders;
-    for (const auto& [frame, file] : settings.screenshots) {
-        if (!hasPngEnding(file)) throw std::runtime_error("--screenshot " + file + ": a screenshot is a .png file");
-    }
     if (!settings.screenshots.empty()) {
         recorders.push_back(std::make_unique<ScreenshotRecorder>(settings.screenshots, settings.pngScale));
     }
     if (settings.recordFile.empty()) return recorders;
 
-    RecordTarget target;
-    try {
-        target = recordTarget(settings.recordFile);
-    } catch (const std::invalid_argument& problem) {
-        throw std::runtime_error(std::string("--record ") + problem.what());
-    }
+    const RecordTarget& target = settings.recordTarget;
     switch (target.kind) {
     case RecordKind::Gif: recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond)); break;
     case RecordKind::PngSequence:

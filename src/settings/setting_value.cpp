@@ -1,7 +1,6 @@
 #include "settings/setting_value.h"
 
-#include <cstdio>
-
+#include "host/rounding.h"
 #include "pc/key_script.h"
 #include "settings/run_settings.h"
 
@@ -11,11 +10,16 @@ namespace {
 
 Parsed refused(std::string text) { return Parsed{std::move(text)}; }
 
-// A number of a limit as a person writes it: 0.0001, 16.
+// A limit as a person writes it: 16, 0.0001 (at most six places after the
+// point). Whole-number arithmetic only: the page takes no printf for it.
 std::string numberText(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
+    constexpr long long PLACES = 1000000;
+    const long long scaled = host::roundedToWhole(value * PLACES);
+    std::string text = std::to_string(scaled / PLACES);
+    std::string places = std::to_string(PLACES + scaled % PLACES).substr(1);
+    while (!places.empty() && places.back() == '0') places.pop_back();
+    if (!places.empty()) text += "." + places;
     return text;
 }
 

@@ -88,7 +88,7 @@ void playShow(ShowState& show)
     setWhitePalette(show);
     tallBanner(show, 150);
 
-    markFormation(display, 13);  // flicker, until a key
+    markFormation(display, FLICKER_FORMATION);  // flicker, until a key
     flickerFrames(show);
 
     markFormation(display, 14);  // fade-out
