@@ -32,7 +32,10 @@ constexpr std::array<PageRow, PAGE_ROW_COUNT> PAGE_ROWS = [] {
     std::size_t next = 0;
     for (const options::Option& option : options::rows::OPTION_ROWS) {
         if (option.page.use == options::PageUse::None) continue;
-        rows[next++] = {options::pageSettingName(option), option.id, option.page.use, option.parse, option.limits, option.run};
+        // Only a setting of the run is read by its parser here.
+        const bool run = option.page.use == options::PageUse::Run;
+        rows[next++] = {options::pageSettingName(option), option.id,     option.page.use,
+                        run ? option.parse : nullptr,     option.limits, option.run};
     }
     return rows;
 }();

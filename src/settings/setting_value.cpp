@@ -8,19 +8,33 @@ namespace settings {
 
 namespace {
 
-Parsed refused(std::string text) { return Parsed{std::move(text)}; }
+// What a value had to be, in words: the parts one after another.
+Parsed refused(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return Parsed{std::nullopt, std::move(text)};
+}
 
 // A limit as a person writes it: 16, 0.0001 (at most six places after the
-// point). Whole-number arithmetic only: the page takes no printf for it.
+// point; limits are not negative). Digit by digit, to keep the page's program small.
 std::string numberText(double value)
 {
-    constexpr long long PLACES = 1000000;
-    const long long scaled = host::roundedToWhole(value * PLACES);
-    std::string text = std::to_string(scaled / PLACES);
-    std::string places = std::to_string(PLACES + scaled % PLACES).substr(1);
-    while (!places.empty() && places.back() == '0') places.pop_back();
-    if (!places.empty()) text += "." + places;
-    return text;
+    const long long millionths = host::roundedToWhole(value * 1e6);
+    char text[32];
+    std::size_t length = 0;
+    char reversed[20];
+    std::size_t digits = 0;
+    for (long long whole = millionths / 1000000; digits == 0 || whole > 0; whole /= 10)
+        reversed[digits++] = static_cast<char>('0' + whole % 10);
+    while (digits > 0) text[length++] = reversed[--digits];
+    long long rest = millionths % 1000000;
+    if (rest > 0) text[length++] = '.';
+    for (long long unit = 100000; rest > 0; unit /= 10) {
+        text[length++] = static_cast<char>('0' + rest / unit);
+        rest %= unit;
+    }
+    return std::string(text, length);
 }
 
 bool hasPngEnding(std::string_view file)
@@ -35,7 +49,7 @@ bool hasPngEnding(std::string_view file)
 
 Parsed switchValue(std::string_view text, const Limits&)
 {
-    if (!text.empty()) return refused("is more than a switch takes: give its name alone");
+    if (!text.empty()) return refused({"is more than a switch takes: give its name alone"});
     return Parsed{Value{true}};
 }
 
@@ -43,8 +57,8 @@ Parsed paceValue(std::string_view text, const Limits& limits)
 {
     const auto pace = parseDecimalReal(text);
     if (!pace || (*pace != 0 && !(*pace >= limits.least))) {
-        return refused("is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from " +
-                       numberText(limits.least) + " up");
+        return refused(
+            {"is not a pace: give 0 (as fast as the machine draws) or a number of frames a second from ", numberText(limits.least), " up"});
     }
     return Parsed{Value{*pace}};
 }
@@ -52,14 +66,14 @@ Parsed paceValue(std::string_view text, const Limits& limits)
 Parsed secondsValue(std::string_view text, const Limits&)
 {
     const auto seconds = parseSeconds(text);
-    if (!seconds) return refused("is not a time: give a number of seconds above 0");
+    if (!seconds) return refused({"is not a time: give a number of seconds above 0"});
     return Parsed{Value{*seconds}};
 }
 
 Parsed frameNumberValue(std::string_view text, const Limits&)
 {
     const auto frame = pc::parseFrameNumber(text);
-    if (!frame) return refused("is not a frame number: give a whole number from 1 up");
+    if (!frame) return refused({"is not a frame number: give a whole number from 1 up"});
     return Parsed{Value{*frame}};
 }
 
@@ -72,7 +86,7 @@ Parsed wholeValue(std::string_view text, const Limits& limits)
         if (digits) value = value * 10 + (c - '0');
     }
     if (!digits || value < limits.least || value > limits.most) {
-        return refused("is not a whole number from " + numberText(limits.least) + " to " + numberText(limits.most));
+        return refused({"is not a whole number from ", numberText(limits.least), " to ", numberText(limits.most)});
     }
     return Parsed{Value{value}};
 }
@@ -80,20 +94,20 @@ Parsed wholeValue(std::string_view text, const Limits& limits)
 Parsed keyListValue(std::string_view text, const Limits&)
 {
     auto keys = pc::parseKeyList(text);
-    if (!keys) return refused("is not a list of keys: give keys such as space,65,ext:72 with commas between");
+    if (!keys) return refused({"is not a list of keys: give keys such as space,65,ext:72 with commas between"});
     return Parsed{Value{std::move(*keys)}};
 }
 
 Parsed pressValue(std::string_view text, const Limits&)
 {
     const auto press = pc::parsePress(text);
-    if (!press) return refused("is not N[:KEY]: give a frame number from 1 up, then a key such as :space, :65 or :ext:72 if need be");
+    if (!press) return refused({"is not N[:KEY]: give a frame number from 1 up, then a key such as :space, :65 or :ext:72 if need be"});
     return Parsed{Value{*press}};
 }
 
 Parsed fileNameValue(std::string_view text, const Limits&)
 {
-    if (text.empty()) return refused("is no file name: give the file's name");
+    if (text.empty()) return refused({"is no file name: give the file's name"});
     return Parsed{Value{std::string(text)}};
 }
 
@@ -101,7 +115,7 @@ Parsed frameAndFileValue(std::string_view text, const Limits&)
 {
     const std::size_t colon = text.find(':');
     const auto frame = pc::parseFrameNumber(text.substr(0, colon == std::string_view::npos ? 0 : colon));
-    if (!frame || !hasPngEnding(text.substr(colon + 1))) return refused("is not N:FILE.png");
+    if (!frame || !hasPngEnding(text.substr(colon + 1))) return refused({"is not N:FILE.png"});
     return Parsed{Value{std::pair<long, std::string>(*frame, std::string(text.substr(colon + 1)))}};
 }
 

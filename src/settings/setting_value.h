@@ -6,6 +6,7 @@
 // one, and a NUL in it makes it no value, never the end of one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,10 +30,11 @@ using Value = std::variant<bool, double, long, std::vector<pc::Key>, std::pair<l
 // A value read, or what it had to be, to follow the value in a one-line
 // message ("'1e-10' is not a pace: give 0 ...").
 struct Parsed {
-    std::variant<Value, std::string> result;
-    bool taken() const { return result.index() == 0; }
-    const Value& value() const { return std::get<0>(result); }
-    const std::string& refusal() const { return std::get<1>(result); }
+    std::optional<Value> read{};  // none when refused
+    std::string why{};            // what it had to be, when refused
+    bool taken() const { return read.has_value(); }
+    const Value& value() const { return *read; }
+    const std::string& refusal() const { return why; }
 };
 
 using Parser = Parsed (*)(std::string_view text, const Limits& limits);
