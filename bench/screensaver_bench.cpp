@@ -24,12 +24,12 @@
 #include "front/pacer.h"
 #include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
-#include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/screensaver_frontend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_palette.h"
 #include "host/pace.h"
 #include "look/changed_tiles.h"
+#include "look/picture_maker.h"
 #include "pc/machine.h"
 #include "show_frames.h"
 #include "show_like_frame.h"
@@ -44,14 +44,15 @@ void scaling(benchmark::State& state)
 {
     const front::window::Size output = SIZES[state.range(0)];
     const front::window::PictureLayout layout = front::window::layoutPicture(output, false, false);
-    const look::BlendPlan scale = front::screensaver::fullSizeBlend(layout);
+    // As the screensaver makes a whole picture: a texture as wide as the picture.
+    look::PictureMaker maker = look::pictureMaker(layout, false, true);
     const pc::Vga vga = showLikeFrame();
     front::window::ScreenPalette colours{};
-    std::vector<std::uint32_t> frame(320 * 200), widened, out(static_cast<std::size_t>(layout.picture.width) * layout.picture.height);
+    std::vector<std::uint32_t> frame(320 * 200), out(static_cast<std::size_t>(layout.picture.width) * layout.picture.height);
     front::window::convertPalette(vga.dac, colours);
     front::window::convertFrame(vga.displayMemory, colours, frame.data(), 320 * 4);
     for (auto _ : state) {
-        front::screensaver::scalePicture(scale, frame.data(), widened, out.data(), layout.picture.width);
+        look::makePicture(maker, frame.data(), out.data(), layout.picture.width * 4);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel(std::to_string(layout.picture.width) + "x" + std::to_string(layout.picture.height));

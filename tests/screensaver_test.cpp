@@ -18,7 +18,6 @@
 #include "child_process.h"
 #include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
-#include "front/screensaver/picture_scaler.h"
 #include "front/screensaver/screensaver_frontend.h"
 #include "front/screensaver/visual_pixels.h"
 #include "front/screensaver/x_errors.h"
@@ -52,12 +51,14 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWi
     }
     for (const Size output : {Size{640, 400}, Size{800, 600}, Size{1440, 1080}, Size{1000, 750}}) {
         const front::window::PictureLayout layout = layoutPicture(output, false, true);
-        const look::BlendPlan scale = fullSizeBlend(layout);
+        // As the screensaver makes it: a texture as wide as the picture (an XImage repeats nothing).
+        look::PictureMaker maker = look::pictureMaker(layout, false, true);
+        const look::BlendPlan& scale = maker.plan;
         ASSERT_EQ(scale.texture.width, layout.picture.width);
+        ASSERT_EQ(scale.texture.height, layout.picture.height);
         const int pitch = layout.picture.width + 3;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * layout.picture.height, 0x12345678u);
-        std::vector<std::uint32_t> widened;
-        scalePicture(scale, frame.data(), widened, out.data(), pitch);
+        look::makePicture(maker, frame.data(), out.data(), pitch * 4);
         long blended = 0;
         for (int y = 0; y < layout.picture.height; ++y) {
             for (int x = 0; x < layout.picture.width; ++x) {
