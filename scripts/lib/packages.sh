@@ -5,7 +5,11 @@ sudo_prefix=()
 [[ $(id -u) == 0 ]] || sudo_prefix=(sudo)
 
 # apt-get as root; apt is shared: it waits for another install to finish rather than fail.
-apt_get() { "${sudo_prefix[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+apt_options=(-o DPkg::Lock::Timeout=900)
+apt_get() { "${sudo_prefix[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" "$@"; }
+
+# The apt-get line that installs PACKAGE..., as a person would type it.
+install_line() { echo "${sudo_prefix[*]/%/ }apt-get ${apt_options[*]} install -y -q $*"; }
 
 # missing_packages PACKAGE...: those of them not installed yet, into the array `missing`.
 missing_packages() {
