@@ -11,6 +11,7 @@
 import { characterOf } from './code_page.js';
 import { keyAction } from './keys.js';
 import { hideWhenIdle, placeControls, placeTextScreen } from './layout.js';
+import { FLICKER_FORMATION } from './pc_tables.js';
 import { replayQuery, sharedRun } from './replay_link.js';
 import { REPEATABLE, SETTINGS as PROGRAM_SETTINGS, SWITCHES } from './settings.js';
 
@@ -35,9 +36,8 @@ const DOUBLE_CLICK_MS = 250;
 // How long the hint stays before it fades, and a note that goes by itself.
 const HINT_MS = 6000;
 const NOTE_MS = 5000;
-// The formations the page speaks of: the flicker waits for a key, the
-// fade-out follows it.
-const FLICKER = 13;
+// The flicker waits for a key (its formation is the show's own); the page
+// speaks of it once it has run this many frames.
 const FLICKER_WAITS = 3;
 // Across an upright phone the text screen shows the columns written on it,
 // at least this many, so that the closing line fills the width.
@@ -136,8 +136,8 @@ const page = {
   },
   formation(frame, formation) {
     state.formation = formation;
-    flickerFrom = formation === FLICKER ? frame : 0;
-    if (formation !== FLICKER) fadeHint();
+    flickerFrom = formation === FLICKER_FORMATION ? frame : 0;
+    if (formation !== FLICKER_FORMATION) fadeHint();
   },
   logFrame(frame, formation, rgb) {
     // digest takes its copy of the picture now, before the program goes on.

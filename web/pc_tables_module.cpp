@@ -1,7 +1,8 @@
 // pc_tables_module OUT.js: writes the PC's tables as a JavaScript module for
 // the page's key map and text screen, from the program's own tables, so that
 // the page keeps no copy of them: the scan codes of the keys without a
-// character, those of Alt with a letter or digit, and every code's glyph.
+// character, those of Alt with a letter or digit, every code's glyph, and
+// the show's formation that waits for a key.
 // Run with node at build time (built for it, with the host's files).
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "browser_keys.h"
 #include "pc/code_page.h"
 #include "pc/key_codes.h"
+#include "show/show_script.h"
 
 namespace {
 
@@ -70,7 +72,12 @@ std::string tablesModule()
         "// Code page 437: what a text-screen cell holding each code 0-255 shows.\n"
         "export const CODE_PAGE_437 = '";
     for (int code = 0; code < 256; ++code) appendGlyph(text, pc::codePageGlyph(static_cast<std::uint8_t>(code)));
-    return text + "';\n";
+    return text +
+           "';\n"
+           "\n"
+           "// The show's formation that waits for a key: the flicker.\n"
+           "export const FLICKER_FORMATION = " +
+           std::to_string(FLICKER_FORMATION) + ";\n";
 }
 
 }  // namespace
