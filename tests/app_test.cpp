@@ -219,6 +219,7 @@ TEST(CommandLine, RangesAreSaidInWords)
         {{"--frame-log"}, "verluhe: --frame-log takes a value: --frame-log FILE\n"},
         {{"--window", "--headless"}, "verluhe: --window and --headless: choose one front-end\n"},
         {{"--max-frames", "5", "--max-frames", "6"}, "verluhe: --max-frames: given 2 times; it takes one value\n"},
+        {{"--crt", "--headless", "--crt"}, "verluhe: --crt: given 2 times; give it once\n"},
         {{"--loop=3"}, "verluhe: --loop takes no value\n"},
     };
     for (const auto& c : cases) {

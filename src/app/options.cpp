@@ -86,6 +86,7 @@ void checkCounts(const GivenOptions& given)
         if (times.values.size() > 1 && !option.repeatable) {
             throw UsageError{times.origin + ": given " + std::to_string(times.values.size()) + " times; it takes one value"};
         }
+        if (times.count > 1) throw UsageError{times.origin + ": given " + std::to_string(times.count) + " times; give it once"};
         if (option.frontendChoice == 0) continue;
         if (frontend && frontendChoice != option.frontendChoice) {
             throw UsageError{frontend->origin + " and " + times.origin + ": choose one front-end"};
