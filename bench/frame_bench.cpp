@@ -14,6 +14,8 @@
 #include "show/frame_loop.h"
 #include "show/target_changes.h"
 
+using namespace show;
+
 namespace {
 
 // Mid-flight: scattered particles heading for the tall banner.

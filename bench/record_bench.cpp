@@ -43,7 +43,7 @@ long runShowWith(pc::FrameSink& sink)
     machine.keyScript.presses.emplace(KEY_AFTER, pc::characterKey(' '));
     machine.maxFrames = 20000;
     machine.frameSinks.push_back(&sink);
-    pc::runProgram(machine, verluheProgram);
+    pc::runProgram(machine, show::verluheProgram);
     return machine.frameNumber;
 }
 

@@ -43,7 +43,7 @@ const std::vector<pc::Vga>& wholeShow()
         machine.maxFrames = 20000;
         FrameKeeper keeper(kept);
         machine.frameSinks.push_back(&keeper);
-        pc::runProgram(machine, verluheProgram);
+        pc::runProgram(machine, show::verluheProgram);
         return kept;
     }();
     return frames;

@@ -8,17 +8,17 @@
 
 struct DisplayFixture {
     pc::Pc machine;
-    Display display{machine, nullptr, nullptr, nullptr, {}};
-    TrigTables trig;
+    show::Display display{machine, nullptr, nullptr, nullptr, {}};
+    show::TrigTables trig;
 
     DisplayFixture()
     {
-        initDisplay(display);
-        setVideoMode(display, pc::MODE_GRAPHICS);
+        show::initDisplay(display);
+        show::setVideoMode(display, pc::MODE_GRAPHICS);
     }
     ~DisplayFixture()
     {
-        if (display.workBuffer) releaseDisplay(display);
+        if (display.workBuffer) show::releaseDisplay(display);
     }
 
     std::uint8_t work(int offset) const { return display.workBuffer[offset]; }

@@ -5,6 +5,9 @@
 
 #include "display_fixture.h"
 
+// The show's rooms (show/, particles/, projection/, display/) are what these test.
+using namespace show;
+
 TEST(Display, StartsWithAClearWorkFrameAndJoinsTheExitChain)
 {
     DisplayFixture f;

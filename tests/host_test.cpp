@@ -348,7 +348,7 @@ struct Trial {
     host::RunPlan plan()
     {
         host::RunPlan plan;
-        plan.program = verluheProgram;
+        plan.program = show::verluheProgram;
         plan.maxFrames = 10;
         plan.makeFrontend = [this](host::HostControls&) -> std::unique_ptr<pc::Frontend> {
             if (frontendFails) throw std::runtime_error("no display");
@@ -416,7 +416,7 @@ TEST(Run, QuitEndsTheRunAtOnceWithNothingMoreDrawn)
         void programEnded(pc::Pc&, int) override {}
     };
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.makeFrontend = [](host::HostControls& controls) { return std::make_unique<QuitAtFrame5>(controls); };
     host::Run run(plan);
     EXPECT_EQ(run.play(), 0);
@@ -509,7 +509,7 @@ TEST(Loop, ABreakAQuitOrAFailureEndsIt)
     };
     Events events;
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.loop = true;
     plan.waitingFormation = 13;
     plan.waitingFrames = 70;

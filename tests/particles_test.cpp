@@ -11,6 +11,9 @@
 #include "particles/random.h"
 #include "particles/scatter.h"
 
+// The show's rooms (show/, particles/, projection/, display/) are what these test.
+using namespace show;
+
 namespace {
 
 // Every value a field takes from `from` until it stands on `to`.

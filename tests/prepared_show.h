@@ -8,16 +8,16 @@
 
 struct PreparedShow {
     pc::Pc machine;
-    ShowState show{Display{machine, nullptr, nullptr, nullptr, {}}, {}, {}, {}};
+    show::ShowState show{show::Display{machine, nullptr, nullptr, nullptr, {}}, {}, {}, {}};
 
     PreparedShow()
     {
-        initDisplay(show.display);
-        setVideoMode(show.display, pc::MODE_GRAPHICS);
-        buildBackground(show.display);
-        buildTrigTables(show.trig, show.display);
+        show::initDisplay(show.display);
+        show::setVideoMode(show.display, pc::MODE_GRAPHICS);
+        show::buildBackground(show.display);
+        show::buildTrigTables(show.trig, show.display);
     }
-    ~PreparedShow() { releaseDisplay(show.display); }
+    ~PreparedShow() { show::releaseDisplay(show.display); }
     PreparedShow(const PreparedShow&) = delete;
     PreparedShow& operator=(const PreparedShow&) = delete;
 };

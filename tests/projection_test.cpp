@@ -13,6 +13,9 @@
 #include "projection/particle_colours.h"
 #include "projection/stamps.h"
 
+// The show's rooms (show/, particles/, projection/, display/) are what these test.
+using namespace show;
+
 TEST(TrigTables, ValuesAndSymmetries)
 {
     DisplayFixture f;

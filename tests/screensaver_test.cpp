@@ -14,8 +14,10 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "child_process.h"
+#include "display/display.h"
 #include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
 #include "front/screensaver/screensaver_frontend.h"
@@ -38,6 +40,9 @@ namespace look {
 // A place as x,y wxh in a failure's message.
 void PrintTo(const Rect& rect, std::ostream* out) { *out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height; }
 }  // namespace look
+
+// The show's display layer and Xlib's display, in one file: each has a name of its own.
+static_assert(!std::is_same_v<show::Display, ::Display>);
 
 // --- scaling -----------------------------------------------------------------
 

@@ -13,6 +13,9 @@
 #include "show/target_changes.h"
 #include "show_run.h"
 
+// The show's rooms (show/, particles/, projection/, display/) are what these test.
+using namespace show;
+
 namespace {
 
 bool anglesWithinTurn(const ParticleArray& positions)

@@ -113,7 +113,7 @@ inline ShowRun runShow(const RunSetup& setup)
     ShowRun run;
     RecordingSink sink(run, setup.hashes, setup.probe);
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.keyScript = setup.keyScript;
     plan.maxFrames = setup.maxFrames;
     plan.heapCapacity = setup.heapCapacity;

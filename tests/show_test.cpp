@@ -8,6 +8,9 @@
 #include "show/entry.h"
 #include "show_run.h"
 
+// The show's rooms (show/, particles/, projection/, display/) are what these test.
+using namespace show;
+
 namespace {
 
 const std::vector<long> framesWithoutKeys = {22, 18, 11, 100, 15, 13, 17, 15, 18, 175, 15, 18};

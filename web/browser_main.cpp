@@ -54,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE void verluhe_command(int command)
 EMSCRIPTEN_KEEPALIVE int verluhe_run()
 {
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.keyScript = pageSettings.run.keyScript;
     plan.maxFrames = web::pageFrameBound(pageSettings);
     plan.makeFrontend = [](host::HostControls& controls) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         auto pc = std::make_unique<pc::Pc>();
         pc->keyScript.presses.emplace(477, pc::characterKey(32));
-        if (pc::runProgram(*pc, verluheProgram) != 0) {
+        if (pc::runProgram(*pc, show::verluheProgram) != 0) {
             std::fprintf(stderr, "frame_cost: the show did not end normally\n");
             return 1;
         }

@@ -77,7 +77,7 @@ std::string tablesModule()
            "\n"
            "// The show's formation that waits for a key: the flicker.\n"
            "export const FLICKER_FORMATION = " +
-           std::to_string(FLICKER_FORMATION) + ";\n";
+           std::to_string(show::FLICKER_FORMATION) + ";\n";
 }
 
 }  // namespace

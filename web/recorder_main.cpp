@@ -120,7 +120,7 @@ private:
 int playAgain(pc::FrameSink& sink, long lastFrame)
 {
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.keyScript = pageSettings.run.keyScript;
     plan.maxFrames = pageSettings.run.maxFrames;
     if (lastFrame > 0 && (plan.maxFrames == 0 || lastFrame < plan.maxFrames)) plan.maxFrames = lastFrame;

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     }
     BannerCapture capture;
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.maxFrames = BANNER_FRAME;
     plan.callerSinks = {&capture};
     host::Run run(std::move(plan));

@@ -18,7 +18,7 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
 {
     const bool headless = options.frontend == FrontendChoice::Headless;
     host::RunPlan plan;
-    plan.program = verluheProgram;
+    plan.program = show::verluheProgram;
     plan.keyScript = options.keyScript;
     plan.maxFrames = options.maxFrames;
     if (plan.maxFrames == 0 && headless) plan.maxFrames = host::HEADLESS_FRAME_BOUND;
@@ -30,7 +30,7 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
         // How long a loop lets the flicker run when not told: the registry's default.
         const double seconds =
             options.flickerSeconds.value_or(std::get<double>(options::defaultValue(options::option(options::OptionId::Flicker))));
-        plan.waitingFormation = FLICKER_FORMATION;
+        plan.waitingFormation = show::FLICKER_FORMATION;
         // Held below what a long can count: an absurdly long flicker simply never ends.
         plan.waitingFrames = std::max(1L, static_cast<long>(host::roundedToWhole(std::min(seconds * framesPerSecond, 1e15))));
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace show {
+
 void buildBackground(Display& display)
 {
     std::fill_n(display.backgroundBuffer, FRAME_BLOCK_BYTES, std::uint8_t{0});  // the spare byte too
@@ -13,3 +15,5 @@ void buildBackground(Display& display)
     for (std::int32_t y = BACKDROP_FIRST_ROW; y <= BACKDROP_LAST_ROW; ++y)
         std::fill_n(display.backgroundBuffer + y * FRAME_WIDTH, FRAME_WIDTH, static_cast<std::uint8_t>(y));
 }
+
+}  // namespace show

@@ -4,7 +4,11 @@
 
 #include "display/display.h"
 
+namespace show {
+
 constexpr int BACKDROP_FIRST_ROW = 50;
 constexpr int BACKDROP_LAST_ROW = 199;
 
 void buildBackground(Display& display);
+
+}  // namespace show

@@ -6,9 +6,13 @@
 
 #include "display/display.h"
 
+namespace show {
+
 bool keyWaiting(Display& display);
 std::uint8_t takeKey(Display& display);
 void setTextColour(Display& display, int colour);
 void writeText(Display& display, std::string_view text);
 void endLine(Display& display);
 [[noreturn]] void endProgram(Display& display, int exitCode);
+
+}  // namespace show

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace show {
+
 void initDisplay(Display& display)
 {
     display.workBuffer = pc::allocateBlock(display.pc.heap, FRAME_BLOCK_BYTES);
@@ -51,3 +53,5 @@ void markFormation(Display& display, int formation)
 {
     pc::writePort(display.pc, pc::DIAGNOSTIC_PORT, static_cast<std::uint8_t>(formation));
 }
+
+}  // namespace show

@@ -6,6 +6,8 @@
 
 #include "pc/machine.h"
 
+namespace show {
+
 constexpr int FRAME_BYTES = 64000;        // 320 x 200, one palette index per pixel
 constexpr int FRAME_BLOCK_BYTES = 64001;  // a frame and one spare byte
 constexpr int FRAME_WIDTH = 320;
@@ -51,3 +53,5 @@ void clearWorkBuffer(Display& display);
 
 // Announces on the diagnostic port which formation of the show is playing.
 void markFormation(Display& display, int formation);
+
+}  // namespace show

@@ -1,5 +1,7 @@
 #include "particles/banner.h"
 
+namespace show {
+
 const char* const bannerBitmap[BANNER_ROWS] = {
     "XX...XX....................XXXX..............XX..............", "XX...XX.....................XX...............XX..............",
     "XX...XX.....................XX...............XX..............", "XX...XX...XXXXX...XX.XXXX...XX......XX...XX..XX.XXXX...XXXXX.",
@@ -26,3 +28,5 @@ void loadBannerTargets(Particles& particles)
         }
     }
 }
+
+}  // namespace show

@@ -3,6 +3,8 @@
 
 #include "particles/particle.h"
 
+namespace show {
+
 constexpr int BANNER_ROWS = 11;
 constexpr int BANNER_COLUMNS = 61;
 constexpr int BANNER_TOP_HEIGHT = 51;
@@ -14,3 +16,5 @@ constexpr int BANNER_CENTRE_X = 160;
 extern const char* const bannerBitmap[BANNER_ROWS];
 
 void loadBannerTargets(Particles& particles);
+
+}  // namespace show

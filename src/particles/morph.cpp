@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace show {
+
 namespace {
 
 inline std::int16_t stepField(std::int16_t current, std::int16_t target)
@@ -49,3 +51,5 @@ void morphAllParticles(Particles& particles)
     std::memcpy(particles.positions.data(), current, sizeof current);
     if (moved) particles.allSettled = false;
 }
+
+}  // namespace show

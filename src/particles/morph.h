@@ -3,6 +3,8 @@
 
 #include "particles/particle.h"
 
+namespace show {
+
 // One step of one field toward its target, in 16-bit arithmetic.
 std::int16_t morphField(std::int16_t current, std::int16_t target);
 
@@ -12,3 +14,5 @@ void morphParticle(Particles& particles, std::int16_t index);
 // vectorise: a step reads only its own particle's records, so the outcome is
 // the same as stepping them one by one.
 void morphAllParticles(Particles& particles);
+
+}  // namespace show

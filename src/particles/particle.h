@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace show {
+
 constexpr int PARTICLE_COUNT = 247;
 
 // One dot on the imaginary cylinder.
@@ -22,3 +24,5 @@ struct Particles {
     ParticleArray targets{};    // where every particle is heading
     bool allSettled = false;    // no morph step of this frame has moved a particle
 };
+
+}  // namespace show

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace show {
+
 constexpr std::uint32_t RANDOM_MULTIPLIER = 0x08088405;
 
 struct RandomGenerator {
@@ -12,3 +14,5 @@ struct RandomGenerator {
 
 // A value in 0 ... n - 1 (0 when n is 0), from the high bits of the new state.
 std::uint16_t randomBelow(RandomGenerator& generator, std::uint16_t n);
+
+}  // namespace show

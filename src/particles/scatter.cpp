@@ -1,5 +1,7 @@
 #include "particles/scatter.h"
 
+namespace show {
+
 void scatterTargets(Particles& particles, RandomGenerator& generator)
 {
     // The draw order (height, radius, angle; particle 0 first) fixes the scatter.
@@ -10,3 +12,5 @@ void scatterTargets(Particles& particles, RandomGenerator& generator)
         target.angle = static_cast<std::int16_t>(randomBelow(generator, 359) + 1);
     }
 }
+
+}  // namespace show

@@ -4,4 +4,8 @@
 #include "particles/particle.h"
 #include "particles/random.h"
 
+namespace show {
+
 void scatterTargets(Particles& particles, RandomGenerator& generator);
+
+}  // namespace show

@@ -5,4 +5,8 @@
 
 #include <array>
 
+namespace show {
+
 void fillDegreeTables(std::array<double, 360>& sines, std::array<double, 360>& cosines);
+
+}  // namespace show

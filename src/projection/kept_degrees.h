@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace show {
+
 // clang-format off
 constexpr std::array<double, 360> KEPT_SIN_DEGREES = {
     0x0p+0, 0x1.1df0b2b89dd1ep-6, 0x1.1de58c9f7dc27p-5, 0x1.acbc748efc90dp-5,
@@ -196,3 +198,5 @@ constexpr std::array<double, 360> KEPT_COS_DEGREES = {
     0x1.fec0b7170fff7p-1, 0x1.ff4c5ed12e61dp-1, 0x1.ffb0278bf0567p-1, 0x1.ffec097f5af8ap-1,
 };
 // clang-format on
+
+}  // namespace show

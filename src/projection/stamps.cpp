@@ -4,6 +4,8 @@
 
 #include "projection/particle_colours.h"
 
+namespace show {
+
 namespace {
 
 // A negative angle never occurs in the show; it is reduced into 0-359 so
@@ -123,3 +125,5 @@ void stampUprightAt(Display& display, const Projection& p)
     else
         plotChecked(display, c, UPRIGHT_PIXELS);
 }
+
+}  // namespace show

@@ -8,6 +8,8 @@
 #include "particles/particle.h"
 #include "projection/trig_tables.h"
 
+namespace show {
+
 // Left uninitialised on purpose: a frame keeps 247 of them on the stack and
 // projectParticle sets every field.
 struct Projection {
@@ -28,3 +30,5 @@ void stampUprightAt(Display& display, const Projection& projection);
 
 void stampReflection(Display& display, const TrigTables& tables, Particle particle);
 void stampUpright(Display& display, const TrigTables& tables, Particle particle);
+
+}  // namespace show

@@ -3,6 +3,8 @@
 #include "projection/degree_tables.h"
 #include "projection/particle_colours.h"
 
+namespace show {
+
 void buildTrigTables(TrigTables& tables, Display& display)
 {
     static_assert(TABLE_SIZE == 360);
@@ -13,3 +15,5 @@ void buildTrigTables(TrigTables& tables, Display& display)
     setPaletteEntry(display, REFLECTION_ARM_COLOUR, 5, 5, 30);
     setPaletteEntry(display, REFLECTION_CENTRE_COLOUR, 10, 10, 43);
 }
+
+}  // namespace show

@@ -5,6 +5,8 @@
 
 #include "display/display.h"
 
+namespace show {
+
 constexpr int TABLE_SIZE = 360;
 
 struct TrigTables {
@@ -14,3 +16,5 @@ struct TrigTables {
 
 // Fills both tables, then gives palette slots 10-14 their first colours.
 void buildTrigTables(TrigTables& tables, Display& display);
+
+}  // namespace show

@@ -3,6 +3,8 @@
 #include "display/console.h"
 #include "show/show_script.h"
 
+namespace show {
+
 void verluheProgram(pc::Pc& pc)
 {
     ShowState show{Display{pc, nullptr, nullptr, nullptr, {}}, {}, {}, {}};
@@ -22,3 +24,5 @@ void verluheProgram(pc::Pc& pc)
     endLine(display);
     endProgram(display, 0);
 }
+
+}  // namespace show

@@ -4,6 +4,8 @@
 #include "particles/morph.h"
 #include "projection/stamps.h"
 
+namespace show {
+
 void drawAndPresent(ShowState& show)
 {
     // One projection per particle serves both passes.
@@ -26,3 +28,5 @@ void morphUntilSettled(ShowState& show)
         if (show.particles.allSettled) return;
     }
 }
+
+}  // namespace show

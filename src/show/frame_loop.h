@@ -4,5 +4,9 @@
 
 #include "show/show_state.h"
 
+namespace show {
+
 void drawAndPresent(ShowState& show);
 void morphUntilSettled(ShowState& show);
+
+}  // namespace show

@@ -9,6 +9,8 @@
 
 #include "particles/particle.h"
 
+namespace show {
+
 // clang-format off
 constexpr std::array<double, PARTICLE_COUNT> KEPT_WAVE_SINES = {
     0x0p+0, 0x1.996dea2ff643cp-5, 0x1.98eaecb8bcb2cp-4, 0x1.320c9e9dfed22p-3,
@@ -74,3 +76,5 @@ constexpr std::array<double, PARTICLE_COUNT> KEPT_WAVE_SINES = {
     -0x1.12b9af7d765a5p-1, -0x1.f993a0f9e9534p-2, -0x1.cc70628b9f29ep-2, -0x1.9e268580d3399p-2,
     -0x1.6ed3a82eb4f98p-2, -0x1.3e96127b2fac8p-2, -0x1.0d8ca27cbc045p-2};
 // clang-format on
+
+}  // namespace show

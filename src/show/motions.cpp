@@ -5,6 +5,8 @@
 #include "projection/particle_colours.h"
 #include "show/frame_loop.h"
 
+namespace show {
+
 namespace {
 
 // Turns every particle by `step` degrees, wrapping once it passes `limit`.
@@ -107,3 +109,5 @@ void fadeFrames(ShowState& show)
         if (level < 4) return;
     }
 }
+
+}  // namespace show

@@ -4,6 +4,8 @@
 
 #include "show/show_state.h"
 
+namespace show {
+
 constexpr int SPIN_FRAMES = 175;
 constexpr int FADE_START_LEVEL = 63;
 
@@ -14,3 +16,5 @@ void setFlickerTint(ShowState& show, int tint);
 void flickerFrames(ShowState& show);  // formation 13
 void setFadeLevel(ShowState& show, int level);
 void fadeFrames(ShowState& show);  // formation 14
+
+}  // namespace show

@@ -8,6 +8,8 @@
 #include "show/motions.h"
 #include "show/target_changes.h"
 
+namespace show {
+
 namespace {
 
 void prepare(ShowState& show)
@@ -95,3 +97,5 @@ void playShow(ShowState& show)
     scatterTargets(particles, show.random);
     fadeFrames(show);
 }
+
+}  // namespace show

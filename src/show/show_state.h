@@ -6,9 +6,13 @@
 #include "particles/random.h"
 #include "projection/trig_tables.h"
 
+namespace show {
+
 struct ShowState {
     Display display;
     Particles particles;
     RandomGenerator random;
     TrigTables trig;
 };
+
+}  // namespace show

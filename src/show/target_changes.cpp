@@ -2,6 +2,8 @@
 
 #include "show/kept_wave.h"
 
+namespace show {
+
 void stretchTargets(Particles& particles)
 {
     for (Particle& target : particles.targets) {
@@ -36,3 +38,5 @@ void setTargetRadius(Particles& particles, std::int16_t radius)
 {
     for (Particle& target : particles.targets) target.radius = radius;
 }
+
+}  // namespace show
