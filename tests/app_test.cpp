@@ -35,9 +35,18 @@ using namespace std::chrono_literals;
 const std::string binary = VERLUHE_BINARY;
 const std::filesystem::path goldenDir = VERLUHE_GOLDEN_DIR;
 
-ChildResult verluhe(std::vector<std::string> args, const std::vector<std::string>& environment = {})
+// The program run as a user runs it. It reads no settings file of whoever
+// runs the tests: its settings folder is an empty one unless the test gives one.
+ChildResult verluhe(std::vector<std::string> args, std::vector<std::string> environment = {})
 {
     args.insert(args.begin(), binary);
+    static const struct NoSettings {
+        std::filesystem::path folder = freshTempDir("no-settings");
+        ~NoSettings() { std::filesystem::remove_all(folder); }
+    } noSettings;
+    if (std::none_of(environment.begin(), environment.end(),
+                     [](const std::string& entry) { return entry.starts_with("XDG_CONFIG_HOME="); }))
+        environment.push_back("XDG_CONFIG_HOME=" + noSettings.folder.string());
     return runChild(args, environment);
 }
 
