@@ -314,6 +314,7 @@ TEST(SettingsFile, LinesAreTheOptionsLongNamesWithTheirValuesReadByTheirParsers)
         {"flicker 0\n", {}, "settings:1: flicker: '0' is not a time"},
         {"max-frames 40 # forty\n", {}, "settings:1: max-frames: '40 # forty' is not a frame number"},
         {"fps 3\x01""5\n", {}, "settings:1: fps: '3\\x015' is not a pace"},
+        {"crt \x1b[2J\n", {}, "settings:1: crt: '\\x1b[2J' is more than a switch takes"},  // what a terminal acts on, written out
         {"fps\n", {}, "settings:1: fps takes a value: fps N"},
         {"crt yes\n", {}, "settings:1: crt: 'yes' is more than a switch takes: give its name alone"},
         // Names that are none, or not for the file.

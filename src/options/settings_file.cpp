@@ -1,7 +1,8 @@
 #include "options/settings_file.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "host/shown_text.h"
 
 namespace options {
 
@@ -19,23 +20,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Text from the file as a one-line message shows it: control bytes as \xNN,
+// Text from the file as a one-line message shows it (host/shown_text),
 // cut short when longer than any setting.
 std::string shown(std::string_view text)
 {
-    std::string quoted;
-    for (const char c : text.substr(0, SHOWN_LENGTH)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    if (text.size() > SHOWN_LENGTH) quoted += "...";
-    return quoted;
+    if (text.size() <= SHOWN_LENGTH) return host::shownText(text);
+    return host::shownText(text.substr(0, SHOWN_LENGTH)) + "...";
 }
 
 struct Line {
