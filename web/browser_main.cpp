@@ -29,10 +29,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* verluhe_script(const char* name, int nameLength, const char* value, int valueLength)
 {
     static std::string expected;
-    const auto refused = web::applySetting(pageSettings, std::string_view(name, static_cast<std::size_t>(nameLength)),
-                                           std::string_view(value, static_cast<std::size_t>(valueLength)));
+    auto refused = web::applySetting(pageSettings, std::string_view(name, static_cast<std::size_t>(nameLength)),
+                                     std::string_view(value, static_cast<std::size_t>(valueLength)));
     if (!refused) return nullptr;
-    expected = *refused;
+    expected = std::move(*refused);
     return expected.c_str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 #include "host/pace.h"
 
 #include "options/option_rows.h"
@@ -55,8 +56,8 @@ std::optional<std::string> applySetting(PageSettings& settings, std::string_view
         return std::nullopt;
     }
     if (!row || row->use != options::PageUse::Run) return "is not a setting of the page";
-    const settings::Parsed parsed = row->parse(value, row->limits);
-    if (!parsed.taken()) return parsed.refusal();
+    settings::Parsed parsed = row->parse(value, row->limits);
+    if (!parsed.taken()) return std::move(parsed.why);
     settings::takeRunSetting(settings.run, row->run, parsed.value());
     return std::nullopt;
 }

@@ -67,23 +67,32 @@ std::optional<double> parseSeconds(std::string_view text)
 
 void takeRunSetting(RunSettings& settings, RunSetting setting, const Value& value)
 {
+    // Each setting's parser gives its own kind of value; another is none of its.
     pc::KeyScript& script = settings.keyScript;
+    const auto* keys = std::get_if<std::vector<pc::Key>>(&value);
+    const auto* press = std::get_if<std::pair<long, pc::Key>>(&value);
+    const auto* whole = std::get_if<long>(&value);
+    const auto* real = std::get_if<double>(&value);
     switch (setting) {
     case RunSetting::None: break;
-    case RunSetting::Pretype: {
-        const auto& keys = std::get<std::vector<pc::Key>>(value);
-        script.pretyped.insert(script.pretyped.end(), keys.begin(), keys.end());
+    case RunSetting::Pretype:
+        if (keys) script.pretyped.insert(script.pretyped.end(), keys->begin(), keys->end());
         break;
-    }
-    case RunSetting::Press: {
-        const auto& [frame, key] = std::get<std::pair<long, pc::Key>>(value);
-        script.presses.emplace(frame, key);
+    case RunSetting::Press:
+        if (press) script.presses.emplace(press->first, press->second);
         break;
-    }
-    case RunSetting::Break: script.breaks.insert(std::get<long>(value)); break;
-    case RunSetting::Fps: settings.framesPerSecond = std::get<double>(value); break;
-    case RunSetting::MaxFrames: settings.maxFrames = std::get<long>(value); break;
-    case RunSetting::Flicker: settings.flickerSeconds = std::get<double>(value); break;
+    case RunSetting::Break:
+        if (whole) script.breaks.insert(*whole);
+        break;
+    case RunSetting::Fps:
+        if (real) settings.framesPerSecond = *real;
+        break;
+    case RunSetting::MaxFrames:
+        if (whole) settings.maxFrames = *whole;
+        break;
+    case RunSetting::Flicker:
+        if (real) settings.flickerSeconds = *real;
+        break;
     }
 }
 
