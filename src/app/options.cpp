@@ -218,7 +218,8 @@ Options convert(const GivenOptions& given)
     }
     // A GIF's bytes on a terminal would be read as its control sequences.
     if (record::namesStandardOutput(recordFile) && os::isTerminal(stdout)) {
-        throw UsageError{given[OptionId::Record].origin + " " + recordFile + ": standard output is a terminal; send the GIF into a file or a pipe"};
+        throw UsageError{given[OptionId::Record].origin + " " + recordFile +
+                         ": standard output is a terminal; send the GIF into a file or a pipe"};
     }
     // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
     options.frontendSettings.screenshotScale = std::max(2, options.recordSettings.pngScale);
