@@ -990,6 +990,47 @@ TEST_F(WindowShow, FullscreenFromTheStart)
     EXPECT_EQ(result.exitCode, 3) << result.err;
 }
 
+// On a bare X server no window manager makes a window fullscreen: the
+// window fills the screen itself, at the start and with F11, comes back
+// from it, and its picture is drawn for the size it really has: the whole
+// 1280 x 960 picture between bars of 32 lines.
+TEST_F(WindowShow, WithoutAWindowManagerFullscreenFillsTheScreenAndThePictureFitsIt)
+{
+    const auto fillsTheScreen = [&](Window window) {
+        return pollUntil(
+            [&] {
+                const XServer::Picture picture = server->picture(window);
+                if (picture.width != 1280 || picture.height != 1024 || server->position(window) != std::make_pair(0, 0)) return false;
+                for (const int x : {0, 640, 1279}) {
+                    // The ramp's bottom row (0, 0, 150) at the picture's last line, the bars black.
+                    if (picture.at(x, 991) != 0x000096 || picture.at(x, 992) != 0 || picture.at(x, 1023) != 0 || picture.at(x, 31) != 0)
+                        return false;
+                }
+                return true;
+            },
+            10s);
+    };
+    {
+        auto child = start({"--fullscreen", "--max-frames", "300"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        EXPECT_TRUE(fillsTheScreen(window)) << "--fullscreen did not fill the screen with the picture";
+        EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 3);
+    }
+    auto child = start({"--scale", "1", "--max-frames", "100000"});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(hasSize(*server, window, {320, 240}));
+    const std::pair<int, int> place = server->position(window);
+    ASSERT_TRUE(pressKeys(*server, window, "F11"));
+    EXPECT_TRUE(fillsTheScreen(window)) << "F11 did not fill the screen with the picture";
+    ASSERT_TRUE(pressKeys(*server, window, "F11"));
+    EXPECT_TRUE(hasSize(*server, window, {320, 240}));
+    EXPECT_EQ(server->position(window), place);
+    server->askToClose(window);
+    EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
+}
+
 TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
 {
     const std::filesystem::path kept = dir / "config" / "verluhe" / "window";

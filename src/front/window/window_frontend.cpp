@@ -1,5 +1,6 @@
 #include "front/window/window_frontend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "front/frontends.h"
 #include "front/window/display_loss.h"
+#include "front/window/unmanaged_screen.h"
 #include "front/window/video_start.h"
 #include "front/window/window_keys.h"
 #include "host/closing_text.h"
@@ -45,6 +47,14 @@ std::vector<Rect> displayBounds()
         if (SDL_GetDisplayBounds(display, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
     return displays;
+}
+
+// The bounds of the display the window is on.
+Rect displayOf(SDL_Window* window)
+{
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return {};
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
 // Wayland tells a window nothing of where it is, nor lets it choose.
@@ -92,6 +102,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     // Shown and, under a window manager, framed and placed by now: what the
     // user changes from here is theirs.
     SDL_PumpEvents();
+    if (start_.fullscreen) placeWithoutWindowManager(window_.get(), displayOf(window_.get()));
     notePlaced();
     dressWindow(window_.get());
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
@@ -361,7 +372,18 @@ void WindowFrontend::toggleFullscreen()
     if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         fault_ = std::string("the window cannot change to or from fullscreen: ") + SDL_GetError();
     }
+    placeWithoutWindowManager(window_.get(), leaving ? windowedPlace() : displayOf(window_.get()));
     windowed_.fullscreenToggled = true;
+}
+
+// Where the window goes back to from fullscreen: its size when it left, where it was, else the display's middle.
+Rect WindowFrontend::windowedPlace() const
+{
+    const Rect display = displayOf(window_.get());
+    const Size size = windowed_.windowedSize;
+    const Point at = windowed_.position.value_or(
+        Point{display.x + (display.width - size.width) / 2, display.y + (display.height - size.height) / 2});
+    return {at.x, at.y, size.width, size.height};
 }
 
 // The window as the desktop reports it the first time it is seen out of

@@ -73,6 +73,7 @@ private:
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
+    Rect windowedPlace() const;
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
     void notePlaced();

@@ -1,0 +1,8 @@
+// Windows makes a window fullscreen itself: there is no window manager to be missing.
+#include "front/window/unmanaged_screen.h"
+
+namespace front::window {
+
+bool placeWithoutWindowManager(SDL_Window*, Rect) { return false; }
+
+}  // namespace front::window
