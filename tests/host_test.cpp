@@ -40,6 +40,41 @@ TEST(Pace, FramesFollowTheIntervalAndPickUpAfterAStall)
     for (const auto& frame : frames) EXPECT_NEAR(host::waitBeforeNextFrame(pace, frame.now), frame.wait, 1e-9) << frame.what;
 }
 
+// A front-end behind its pace skips presents to catch up: behind once the
+// frame after the one to show is due, and the time a slow present took is
+// no stall. On a clock of its own: presents of 0.7 s at 10 frames a second
+// (each seven frames long, more than a stall) keep the show's 100 frames in
+// ten seconds, about every eighth presented; the same lateness not excused
+// is a stall each time, and the show slows down to its presents' pace.
+TEST(Pace, BehindOnceTheFrameAfterIsDueAndASlowPresentIsNoStall)
+{
+    EXPECT_FALSE(host::behindPace(host::framePace(0), 100.0)) << "an unpaced run is never behind";
+    const struct {
+        bool excused;
+        int framesAtLeast, framesAtMost, presentsAtMost;
+    } cases[] = {{true, 90, 102, 20}, {false, 0, 30, 20}};
+    for (const auto& c : cases) {
+        host::FramePace pace = host::framePace(10);
+        EXPECT_FALSE(host::behindPace(pace, 0.0)) << "not started";
+        double now = 0;
+        int frames = 0, presents = 0;
+        while (now < 10.0 - 1e-9) {
+            ++frames;
+            double took = 0;
+            if (!host::behindPace(pace, now)) {
+                ++presents;
+                took = 0.7;
+            }
+            now += took + 0.001;  // the frame made, perhaps presented
+            now += host::waitBeforeNextFrame(pace, now, c.excused ? took : 0);
+        }
+        EXPECT_GE(frames, c.framesAtLeast) << (c.excused ? "excused" : "not excused");
+        EXPECT_LE(frames, c.framesAtMost) << (c.excused ? "excused" : "not excused");
+        EXPECT_LE(presents, c.presentsAtMost);
+        EXPECT_GE(presents, 10) << "the picture still follows the show";
+    }
+}
+
 TEST(Pace, UnpacedNeverWaitsAndARestartBeginsAfresh)
 {
     host::FramePace unpaced = host::framePace(0);

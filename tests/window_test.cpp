@@ -961,6 +961,28 @@ TEST_F(WindowShow, DefaultPaceIsSeventyFramesASecond)
     EXPECT_LT(seconds, 15.0);
 }
 
+// A machine that cannot present 70 pictures a second: every present made
+// 40 ms slow on purpose (25 a second at most). The show keeps its 70 frames
+// a second, every one of them logged as in a run that shows them all, and
+// only presents are left out; the window still shows the show.
+TEST_F(WindowShow, PresentsThatCannotKeepThePaceAreSkippedAndEveryFrameIsStillMade)
+{
+    const long frames = 490;  // 7 seconds at 70 frames a second, 19.6 s if every frame were presented
+    Child child({binary, "--window", "--frame-log", frameLog.string(), "--max-frames", std::to_string(frames)},
+                {server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "VERLUHE_TEST_PRESENT_DELAY_MS=40"});
+    ASSERT_TRUE(pollUntil([&] { return !readLines(frameLog).empty(); }, 30s)) << "no frame was logged";
+    const auto first = std::chrono::steady_clock::now();
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(showsThePicture(*server, window));
+    const ChildResult result = waitAtMost(child, 120s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(readLines(frameLog), unkeyedLog(frames)) << "a frame was lost or changed";
+    // 489 intervals of 1/70.086 s are 7 s; at the presents' own pace they would take 19.6 s.
+    EXPECT_LT(seconds, 10.0) << "the show slowed down to its presents' pace";
+}
+
 TEST_F(WindowShow, F11AndAltEnterToggleFullscreenAndNeverReachTheShow)
 {
     if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";

@@ -12,8 +12,12 @@ public:
     explicit Pacer(double framesPerSecond);  // 0: unpaced
 
     // Sleeps until the next frame is due; with a break pending, no longer
-    // than a frame at the VGA's refresh rate.
-    void waitForNextFrame(bool breakPending = false);
+    // than a frame at the VGA's refresh rate. `excused`: seconds the frame's
+    // present took, which count toward no stall (host::waitBeforeNextFrame).
+    void waitForNextFrame(bool breakPending = false, double excused = 0);
+
+    // Whether the frame after the one about to be shown is due already (host::behindPace).
+    bool behind() const;
 
     // The pace starts afresh at the next frame (after a pause).
     void restart() { host::restartPace(pace_); }

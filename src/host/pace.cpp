@@ -1,5 +1,7 @@
 #include "host/pace.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -26,7 +28,7 @@ FramePace framePace(double framesPerSecond)
     return pace;
 }
 
-double waitBeforeNextFrame(FramePace& pace, double now)
+double waitBeforeNextFrame(FramePace& pace, double now, double excused)
 {
     if (!(pace.interval > 0)) return 0;
     if (!pace.started) {
@@ -36,10 +38,21 @@ double waitBeforeNextFrame(FramePace& pace, double now)
     }
     const double due = pace.nextFrame;
     pace.nextFrame = due + pace.interval;
-    if (now - pace.nextFrame > STALL_FRAMES * pace.interval) pace.nextFrame = now + pace.interval;
+    pace.excused = std::max(pace.excused, excused);
+    if (now - pace.nextFrame > STALL_FRAMES * pace.interval + pace.excused) {
+        pace.nextFrame = now + pace.interval;
+        pace.excused = 0;
+    }
+    if (due > now) pace.excused = 0;  // caught up
     return due > now ? due - now : 0;
 }
 
-void restartPace(FramePace& pace) { pace.started = false; }
+bool behindPace(const FramePace& pace, double now) { return pace.interval > 0 && pace.started && now >= pace.nextFrame; }
+
+void restartPace(FramePace& pace)
+{
+    pace.started = false;
+    pace.excused = 0;
+}
 
 }  // namespace host

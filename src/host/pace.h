@@ -35,6 +35,7 @@ struct FramePace {
     double interval = 0;   // seconds per frame; 0: unpaced
     double nextFrame = 0;  // when the next frame is due, once started
     bool started = false;
+    double excused = 0;  // lateness that is no stall until the pace has caught up (see waitBeforeNextFrame)
 };
 
 FramePace framePace(double framesPerSecond);
@@ -43,8 +44,17 @@ FramePace framePace(double framesPerSecond);
 // the next one; the next frame is then due one interval later. The first
 // frame never waits: the pace starts from it. After a stall (a suspended
 // process, a tab in the background, a slow link) the pace picks up from now
-// instead of rushing through the frames that were missed.
-double waitBeforeNextFrame(FramePace& pace, double now);
+// instead of rushing through the frames that were missed. `excused` seconds
+// of the lateness (a present the front-end knows took that long, and whose
+// frames it skips to catch up) count toward no stall until the pace has
+// caught up.
+double waitBeforeNextFrame(FramePace& pace, double now, double excused = 0);
+
+// Whether, at `now`, the frame after the one about to be shown is due
+// already: a front-end that is behind may then show nothing of this one
+// (its next present shows the newest frame), so that the show's frames
+// keep their pace where presenting cannot. Never for an unpaced run.
+bool behindPace(const FramePace& pace, double now);
 
 // The pace starts afresh at the next frame, as at the start (after a pause).
 void restartPace(FramePace& pace);

@@ -1,10 +1,12 @@
 #include "front/window/window_frontend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "front/frontends.h"
@@ -28,6 +30,10 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Verluhe 1995";
 constexpr const char* PAUSED_TITLE = "Verluhe 1995 (paused)";
 constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
+// Behind the pace, at most this many frames in a row go unpresented (a
+// quarter of a second at 70 frames a second), so that the picture still
+// moves where even the show's own frames cannot keep the pace.
+constexpr int MOST_SKIPPED_PRESENTS = 17;
 // The textures' pixels, 0xAABBGGRR from swapRedAndBlue; with no alpha the
 // picture is copied, never blended over what is below.
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_XBGR8888;
@@ -65,6 +71,8 @@ bool placesWindows() { return std::string(SDL_GetCurrentVideoDriver()) != "wayla
 WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostControls& controls)
     : settings_(settings), controls_(controls), pacer_(settings.framesPerSecond)
 {
+    // For tests: every present made this many milliseconds slower, as on a slow machine.
+    if (const char* delay = std::getenv("VERLUHE_TEST_PRESENT_DELAY_MS")) presentDelay_ = std::atoi(delay);
     // The program's own handlers turn SIGINT and SIGTERM into its own ways out.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     startVideo();
@@ -144,17 +152,33 @@ void WindowFrontend::modeChanged(pc::Pc& pc)
     guarded(step);
 }
 
+// Where presenting cannot keep the pace (a slow machine, a large picture on
+// a software GL), a frame that comes when the one after it is due already is
+// taken but not presented: the show's frames keep their pace, every one of
+// them made and recorded, and the next present shows the newest. The time a
+// present took is no stall of the pace.
 void WindowFrontend::frameShown(pc::Pc& pc)
 {
+    const bool skip = pacer_.behind() && skippedPresents_ < MOST_SKIPPED_PRESENTS;
+    skippedPresents_ = skip ? skippedPresents_ + 1 : 0;
+    double took = 0;
     auto step = [&] {
-        present(pc.vga);
+        if (skip) {
+            takeFrame(pc.vga);
+        } else {
+            const auto started = std::chrono::steady_clock::now();
+            present(pc.vga);
+            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
         takeEvents(pc);
+        // Held here, the window shows the frame it is held at.
+        if (skip && controls_.paused) draw();
     };
     guarded(step);
     notePlaced();
     answerScreenshot(pc);
     holdWhilePaused(pc);
-    pacer_.waitForNextFrame(pc.keyboard.breakRequested);
+    pacer_.waitForNextFrame(pc.keyboard.breakRequested, took);
 }
 
 void WindowFrontend::answerScreenshot(const pc::Pc& pc)
@@ -203,6 +227,15 @@ void WindowFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 
 void WindowFrontend::present(const pc::Vga& vga)
 {
+    takeFrame(vga);
+    SDL_PumpEvents();  // the window's end or the display's, if it came during the wait, is known before drawing
+    draw();
+    if (presentDelay_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(presentDelay_));
+}
+
+// The frame taken for the next present, what changed in it kept.
+void WindowFrontend::takeFrame(const pc::Vga& vga)
+{
     if (vga.mode == pc::MODE_GRAPHICS) {
         convertPalette(vga.dac, colours_);
         swapRedAndBlue(colours_);
@@ -210,8 +243,6 @@ void WindowFrontend::present(const pc::Vga& vga)
         textureStale_ = true;
     }
     showingPicture_ = vga.mode == pc::MODE_GRAPHICS;
-    SDL_PumpEvents();  // the window's end or the display's, if it came during the wait, is known before drawing
-    draw();
 }
 
 // The parts of the frame that look different from the last one, converted

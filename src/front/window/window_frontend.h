@@ -66,6 +66,7 @@ private:
     template <typename Action>
     void guarded(Action& action);
     void updateLayout();
+    void takeFrame(const pc::Vga& vga);
     void takeChangedParts(const pc::Vga& vga);
     void fillTexture();
     void draw();
@@ -107,6 +108,8 @@ private:
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
     bool closeRequested_ = false;
+    int skippedPresents_ = 0;  // frames in a row taken but not presented, behind the pace
+    int presentDelay_ = 0;     // for tests: milliseconds every present is made slower
     std::string fault_;  // an SDL failure inside a step, thrown after it
 };
 
