@@ -1692,6 +1692,8 @@ TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    // The renderer's textures (the window's surface on Xvfb's software GL is the next test's).
+    setenv("VERLUHE_TEST_PRESENTER", "renderer", 1);
     Display* connection = XOpenDisplay(server.display().c_str());
     ASSERT_NE(connection, nullptr);
     // The window's size from the given frame on: whole multiples (the frame's
@@ -1752,6 +1754,107 @@ TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
         const ShowRun run = runShow(setup);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(checked, 730) << "the whole show";
+        EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+    }
+    unsetenv("VERLUHE_TEST_PRESENTER");
+    XCloseDisplay(connection);
+}
+
+// Where the renderer draws on the CPU the window shows its picture through
+// its own surface, putting only what changed: side by side with the GL
+// renderer's window, made and uploaded whole every frame, it shows the same
+// picture pixel for pixel after every frame of the show's first formations
+// and fades, at the sizes fullscreen takes and through resizes, plain and
+// with the monitor's look.
+TEST(WindowPicture, ThroughTheWindowsSurfaceThePictureIsTheRenderersPixelForPixel)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("3840x1200x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    Display* connection = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(connection, nullptr);
+    // Smooth steps fullscreen on 1920 x 1080 and 1366 x 768 and in a small
+    // window, whole multiples across (960 x 720: the texture's columns
+    // repeated) and both ways (1600 x 1200: the frame's own pixels repeated).
+    const std::vector<std::pair<long, Size>> sizes = {
+        {1, {1920, 1080}}, {130, {960, 720}}, {260, {1600, 1200}}, {390, {1366, 768}}, {470, {333, 250}}};
+    for (const bool crt : {false, true}) {
+        SCOPED_TRACE(crt ? "--crt" : "plain");
+        front::FrontendSettings settings;
+        settings.scale = 1;
+        settings.framesPerSecond = 0;
+        settings.crt = crt;
+        host::HostControls controls;
+        setenv("VERLUHE_TEST_PRESENTER", "surface", 1);
+        WindowFrontend surface(settings, controls);
+        const auto first = server.findWindow(title);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_TRUE(surface.throughSurface());
+        setenv("VERLUHE_TEST_PRESENTER", "renderer", 1);
+        WindowFrontend renderer(settings, controls);
+        unsetenv("VERLUHE_TEST_PRESENTER");
+        EXPECT_FALSE(renderer.throughSurface());
+        std::vector<Window> windows;
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+             windows.size() < 2 && std::chrono::steady_clock::now() < deadline;)
+            windows = windowsTitled(connection, title);
+        ASSERT_EQ(windows.size(), 2u);
+        const Window other = windows[0] == *first ? windows[1] : windows[0];
+        Size size{};
+        long wrong = 0, checked = 0;
+        std::string firstWrong;
+        RunSetup setup = pressedAfter(520);
+        setup.probe = [&](const pc::Pc& pc) {
+            for (const auto& [frame, next] : sizes) {
+                if (frame != pc.frameNumber) continue;
+                size = next;
+                surface.placeWindow({0, 0, size.width, size.height});
+                renderer.placeWindow({1920, 0, size.width, size.height});  // beside it, uncovered
+                for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                     (server.size(*first) != std::make_pair(size.width, size.height) ||
+                      server.size(other) != std::make_pair(size.width, size.height)) &&
+                     std::chrono::steady_clock::now() < deadline;) {
+                    surface.present(pc.vga);
+                    renderer.present(pc.vga);
+                }
+            }
+            surface.present(pc.vga);
+            renderer.redrawWhole();
+            renderer.present(pc.vga);
+            ++checked;
+            if (wrong > 0) return;  // the first is told
+            bool same = false;
+            for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
+                // What a window moved away from uncovers is put again once the window hears of it, at its next
+                // present; the GL may take a frame to follow a new size.
+                if (deadline - std::chrono::steady_clock::now() < 1900ms) {
+                    surface.present(pc.vga);
+                    renderer.present(pc.vga);
+                }
+                XSync(connection, False);
+                same = shownPixels(connection, *first, size.width, size.height) == shownPixels(connection, other, size.width, size.height);
+            }
+            if (!same && ++wrong) {
+                firstWrong =
+                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+                const auto mine = shownPixels(connection, *first, size.width, size.height);
+                const auto theirs = shownPixels(connection, other, size.width, size.height);
+                long differing = 0;
+                for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
+                    if (mine[i] == theirs[i]) continue;
+                    if (differing++ == 0)
+                        firstWrong += ", first at (" + std::to_string(i % static_cast<std::size_t>(size.width)) + ", " +
+                                      std::to_string(i / static_cast<std::size_t>(size.width)) + "): " + std::to_string(mine[i]) + " against " +
+                                      std::to_string(theirs[i]);
+                }
+                firstWrong += ", " + std::to_string(differing) + " pixels differ";
+            }
+        };
+        const ShowRun run = runShow(setup);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_GT(checked, 520);
         EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
     }
     XCloseDisplay(connection);

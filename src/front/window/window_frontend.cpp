@@ -14,6 +14,7 @@
 #include "front/window/unmanaged_screen.h"
 #include "front/window/video_start.h"
 #include "front/window/window_keys.h"
+#include "front/window/window_surface.h"
 #include "host/closing_text.h"
 #include "host/pause_hold.h"
 #include "host/shown_text.h"
@@ -116,15 +117,37 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw failed("no renderer");
-    frame_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
-    if (!frame_) throw failed("no frame texture");
+    // A renderer that draws on the CPU gives way to the window's surface.
+    if (showsThroughSurface(renderer_.get())) {
+        renderer_.reset();
+        throughSurface_ = windowSurface(window_.get(), swapped_) != nullptr;
+        if (!throughSurface_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        if (!throughSurface_ && !renderer_) throw failed("no renderer");
+    }
+    if (!throughSurface_) {
+        frame_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT));
+        if (!frame_) throw failed("no frame texture");
+        SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+    }
     watchDisplay(window_.get());
-    SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+    if (throughSurface_) SDL_AddEventWatch(noteSurfaceLost, this);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 }
 
 WindowFrontend::~WindowFrontend() { close(); }
+
+// SDL makes the window's surface anew, blank, after every change of its size
+// (told or not): seen as the event is queued, before anything is drawn.
+int WindowFrontend::noteSurfaceLost(void* frontend, SDL_Event* event)
+{
+    auto* const self = static_cast<WindowFrontend*>(frontend);
+    if (event->type != SDL_WINDOWEVENT || !self->window_ || event->window.windowID != SDL_GetWindowID(self->window_.get())) return 0;
+    const Uint8 what = event->window.event;
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_EXPOSED)
+        self->surfaceStale_ = true;
+    return 0;
+}
 
 template <typename Action>
 void WindowFrontend::guarded(Action& action)
@@ -238,7 +261,7 @@ void WindowFrontend::takeFrame(const pc::Vga& vga)
 {
     if (vga.mode == pc::MODE_GRAPHICS) {
         convertPalette(vga.dac, colours_);
-        swapRedAndBlue(colours_);
+        if (swapped_) swapRedAndBlue(colours_);
         takeChangedParts(vga);
         textureStale_ = true;
     }
@@ -276,7 +299,20 @@ void WindowFrontend::placeWindow(Rect place)
 void WindowFrontend::updateLayout()
 {
     Size output;
-    SDL_GetRendererOutputSize(renderer_.get(), &output.width, &output.height);
+    if (throughSurface_) {
+        // A new surface after every change of the window's size: drawn whole.
+        bool swapped = swapped_;
+        SDL_Surface* surface = windowSurface(window_.get(), swapped);
+        if (!surface || swapped != swapped_) {
+            fault_ = std::string("the window has no surface to draw into: ") + SDL_GetError();
+            surface = nullptr;
+        }
+        if (surface != surface_) surfaceStale_ = true;
+        surface_ = surface;
+        if (surface) output = {surface->w, surface->h};
+    } else {
+        SDL_GetRendererOutputSize(renderer_.get(), &output.width, &output.height);
+    }
     if (output == output_) return;
     output_ = output;
     layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
@@ -285,14 +321,18 @@ void WindowFrontend::updateLayout()
     // cost of a bare stretch, where a smooth stretch of an enlarged picture
     // costs three times as much.
     blended_.reset();
-    if (look::needsPictureMaker(layout_, settings_.crt)) {
+    madeHere_ = look::needsPictureMaker(layout_, settings_.crt);
+    if (madeHere_) {
         maker_ = look::pictureMaker(layout_, settings_.crt);
-        blended_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
-                                         maker_.plan.texture.height));
-        if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
+        if (!throughSurface_) {
+            blended_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, maker_.plan.texture.width,
+                                             maker_.plan.texture.height));
+            if (blended_) SDL_SetTextureScaleMode(blended_.get(), SDL_ScaleModeNearest);
+            madeHere_ = blended_ != nullptr;
+        }
         texture_.assign(static_cast<std::size_t>(maker_.plan.texture.width) * static_cast<std::size_t>(maker_.plan.texture.height), 0);
     }
-    textureStale_ = wholeTexture_ = true;
+    textureStale_ = wholeTexture_ = surfaceStale_ = true;
 }
 
 // Only what changed in the frame is made again and uploaded, the whole
@@ -302,8 +342,12 @@ void WindowFrontend::fillTexture()
     textureStale_ = false;
     const bool whole = std::exchange(wholeTexture_, false);
     std::vector<look::Rect> parts = std::exchange(changedParts_, {});
-    if (!blended_) {
+    if (!madeHere_) {
         if (whole) parts = {{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
+        if (throughSurface_) {
+            surfaceParts_.insert(surfaceParts_.end(), parts.begin(), parts.end());
+            return;
+        }
         for (const look::Rect& part : parts) {
             const SDL_Rect rect{part.x, part.y, part.width, part.height};
             if (SDL_UpdateTexture(frame_.get(), &rect, screen_.data() + part.y * pc::SCREEN_WIDTH + part.x, pc::SCREEN_WIDTH * 4) != 0) {
@@ -320,6 +364,12 @@ void WindowFrontend::fillTexture()
         for (look::Rect& part : parts) part = look::textureReach(maker_, part);
     }
     for (const look::Rect& part : parts) look::makePicturePart(maker_, screen_.data(), part, texture_.data(), texture.width * 4);
+    if (throughSurface_) {
+        for (const look::Rect& part : parts) {
+            if (part.width > 0) surfaceParts_.push_back(part);
+        }
+        return;
+    }
     for (const look::Rect& part : parts) {
         if (part.width <= 0) continue;
         const SDL_Rect rect{part.x, part.y, part.width, part.height};
@@ -334,6 +384,10 @@ void WindowFrontend::fillTexture()
 void WindowFrontend::draw()
 {
     if (windowUnreachable()) return;
+    if (throughSurface_) {
+        drawSurface();
+        return;
+    }
     SDL_Renderer* renderer = renderer_.get();
     updateLayout();
     if (showingPicture_ && textureStale_) fillTexture();
@@ -348,6 +402,33 @@ void WindowFrontend::draw()
         SDL_RenderCopy(renderer, shown, nullptr, &picture);
     }
     SDL_RenderPresent(renderer);
+}
+
+// Through the window's surface: the picture put whole after a new surface,
+// an uncovering or a change to or from the picture, else only the parts of
+// the texture made again, each put where it lies.
+void WindowFrontend::drawSurface()
+{
+    updateLayout();
+    if (!surface_) return;
+    if (showingPicture_ && textureStale_) fillTexture();
+    const look::Size texture = madeHere_ ? maker_.plan.texture : look::Size{pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT};
+    const std::uint32_t* pixels = madeHere_ ? texture_.data() : screen_.data();
+    std::vector<look::Rect> parts = std::exchange(surfaceParts_, {});
+    if (surfaceStale_ || showingPicture_ != surfaceShowsPicture_) {
+        surfaceStale_ = false;
+        surfaceShowsPicture_ = showingPicture_;
+        clearSurface(surface_);
+        if (showingPicture_ && !screen_.empty()) putRepeated(surface_, layout_.picture, texture, pixels, {0, 0, texture.width, texture.height});
+        if (SDL_UpdateWindowSurface(window_.get()) != 0) fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
+        return;
+    }
+    if (!showingPicture_ || parts.empty()) return;
+    std::vector<SDL_Rect> put;
+    put.reserve(parts.size());
+    for (const look::Rect& part : parts) put.push_back(putRepeated(surface_, layout_.picture, texture, pixels, part));
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), put.data(), static_cast<int>(put.size())) != 0)
+        fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
 }
 
 void WindowFrontend::takeEvents(pc::Pc& pc)
@@ -374,7 +455,10 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
             deliver(pc, host::HostCommand::Break);
             closeRequested_ = true;
         }
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            surfaceStale_ = true;  // what the window showed may be gone
+            draw();
+        }
         break;
     case SDL_KEYDOWN: {
         const KeyAction action = keyPressAction(event.key.keysym);
@@ -457,6 +541,7 @@ void WindowFrontend::keepWindow()
 
 void WindowFrontend::close()
 {
+    SDL_DelEventWatch(noteSurfaceLost, this);
     if (displayLost_) {
         // Nothing may talk to a lost display: the process ends soon and takes these along.
         (void)blended_.release();

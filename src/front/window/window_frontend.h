@@ -51,7 +51,9 @@ public:
     bool fullscreen() const;
     void placeWindow(Rect place);
     // For tests: the texture made and uploaded whole at the next frame, as after a resize.
-    void redrawWhole() { wholeTexture_ = textureStale_ = true; }
+    void redrawWhole() { wholeTexture_ = textureStale_ = surfaceStale_ = true; }
+    // Whether the picture goes through the window's surface, not a renderer (see window_surface).
+    bool throughSurface() const { return throughSurface_; }
 
 private:
     struct Closer {
@@ -70,6 +72,8 @@ private:
     void takeChangedParts(const pc::Vga& vga);
     void fillTexture();
     void draw();
+    void drawSurface();
+    static int noteSurfaceLost(void* frontend, SDL_Event* event);
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void deliver(pc::Pc& pc, const host::UserInput& input);
@@ -108,6 +112,13 @@ private:
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
     bool closeRequested_ = false;
+    bool throughSurface_ = false;        // the window's surface, not the renderer (which is then none)
+    SDL_Surface* surface_ = nullptr;     // the window's, while its size stays
+    bool swapped_ = true;                // the pixels 0xBBGGRR: the textures', or the surface's own
+    bool surfaceStale_ = true;           // the surface to be put whole
+    bool surfaceShowsPicture_ = false;   // what the surface was last put with
+    bool madeHere_ = false;              // the picture made here into texture_, not the frame's own pixels
+    std::vector<look::Rect> surfaceParts_;  // of the texture, made but not yet put into the surface
     int skippedPresents_ = 0;  // frames in a row taken but not presented, behind the pace
     int presentDelay_ = 0;     // for tests: milliseconds every present is made slower
     std::string fault_;  // an SDL failure inside a step, thrown after it
