@@ -1846,8 +1846,8 @@ TEST(WindowPicture, ThroughTheWindowsSurfaceThePictureIsTheRenderersPixelForPixe
                     if (mine[i] == theirs[i]) continue;
                     if (differing++ == 0)
                         firstWrong += ", first at (" + std::to_string(i % static_cast<std::size_t>(size.width)) + ", " +
-                                      std::to_string(i / static_cast<std::size_t>(size.width)) + "): " + std::to_string(mine[i]) + " against " +
-                                      std::to_string(theirs[i]);
+                                      std::to_string(i / static_cast<std::size_t>(size.width)) + "): " + std::to_string(mine[i]) +
+                                      " against " + std::to_string(theirs[i]);
                 }
                 firstWrong += ", " + std::to_string(differing) + " pixels differ";
             }

@@ -419,7 +419,8 @@ void WindowFrontend::drawSurface()
         surfaceStale_ = false;
         surfaceShowsPicture_ = showingPicture_;
         clearSurface(surface_);
-        if (showingPicture_ && !screen_.empty()) putRepeated(surface_, layout_.picture, texture, pixels, {0, 0, texture.width, texture.height});
+        if (showingPicture_ && !screen_.empty())
+            putRepeated(surface_, layout_.picture, texture, pixels, {0, 0, texture.width, texture.height});
         if (SDL_UpdateWindowSurface(window_.get()) != 0) fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
     }
@@ -496,8 +497,8 @@ Rect WindowFrontend::windowedPlace() const
 {
     const Rect display = displayOf(window_.get());
     const Size size = windowed_.windowedSize;
-    const Point at = windowed_.position.value_or(
-        Point{display.x + (display.width - size.width) / 2, display.y + (display.height - size.height) / 2});
+    const Point at =
+        windowed_.position.value_or(Point{display.x + (display.width - size.width) / 2, display.y + (display.height - size.height) / 2});
     return {at.x, at.y, size.width, size.height};
 }
 

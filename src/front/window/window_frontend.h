@@ -112,16 +112,16 @@ private:
     bool sdlStarted_ = false;
     bool showingPicture_ = false;  // graphics mode: the frame; text mode: black
     bool closeRequested_ = false;
-    bool throughSurface_ = false;        // the window's surface, not the renderer (which is then none)
-    SDL_Surface* surface_ = nullptr;     // the window's, while its size stays
-    bool swapped_ = true;                // the pixels 0xBBGGRR: the textures', or the surface's own
-    bool surfaceStale_ = true;           // the surface to be put whole
-    bool surfaceShowsPicture_ = false;   // what the surface was last put with
-    bool madeHere_ = false;              // the picture made here into texture_, not the frame's own pixels
+    bool throughSurface_ = false;           // the window's surface, not the renderer (which is then none)
+    SDL_Surface* surface_ = nullptr;        // the window's, while its size stays
+    bool swapped_ = true;                   // the pixels 0xBBGGRR: the textures', or the surface's own
+    bool surfaceStale_ = true;              // the surface to be put whole
+    bool surfaceShowsPicture_ = false;      // what the surface was last put with
+    bool madeHere_ = false;                 // the picture made here into texture_, not the frame's own pixels
     std::vector<look::Rect> surfaceParts_;  // of the texture, made but not yet put into the surface
-    int skippedPresents_ = 0;  // frames in a row taken but not presented, behind the pace
-    int presentDelay_ = 0;     // for tests: milliseconds every present is made slower
-    std::string fault_;  // an SDL failure inside a step, thrown after it
+    int skippedPresents_ = 0;               // frames in a row taken but not presented, behind the pace
+    int presentDelay_ = 0;                  // for tests: milliseconds every present is made slower
+    std::string fault_;                     // an SDL failure inside a step, thrown after it
 };
 
 // The window front-end's factory (see front/frontends.h).

@@ -65,8 +65,8 @@ SDL_Rect putRepeated(SDL_Surface* surface, const look::Rect& picture, look::Size
     auto* const base = static_cast<unsigned char*>(surface->pixels);
     for (int y = part.y; y < part.y + part.height; ++y) {
         const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.width) + part.x;
-        auto* first = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(picture.y + y * down) * surface->pitch) +
-                      covered.x;
+        auto* first =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(picture.y + y * down) * surface->pitch) + covered.x;
         if (across == 1) {
             std::memcpy(first, from, static_cast<std::size_t>(part.width) * sizeof(std::uint32_t));
         } else {
