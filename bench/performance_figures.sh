@@ -47,13 +47,14 @@ xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
   --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/window.json" 2>/dev/null
 "$build/bench/process_bench" --benchmark_repetitions="$repetitions" --benchmark_format=json >"$work/process.json" 2>/dev/null
+for _ in $(seq "$repetitions"); do bench/window_against_screensaver.sh "$build" 2100; done >"$work/surface.txt"
 
 commit=$(git rev-parse --short HEAD)
 machine="$(machine)"
-python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" >docs/performance.md <<'PYTHON'
+python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" "$work/surface.txt" >docs/performance.md <<'PYTHON'
 import json, statistics, sys, datetime
 
-screensaver, window, commit, machine, repetitions, process = sys.argv[1:7]
+screensaver, window, commit, machine, repetitions, process, surface = sys.argv[1:8]
 
 def runs(path):
     """The benchmark's runs by case (its label), aggregates left out."""
@@ -120,6 +121,25 @@ for label, cases in runs(window).items():
     goal = 1.35 if "--crt" in label else 1.15
     ratio = statistics.median(run["ratio"] for run in cases)
     print(f"- {label}: goal ≤ {goal} ×; {ratio:.2f} × ({'met' if ratio <= goal else 'not met'}).")
+
+print("\n## The window without a GPU against the screensaver\n")
+print("`bench/window_against_screensaver.sh`: the window fullscreen at 1920 × 1080 (`--window --fullscreen`, "
+      "on an Xvfb without a window manager, Mesa's software GL: the window shows through its own surface) against "
+      "the screensaver showing the same picture at the same size (`--root`), each on a fresh server for 2,100 frames "
+      "at 70 frames a second; CPU of the program and the X server together, in percent of one core (what a user "
+      "pays), start-up included. Goal: the window ≤ 2 × the screensaver.\n")
+surface_cases = {}
+for line in open(surface):
+    *label, window_cpu, saver_cpu, ratio = line.split()
+    surface_cases.setdefault(" ".join(label), []).append((float(window_cpu), float(saver_cpu), float(ratio)))
+print("| case | window CPU % | screensaver CPU % | ratio |")
+print("|---|---|---|---|")
+for label, cases in surface_cases.items():
+    print(f"| {label} | {spread([c[0] for c in cases], 1)} | {spread([c[1] for c in cases], 1)} | {spread([c[2] for c in cases])} |")
+print()
+for label, cases in surface_cases.items():
+    ratio = statistics.median(c[2] for c in cases)
+    print(f"- {label}: goal ≤ 2 ×; {ratio:.2f} × ({'met' if ratio <= 2 else 'not met'}).")
 
 print("\n## What makes it so\n")
 print("Both front-ends make again only what changed: the frame is cut into tiles of 16 × 8 pixels, the changed part "

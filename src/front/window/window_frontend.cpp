@@ -278,7 +278,10 @@ void WindowFrontend::takeChangedParts(const pc::Vga& vga)
         wholeTexture_ = true;
     } else {
         const ChangedColours changed = changedColours(colours_, lastColours_);
-        for (const look::Rect& part : look::changedTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull())) {
+        // Through the surface, as the screensaver does: each half tile's
+        // change on its own, made again no further than it has to be.
+        const auto find = throughSurface_ ? look::changedHalfTiles : look::changedTiles;
+        for (const look::Rect& part : find(lastMemory_.data(), vga.displayMemory.data(), changed.orNull())) {
             convertFramePart(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4, part);
             changedParts_.push_back(part);
         }
@@ -345,6 +348,7 @@ void WindowFrontend::fillTexture()
     if (!madeHere_) {
         if (whole) parts = {{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
         if (throughSurface_) {
+            if (!whole) parts = look::joinedTiles(parts);
             surfaceParts_.insert(surfaceParts_.end(), parts.begin(), parts.end());
             return;
         }
@@ -358,18 +362,38 @@ void WindowFrontend::fillTexture()
         return;
     }
     const look::Size texture = maker_.plan.texture;
+    if (throughSurface_) {
+        // Each half tile's reach made (joined where that makes no more), the
+        // tiles side by side put joined: fewer requests, what they cover
+        // besides standing as it was.
+        const std::vector<look::Rect> made =
+            whole ? std::vector<look::Rect>{{0, 0, texture.width, texture.height}} : look::partsToMake(maker_, parts);
+        // As large as the picture, the texture is the surface itself: nothing to copy.
+        std::uint32_t* target = texture_.data();
+        int pitch = texture.width * 4;
+        if (makesIntoSurface()) {
+            target = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface_->pixels) +
+                                                      static_cast<std::ptrdiff_t>(layout_.picture.y) * surface_->pitch) +
+                     layout_.picture.x;
+            pitch = surface_->pitch;
+        }
+        for (const look::Rect& part : made) look::makePicturePart(maker_, screen_.data(), part, target, pitch);
+        if (whole) {
+            surfaceParts_.push_back(made.front());
+            return;
+        }
+        for (const look::Rect& tiles : look::joinedTiles(parts)) {
+            const look::Rect part = look::textureReach(maker_, tiles);
+            if (part.width > 0) surfaceParts_.push_back(part);
+        }
+        return;
+    }
     if (whole) {
         parts = {{0, 0, texture.width, texture.height}};
     } else {
         for (look::Rect& part : parts) part = look::textureReach(maker_, part);
     }
     for (const look::Rect& part : parts) look::makePicturePart(maker_, screen_.data(), part, texture_.data(), texture.width * 4);
-    if (throughSurface_) {
-        for (const look::Rect& part : parts) {
-            if (part.width > 0) surfaceParts_.push_back(part);
-        }
-        return;
-    }
     for (const look::Rect& part : parts) {
         if (part.width <= 0) continue;
         const SDL_Rect rect{part.x, part.y, part.width, part.height};
@@ -407,19 +431,29 @@ void WindowFrontend::draw()
 // Through the window's surface: the picture put whole after a new surface,
 // an uncovering or a change to or from the picture, else only the parts of
 // the texture made again, each put where it lies.
+bool WindowFrontend::makesIntoSurface() const
+{
+    return throughSurface_ && madeHere_ && maker_.plan.texture == look::Size{layout_.picture.width, layout_.picture.height};
+}
+
 void WindowFrontend::drawSurface()
 {
     updateLayout();
     if (!surface_) return;
+    const bool whole = surfaceStale_ || showingPicture_ != surfaceShowsPicture_;
+    const bool direct = makesIntoSurface();
+    if (whole) {
+        clearSurface(surface_);
+        if (direct) wholeTexture_ = textureStale_ = true;  // the picture made again where it is shown
+    }
     if (showingPicture_ && textureStale_) fillTexture();
     const look::Size texture = madeHere_ ? maker_.plan.texture : look::Size{pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT};
     const std::uint32_t* pixels = madeHere_ ? texture_.data() : screen_.data();
     std::vector<look::Rect> parts = std::exchange(surfaceParts_, {});
-    if (surfaceStale_ || showingPicture_ != surfaceShowsPicture_) {
+    if (whole) {
         surfaceStale_ = false;
         surfaceShowsPicture_ = showingPicture_;
-        clearSurface(surface_);
-        if (showingPicture_ && !screen_.empty())
+        if (showingPicture_ && !direct && !screen_.empty())
             putRepeated(surface_, layout_.picture, texture, pixels, {0, 0, texture.width, texture.height});
         if (SDL_UpdateWindowSurface(window_.get()) != 0) fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
         return;
@@ -427,7 +461,10 @@ void WindowFrontend::drawSurface()
     if (!showingPicture_ || parts.empty()) return;
     std::vector<SDL_Rect> put;
     put.reserve(parts.size());
-    for (const look::Rect& part : parts) put.push_back(putRepeated(surface_, layout_.picture, texture, pixels, part));
+    for (const look::Rect& part : parts) {
+        put.push_back(direct ? SDL_Rect{layout_.picture.x + part.x, layout_.picture.y + part.y, part.width, part.height}
+                             : putRepeated(surface_, layout_.picture, texture, pixels, part));
+    }
     if (SDL_UpdateWindowSurfaceRects(window_.get(), put.data(), static_cast<int>(put.size())) != 0)
         fault_ = std::string("the window cannot take a frame: ") + SDL_GetError();
 }

@@ -73,6 +73,7 @@ private:
     void fillTexture();
     void draw();
     void drawSurface();
+    bool makesIntoSurface() const;
     static int noteSurfaceLost(void* frontend, SDL_Event* event);
     void takeEvents(pc::Pc& pc);
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
