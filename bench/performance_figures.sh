@@ -47,7 +47,7 @@ xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
   --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/window.json" 2>/dev/null
 "$build/bench/process_bench" --benchmark_repetitions="$repetitions" --benchmark_format=json >"$work/process.json" 2>/dev/null
-for _ in $(seq "$repetitions"); do bench/window_against_screensaver.sh "$build" 2100; done >"$work/surface.txt"
+for _ in $(seq "$repetitions"); do bench/window_against_screensaver.sh "$build" 1400; done >"$work/surface.txt"
 
 commit=$(git rev-parse --short HEAD)
 machine="$(machine)"
@@ -125,7 +125,7 @@ for label, cases in runs(window).items():
 print("\n## The window without a GPU against the screensaver\n")
 print("`bench/window_against_screensaver.sh`: the window fullscreen at 1920 × 1080 (`--window --fullscreen`, "
       "on an Xvfb without a window manager, Mesa's software GL: the window shows through its own surface) against "
-      "the screensaver showing the same picture at the same size (`--root`), each on a fresh server for 2,100 frames "
+      "the screensaver showing the same picture at the same size (`--root`), each on a fresh server for 1,400 frames "
       "at 70 frames a second; CPU of the program and the X server together, in percent of one core (what a user "
       "pays), start-up included. Goal: the window ≤ 2 × the screensaver.\n")
 surface_cases = {}
