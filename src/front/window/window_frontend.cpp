@@ -428,14 +428,15 @@ void WindowFrontend::draw()
     SDL_RenderPresent(renderer);
 }
 
-// Through the window's surface: the picture put whole after a new surface,
-// an uncovering or a change to or from the picture, else only the parts of
-// the texture made again, each put where it lies.
+// Whether the picture is made straight into the window's surface: a texture as large as the picture.
 bool WindowFrontend::makesIntoSurface() const
 {
     return throughSurface_ && madeHere_ && maker_.plan.texture == look::Size{layout_.picture.width, layout_.picture.height};
 }
 
+// Through the window's surface: the picture put whole after a new surface,
+// an uncovering or a change to or from the picture, else only the parts of
+// the texture made again, each put where it lies.
 void WindowFrontend::drawSurface()
 {
     updateLayout();
