@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "os/file_names.h"
 #include "os/path_text.h"
-#include "os/replace_file.h"
+#include "os/kept_file.h"
 
 namespace app {
 
@@ -51,22 +50,8 @@ options::SettingsText readSettingsFile(const std::filesystem::path& file)
 
 std::string writeSettingsFile(const std::filesystem::path& file, const std::string& text)
 {
-    const auto failed = [&](const std::string& reason) { return "cannot write the settings to " + os::textOf(file) + ": " + reason; };
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return failed(error.message());
-    // A link the user made to a file of their own leads to the file replaced.
-    const std::string target = os::followUserName(os::textOf(file));
-    const os::Existing existing = os::existingAt(target);
-    if (existing == os::Existing::Folder || existing == os::Existing::Other) {
-        return failed(existing == os::Existing::Folder ? std::strerror(EISDIR) : "it is not a regular file");
-    }
-    // Written beside it and put in its place whole, so that a reader never finds half a file.
-    os::NewFile written;
-    int problem = written.create(target);
-    if (problem == 0) problem = written.write(text.data(), text.size());
-    if (problem == 0) problem = written.replace(target);
-    return problem == 0 ? std::string() : failed(std::strerror(problem));
+    const std::string problem = os::writeKeptFile(file, text);
+    return problem.empty() ? problem : "cannot write the settings to " + os::textOf(file) + ": " + problem;
 }
 
 }  // namespace app

@@ -9,7 +9,7 @@
 #include "host/shown_text.h"
 #include "os/file_names.h"
 #include "os/path_text.h"
-#include "os/replace_file.h"
+#include "os/kept_file.h"
 
 namespace front::window {
 
@@ -149,23 +149,8 @@ ParsedKeptWindow readKeptWindow(const std::filesystem::path& file)
 
 std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow& kept)
 {
-    const auto failed = [&](const std::string& reason) { return "cannot keep the window's place in " + os::textOf(file) + ": " + reason; };
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return failed(error.message());
-    // A link the user made to a file of their own leads to the file replaced.
-    const std::string target = os::followUserName(os::textOf(file));
-    const os::Existing existing = os::existingAt(target);
-    if (existing == os::Existing::Folder || existing == os::Existing::Other) {
-        return failed(existing == os::Existing::Folder ? std::strerror(EISDIR) : "it is not a regular file");
-    }
-    // Written beside it and put in its place whole, so that a reader never finds half a file.
-    const std::string text = formatKeptWindow(kept);
-    os::NewFile written;
-    int problem = written.create(target);
-    if (problem == 0) problem = written.write(text.data(), text.size());
-    if (problem == 0) problem = written.replace(target);
-    return problem == 0 ? std::string() : failed(std::strerror(problem));
+    const std::string problem = os::writeKeptFile(file, formatKeptWindow(kept));
+    return problem.empty() ? problem : "cannot keep the window's place in " + os::textOf(file) + ": " + problem;
 }
 
 WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays)
