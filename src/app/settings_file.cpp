@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "os/file_names.h"
-#include "os/path_text.h"
 #include "os/kept_file.h"
+#include "os/path_text.h"
 
 namespace app {
 

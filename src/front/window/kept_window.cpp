@@ -8,8 +8,8 @@
 
 #include "host/shown_text.h"
 #include "os/file_names.h"
-#include "os/path_text.h"
 #include "os/kept_file.h"
+#include "os/path_text.h"
 
 namespace front::window {
 
