@@ -28,7 +28,12 @@ FramePace framePace(double framesPerSecond)
     return pace;
 }
 
-double waitBeforeNextFrame(FramePace& pace, double now, double excused)
+namespace {
+
+// The one pacing rule; `excusing` only where a front-end knows how long its
+// presents take (the page's, which never says, is built without that part).
+template <bool excusing>
+double waitFor(FramePace& pace, double now, double excused)
 {
     if (!(pace.interval > 0)) return 0;
     if (!pace.started) {
@@ -38,14 +43,26 @@ double waitBeforeNextFrame(FramePace& pace, double now, double excused)
     }
     const double due = pace.nextFrame;
     pace.nextFrame = due + pace.interval;
-    pace.excused = std::max(pace.excused, excused);
-    if (now - pace.nextFrame > STALL_FRAMES * pace.interval + pace.excused) {
-        pace.nextFrame = now + pace.interval;
-        pace.excused = 0;
+    double allowed = STALL_FRAMES * pace.interval;
+    if constexpr (excusing) {
+        pace.excused = std::max(pace.excused, excused);
+        allowed += pace.excused;
     }
-    if (due > now) pace.excused = 0;  // caught up
+    if (now - pace.nextFrame > allowed) {
+        pace.nextFrame = now + pace.interval;
+        if constexpr (excusing) pace.excused = 0;
+    }
+    if constexpr (excusing) {
+        if (due > now) pace.excused = 0;  // caught up
+    }
     return due > now ? due - now : 0;
 }
+
+}  // namespace
+
+double waitBeforeNextFrame(FramePace& pace, double now) { return waitFor<false>(pace, now, 0); }
+
+double waitBeforeNextFrame(FramePace& pace, double now, double excused) { return waitFor<true>(pace, now, excused); }
 
 bool behindPace(const FramePace& pace, double now) { return pace.interval > 0 && pace.started && now >= pace.nextFrame; }
 

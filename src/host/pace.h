@@ -48,7 +48,9 @@ FramePace framePace(double framesPerSecond);
 // of the lateness (a present the front-end knows took that long, and whose
 // frames it skips to catch up) count toward no stall until the pace has
 // caught up.
-double waitBeforeNextFrame(FramePace& pace, double now, double excused = 0);
+double waitBeforeNextFrame(FramePace& pace, double now, double excused);
+// The same for a front-end that cannot tell how long its presents take: no lateness excused.
+double waitBeforeNextFrame(FramePace& pace, double now);
 
 // Whether, at `now`, the frame after the one about to be shown is due
 // already: a front-end that is behind may then show nothing of this one
