@@ -2,6 +2,9 @@
 // mapping as pure functions, and the whole program in a real window on a
 // private X server (Xvfb), driven with real key presses from xdotool and
 // checked against the X server's own picture of the window.
+// Before Xlib, whose None would stand for one of its names.
+#include "front/window/display_loss.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -1053,6 +1056,40 @@ TEST_F(WindowShow, WithoutAWindowManagerFullscreenFillsTheScreenAndThePictureFit
     EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);
 }
 
+// What SDL holds for a window just made (a close, a move, a resize the user
+// made as it first showed) is still there once the display is watched, and
+// the display's own events are looked at without being queued.
+TEST(DisplayWatch, TheWindowsFirstEventsOutlastTheWatchAndTheDisplaysOwnAreNotQueued)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_FALSE(server.display().empty());
+    ::setenv("DISPLAY", server.display().c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    front::window::watchEvents();
+    SDL_Window* window = SDL_CreateWindow("watched", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    front::window::watchDisplay(window);
+    SDL_SetWindowSize(window, 80, 60);
+    SDL_PumpEvents();
+    std::vector<SDL_Event> held(64);
+    held.resize(static_cast<std::size_t>(
+        std::max(0, SDL_PeepEvents(held.data(), static_cast<int>(held.size()), SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))));
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const SDL_Event& event) {
+        return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
+    })) << "the window's close was dropped";
+    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](const SDL_Event& event) { return event.type == SDL_SYSWMEVENT; }));
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ::unsetenv("DISPLAY");
+}
+
 TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
 {
     const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
@@ -1061,6 +1098,9 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
         EXPECT_EQ(server->size(window), std::make_pair(960, 720));
+        // The user leaves a window that shows the picture: what it is
+        // changed to before that is where it first stood.
+        ASSERT_TRUE(showsThePicture(*server, window));
         ASSERT_TRUE(xdotool(*server, {"windowsize", std::to_string(window), "800", "500"}));
         ASSERT_TRUE(xdotool(*server, {"windowmove", std::to_string(window), "130", "90"}));
         ASSERT_TRUE(pollUntil(

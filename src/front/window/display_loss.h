@@ -20,6 +20,12 @@ struct DisplayReport {
     std::string fault;  // for Fault: the request the display refused
 };
 
+// Looks at the display's own events as SDL reads them, and queues them no
+// further. Called once SDL's video is up and before any window is made:
+// setting the filter drops the events SDL holds, which must not be the
+// window's own.
+void watchEvents();
+
 // Takes over Xlib's handlers for errors and a broken connection, for the
 // X11 connection under `window`. Harmless without X11.
 void watchDisplay(SDL_Window* window);

@@ -78,6 +78,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     startVideo();
     sdlStarted_ = true;
+    watchEvents();
     // The graphics library stays loaded while the process lives, as SDL's
     // video does (see close()): unloaded with the window, it would take the
     // names of its allocations along, which the leak checker needs.

@@ -57,6 +57,11 @@ int onEvent(void*, SDL_Event* event)
 
 }  // namespace
 
+// Before the window is made: SDL drops every event it holds when a filter
+// is set, and a close, move or resize the user made as the window first
+// showed would go with them.
+void watchEvents() { SDL_SetEventFilter(onEvent, nullptr); }
+
 void watchDisplay(SDL_Window* window)
 {
     windowGone = windowEnded = false;
@@ -65,7 +70,6 @@ void watchDisplay(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     watchedWindow = info.info.x11.window;
-    SDL_SetEventFilter(onEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     XSetErrorHandler(onRequestRefused);
     XSetIOErrorHandler(onConnectionBroken);

@@ -4,6 +4,8 @@
 
 namespace front::window {
 
+void watchEvents() {}
+
 void watchDisplay(SDL_Window*) {}
 
 DisplayReport takeDisplayReport() { return {}; }
