@@ -108,6 +108,7 @@ void fullRedrawColourRunsTrueColour(benchmark::State& state) { encodeShow(state,
 void changedCells256Colours(benchmark::State& state) { encodeShow(state, ColourDepth::Palette256, Redraw::ChangedCells); }
 void fullRedraw256Colours(benchmark::State& state) { encodeShow(state, ColourDepth::Palette256, Redraw::EveryCell); }
 void fullRedrawColourRuns256Colours(benchmark::State& state) { encodeShow(state, ColourDepth::Palette256, Redraw::EveryCellColourRuns); }
+void changedCells16Colours(benchmark::State& state) { encodeShow(state, ColourDepth::Palette16, Redraw::ChangedCells); }
 
 BENCHMARK(changedCellsTrueColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullRedrawTrueColour)->Unit(benchmark::kMillisecond);
@@ -115,22 +116,29 @@ BENCHMARK(fullRedrawColourRunsTrueColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(changedCells256Colours)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullRedraw256Colours)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullRedrawColourRuns256Colours)->Unit(benchmark::kMillisecond);
+BENCHMARK(changedCells16Colours)->Unit(benchmark::kMillisecond);
 
-// The sampling alone, the part every frame pays whatever changed.
-void samplingOnly(benchmark::State& state)
+// The sampling alone, the part every frame pays whatever changed; on a
+// palette with the dithered colours of every entry made afresh.
+void sampleShow(benchmark::State& state, ColourDepth depth)
 {
     const std::vector<pc::Vga>& frames = wholeShow();
     const PictureFit fit = *fitPicture(BENCH_TERMINAL);
     CellPicture picture;
     std::size_t next = 0;
     for (auto _ : state) {
-        samplePicture(frames[next], fit, ColourDepth::TrueColour, picture);
+        samplePicture(frames[next], fit, depth, picture);
         next = (next + 1) % frames.size();
         benchmark::DoNotOptimize(picture.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
+void samplingOnly(benchmark::State& state) { sampleShow(state, ColourDepth::TrueColour); }
+void samplingOnly256Colours(benchmark::State& state) { sampleShow(state, ColourDepth::Palette256); }
+void samplingOnly16Colours(benchmark::State& state) { sampleShow(state, ColourDepth::Palette16); }
 BENCHMARK(samplingOnly);
+BENCHMARK(samplingOnly256Colours);
+BENCHMARK(samplingOnly16Colours);
 
 }  // namespace
 

@@ -192,7 +192,10 @@ TEST(KeyDecoder, EndlessSequenceIsNotHeldForever)
 
 TEST(TerminalFitness, ADumbOrUnnamedTerminalOrALocaleWithoutUtf8IsRefusedInOneLine)
 {
-    const std::string noEscapes = "this terminal cannot show the picture; try --headless";
+    const std::string remedy = ": set TERM to the terminal's type (such as TERM=xterm-256color) or try --headless";
+    const std::string unset = "TERM is not set, so the terminal's type is unknown" + remedy;
+    const std::string empty = "TERM is empty, so the terminal's type is unknown" + remedy;
+    const std::string dumb = "TERM=dumb names a terminal that cannot show the picture" + remedy;
     const struct {
         const char* term;
         LocaleSetting locale;
@@ -201,10 +204,10 @@ TEST(TerminalFitness, ADumbOrUnnamedTerminalOrALocaleWithoutUtf8IsRefusedInOneLi
         {"xterm-256color", {"C.UTF-8", true}, ""},
         {"tmux-256color", {"en_GB.utf8", true}, ""},
         {"linux", {"de_DE.UTF-8", true}, ""},
-        {"dumb", {"C.UTF-8", true}, noEscapes},  // Emacs' shell, a serial line
-        {nullptr, {"C.UTF-8", true}, noEscapes},
-        {"", {"C.UTF-8", true}, noEscapes},
-        {"dumb", {"C", false}, noEscapes},
+        {"dumb", {"C.UTF-8", true}, dumb},  // Emacs' shell, a serial line
+        {nullptr, {"C.UTF-8", true}, unset},
+        {"", {"C.UTF-8", true}, empty},
+        {"dumb", {"C", false}, dumb},
         {"xterm",
          {"C", false},
          "the locale C does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try --headless"},
@@ -214,6 +217,35 @@ TEST(TerminalFitness, ADumbOrUnnamedTerminalOrALocaleWithoutUtf8IsRefusedInOneLi
          "try --headless"},
     };
     for (const auto& c : cases) EXPECT_EQ(whyPictureCannotShow(c.term, c.locale), c.reason) << (c.term ? c.term : "(unset)");
+}
+
+// What TERM and COLORTERM (nullptr: not set) say of the colours.
+const struct {
+    const char* term;
+    const char* colorterm;
+    ColourDepth depth;
+} COLOUR_DEPTH_CASES[] = {
+    {"xterm-256color", nullptr, ColourDepth::Palette256},  // over SSH, where COLORTERM is left behind
+    {"xterm-256color", "truecolor", ColourDepth::TrueColour},
+    {"xterm-256color", "24bit", ColourDepth::TrueColour},
+    {"xterm-256color", "yes", ColourDepth::Palette256},
+    {"xterm", nullptr, ColourDepth::Palette256},
+    {"linux", nullptr, ColourDepth::Palette256},
+    {"xterm-direct", nullptr, ColourDepth::TrueColour},
+    {"tmux-direct", nullptr, ColourDepth::TrueColour},
+    {"xterm-directory", nullptr, ColourDepth::Palette256},
+    {"xterm-16color", nullptr, ColourDepth::Palette16},
+    {"rxvt-16color", "truecolor", ColourDepth::Palette16},  // TERM says what the terminal in front shows
+    {"screen-16color", "24bit", ColourDepth::Palette16},
+};
+
+TEST(TerminalFitness, TermAndColortermGiveTheColourDepth)
+{
+    for (const auto& c : COLOUR_DEPTH_CASES) {
+        EXPECT_EQ(colourDepthOf(c.term, c.colorterm), c.depth) << c.term << " " << (c.colorterm ? c.colorterm : "(unset)");
+    }
+    EXPECT_EQ(colourDepthOf(nullptr, "truecolor"), ColourDepth::TrueColour);
+    EXPECT_EQ(colourDepthOf(nullptr, nullptr), ColourDepth::Palette256);
 }
 
 TEST(TerminalFitness, TheLocaleIsReadAsTheCLibraryChoosesIt)
@@ -279,69 +311,174 @@ TEST(PictureFit, LargestFourByThreeCentredOrNothingWhenTooSmallOrTooLarge)
               "the terminal is too large for the picture (1300 x 487 characters; the picture takes at most 1280 x 480)");
 }
 
-TEST(CellPicture, NearestOfTheTwoHundredAndFiftySixColours)
+namespace {
+
+struct Average {
+    double red = 0, green = 0, blue = 0;
+};
+
+Average averageOf(const std::vector<std::uint32_t>& colours)
 {
-    const struct {
-        std::uint8_t r, g, b, index;
-    } cases[] = {
-        {0, 0, 0, 16},  {255, 255, 255, 231}, {255, 0, 0, 196}, {0, 0, 150, 18},
-        {0, 0, 95, 17}, {128, 128, 128, 244}, {8, 8, 8, 232},   {95, 135, 175, 67},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        const std::uint32_t rgb = paletteColourRgb(c.index);
-        EXPECT_EQ(nearestPaletteColour(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF), c.index);
+    Average average;
+    for (const std::uint32_t rgb : colours) {
+        average.red += static_cast<double>(rgb >> 16 & 0xFF) / static_cast<double>(colours.size());
+        average.green += static_cast<double>(rgb >> 8 & 0xFF) / static_cast<double>(colours.size());
+        average.blue += static_cast<double>(rgb & 0xFF) / static_cast<double>(colours.size());
+    }
+    return average;
+}
+
+double largestDifference(const Average& a, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return std::max({std::abs(a.red - r), std::abs(a.green - g), std::abs(a.blue - b)});
+}
+
+std::uint32_t shownRgb(ColourDepth depth, std::uint32_t colour)
+{
+    if (depth == ColourDepth::Palette16) return sixteenColourRgb(static_cast<std::uint8_t>(colour));
+    if (depth == ColourDepth::Palette256) return paletteColourRgb(static_cast<std::uint8_t>(colour));
+    return colour;
+}
+
+}  // namespace
+
+TEST(CellPicture, EveryColourOfAPaletteIsItselfAtEveryThreshold)
+{
+    for (int index = 16; index < 256; ++index) {
+        const std::uint32_t rgb = paletteColourRgb(static_cast<std::uint8_t>(index));
+        for (int threshold = 0; threshold < 16; ++threshold) {
+            const std::uint8_t got = ditheredColour(ColourDepth::Palette256, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, threshold);
+            // The cube's greys are the ramp's too, under another index.
+            EXPECT_EQ(paletteColourRgb(got), rgb) << index << " at " << threshold;
+        }
+    }
+    for (std::uint8_t index = 0; index < 16; ++index) {
+        const std::uint32_t rgb = sixteenColourRgb(index);
+        for (int threshold = 0; threshold < 16; ++threshold)
+            EXPECT_EQ(ditheredColour(ColourDepth::Palette16, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, threshold), index) << int(index);
+    }
+    // SGR's order: red 1, blue 4, their bright ones 9 and 12.
+    EXPECT_EQ(sixteenColourRgb(1), 0xAA0000u);
+    EXPECT_EQ(sixteenColourRgb(4), 0x0000AAu);
+    EXPECT_EQ(sixteenColourRgb(12), 0x5555FFu);
+    EXPECT_EQ(sixteenColourRgb(15), 0xFFFFFFu);
+}
+
+TEST(CellPicture, AColourBetweenThePalettesLevelsMixesTheLevelsAroundItToItsAverage)
+{
+    // Over the pattern's 16 thresholds every colour averages to itself within
+    // a 32nd of the cube's widest step (95), and mixes at most four colours.
+    for (int r = 0; r < 256; r += 3) {
+        for (int g = 0; g < 256; g += 5) {
+            for (int b = 0; b < 256; b += 7) {
+                std::vector<std::uint32_t> shown;
+                for (int threshold = 0; threshold < 16; ++threshold)
+                    shown.push_back(paletteColourRgb(ditheredColour(ColourDepth::Palette256, static_cast<std::uint8_t>(r),
+                                                                    static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), threshold)));
+                ASSERT_LE(largestDifference(averageOf(shown), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                            static_cast<std::uint8_t>(b)),
+                          3.0)
+                    << r << "," << g << "," << b;
+                std::sort(shown.begin(), shown.end());
+                ASSERT_LE(std::unique(shown.begin(), shown.end()) - shown.begin(), 4) << r << "," << g << "," << b;
+            }
+        }
+    }
+    // On the 16 colours the greys and the backdrop's blues, as near as two of them mix.
+    for (int level = 0; level < 256; ++level) {
+        for (const auto& [r, g, b] : {std::array<int, 3>{level, level, level}, {0, 0, level * 150 / 255}}) {
+            std::vector<std::uint32_t> shown;
+            for (int threshold = 0; threshold < 16; ++threshold)
+                shown.push_back(sixteenColourRgb(ditheredColour(ColourDepth::Palette16, static_cast<std::uint8_t>(r),
+                                                                static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), threshold)));
+            EXPECT_LE(largestDifference(averageOf(shown), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)),
+                      8.0)
+                << r << "," << g << "," << b;
+        }
+    }
+}
+
+TEST(CellPicture, TheBackdropIsBlueOrBlackOnEitherPalette)
+{
+    // Entries 50-199 of the backdrop: blue rising from 0 to 37 of 63. Never a
+    // grey, nor any red or green: the dark blue does not come out as grey bands.
+    for (const ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Palette16}) {
+        for (std::uint8_t level = 0; level <= 37; ++level) {
+            for (int threshold = 0; threshold < 16; ++threshold) {
+                const std::uint32_t rgb = shownRgb(depth, ditheredColour(depth, 0, 0, host::expandIntensity(level), threshold));
+                EXPECT_EQ(rgb >> 8, 0u) << "blue " << int(level) << " at " << threshold << " shows as " << std::hex << rgb;
+            }
+        }
     }
 }
 
 namespace {
 
-// The palette's nearest colour by distance alone, over all of 16-255.
-std::uint8_t nearestByDistanceAlone(int r, int g, int b)
+// A screen whose every row has a palette entry of its own, a ramp from
+// black at the top to `top` (6-bit) at the bottom.
+pc::Vga rampScreen(pc::DacColour top)
 {
-    std::uint8_t best = 16;
-    long bestDistance = -1;
-    for (int index = 16; index < 256; ++index) {
-        const std::uint32_t rgb = paletteColourRgb(static_cast<std::uint8_t>(index));
-        const long dr = r - long(rgb >> 16 & 0xFF), dg = g - long(rgb >> 8 & 0xFF), db = b - long(rgb & 0xFF);
-        const long distance = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = static_cast<std::uint8_t>(index);
-            bestDistance = distance;
-        }
+    pc::Vga vga;
+    vga.mode = pc::MODE_GRAPHICS;
+    for (int y = 0; y < pc::SCREEN_HEIGHT; ++y) {
+        const auto part = [&](std::uint8_t most) { return static_cast<std::uint8_t>(most * y / (pc::SCREEN_HEIGHT - 1)); };
+        vga.dac[static_cast<std::size_t>(y)] = {part(top.red), part(top.green), part(top.blue)};
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(y);
     }
-    return best;
+    return vga;
 }
 
 }  // namespace
 
-TEST(CellPicture, AColourOfPlainHueKeepsItsHueWhereAGreyIsNearer)
+TEST(CellPicture, EveryRowOfCellsOfARampComesWithinSixteenLevelsOfItsTrueColours)
 {
-    // Each is nearer to a grey of the ramp than to any colour of the cube.
     const struct {
-        const char* what;
-        std::uint8_t r, g, b, index;
-    } cases[] = {
-        {"dark blue", 0, 0, 52, 17},    {"darker blue", 0, 0, 40, 16}, {"dark red", 52, 0, 0, 52},    {"dark green", 0, 52, 0, 22},
-        {"dark purple", 45, 0, 52, 53}, {"dark teal", 0, 48, 56, 23},  {"deep navy", 10, 10, 50, 17}, {"dim orange", 52, 26, 0, 52},
+        const char* name;
+        pc::DacColour top;
+        bool onSixteen;  // whether two of the 16 colours mix it
+    } ramps[] = {
+        {"the backdrop's blue", {0, 0, 37}, true}, {"grey", {63, 63, 63}, true},     {"orange", {63, 32, 0}, false},
+        {"teal", {0, 45, 63}, false},              {"pale blue", {30, 30, 63}, false}, {"dark red", {25, 0, 0}, true},
     };
-    for (const auto& c : cases) {
-        EXPECT_GE(nearestByDistanceAlone(c.r, c.g, c.b), 232) << c.what << ": by distance alone not a grey";
-        EXPECT_EQ(nearestPaletteColour(c.r, c.g, c.b), c.index) << c.what;
-    }
-    // What is nearly grey still takes the ramp.
-    for (const auto& [r, g, b] : {std::array<std::uint8_t, 3>{100, 100, 110}, {40, 40, 60}, {60, 58, 50}, {0, 0, 10}}) {
-        EXPECT_EQ(nearestPaletteColour(r, g, b), nearestByDistanceAlone(r, g, b)) << int(r) << "," << int(g) << "," << int(b);
+    for (const auto& ramp : ramps) {
+        const pc::Vga vga = rampScreen(ramp.top);
+        for (const PictureFit fit : {PictureFit{0, 0, 160, 60}, PictureFit{8, 0, 64, 24}, PictureFit{0, 0, 41, 15}}) {
+            CellPicture exact, shown;
+            samplePicture(vga, fit, ColourDepth::TrueColour, exact);
+            for (const ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Palette16}) {
+                if (depth == ColourDepth::Palette16 && !ramp.onSixteen) continue;
+                samplePicture(vga, fit, depth, shown);
+                for (int row = 0; row < fit.rows; ++row) {
+                    std::vector<std::uint32_t> wanted, got;
+                    for (int column = 0; column < fit.columns; ++column) {
+                        const std::size_t at = static_cast<std::size_t>(row * fit.columns + column);
+                        wanted.insert(wanted.end(), {exact[at].upper, exact[at].lower});
+                        got.insert(got.end(), {shownRgb(depth, shown[at].upper), shownRgb(depth, shown[at].lower)});
+                    }
+                    const Average want = averageOf(wanted), have = averageOf(got);
+                    const double off = std::max({std::abs(want.red - have.red), std::abs(want.green - have.green), std::abs(want.blue - have.blue)});
+                    // On the 16 colours, whose steps are up to 170 apart, within 24.
+                    EXPECT_LE(off, depth == ColourDepth::Palette16 ? 24.0 : 16.0) << ramp.name << ", " << fit.columns << " x " << fit.rows << ", row " << row << " of "
+                                         << (depth == ColourDepth::Palette16 ? "16" : "256") << " colours";
+                }
+            }
+        }
     }
 }
 
-TEST(CellPicture, TheBackdropIsBlueOrBlackOnTheTwoHundredAndFiftySixColours)
+TEST(CellPicture, TheSameFrameGivesTheSameCellsSoThatNothingUnchangedIsWrittenAgain)
 {
-    // Entries 50-199 of the backdrop: blue rising from 0 to 37 of 63.
-    for (std::uint8_t level = 0; level <= 37; ++level) {
-        const std::uint8_t index = nearestPaletteColour(0, 0, host::expandIntensity(level));
-        const std::uint32_t rgb = paletteColourRgb(index);
-        EXPECT_TRUE(index < 232 && (rgb >> 8) == 0) << "blue " << int(level) << " shows as colour " << int(index);
+    const pc::Vga vga = rampScreen({20, 40, 60});
+    const PictureFit fit{0, 0, 80, 30};
+    for (const ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Palette16}) {
+        CellPicture first, again;
+        samplePicture(vga, fit, depth, first);
+        samplePicture(vga, fit, depth, again);
+        EXPECT_EQ(first, again);
+        CellPicture shown = first;
+        std::string out;
+        encodeChanges(again, fit, depth, 80, shown, out);
+        EXPECT_EQ(out, "");
     }
 }
 
@@ -439,6 +576,17 @@ TEST(CellEncoder, HalfBlockChosenToSaveColourChangesAndPaletteColours)
     std::string out;
     encodeChanges(picture, fit, ColourDepth::Palette256, 4, shown, out);
     EXPECT_EQ(out, "\x1b[1;1H\x1b[48;5;16m \x1b[38;5;196;48;5;21m\xe2\x96\x80\xe2\x96\x84\xe2\x96\x88");
+}
+
+TEST(CellEncoder, TheSixteenColoursAreSgrsOwnNumbers)
+{
+    const PictureFit fit{0, 0, 3, 1};
+    // Red over bright blue, then black alone, then bright white over blue.
+    const CellPicture picture{{1, 12}, {0, 0}, {15, 4}};
+    CellPicture shown;
+    std::string out;
+    encodeChanges(picture, fit, ColourDepth::Palette16, 3, shown, out);
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[31;104m\xe2\x96\x80\x1b[40m \x1b[97;44m\xe2\x96\x80");
 }
 
 TEST(CellEncoder, CursorIsNotTrustedAfterTheLastColumn)
@@ -616,6 +764,10 @@ std::vector<std::vector<PaneCell>> paneCells(const std::string& capture)
                             i += 2;
                         }
                         (n == 38 ? foreground : background) = colour;
+                    } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+                        foreground = sixteenColourRgb(static_cast<std::uint8_t>(n >= 90 ? n - 90 + 8 : n - 30));
+                    } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+                        background = sixteenColourRgb(static_cast<std::uint8_t>(n >= 100 ? n - 100 + 8 : n - 40));
                     } else if (n == 0) {
                         foreground = background = -1;
                     } else if (n == 39) {
@@ -743,6 +895,70 @@ TEST(TerminalShow, DrawsThePictureInBothColourDepthsAndAKeyEndsTheFormations)
         expectTerminalGivenBack(pane, "after a key");
         EXPECT_NE(pane.capture(false).find(closingLine), std::string::npos);
         EXPECT_NE(pane.capture(true).find("\x1b[94m" + closingLine), std::string::npos) << "bright blue";
+    }
+}
+
+namespace {
+
+// The kinds of colour the SGR sequences of a capture give cells.
+struct ColourKinds {
+    bool direct = false;   // 38;2 and 48;2
+    bool indexed = false;  // 38;5 and 48;5
+    bool basic = false;    // 30-37, 40-47, 90-97, 100-107
+};
+
+ColourKinds colourKinds(const std::string& capture)
+{
+    ColourKinds kinds;
+    for (std::size_t at = capture.find("\x1b["); at != std::string::npos; at = capture.find("\x1b[", at + 2)) {
+        const std::size_t end = capture.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || capture[end] != 'm') continue;
+        std::vector<int> numbers;
+        std::istringstream text(capture.substr(at + 2, end - at - 2));
+        for (std::string number; std::getline(text, number, ';');) numbers.push_back(number.empty() ? 0 : std::stoi(number));
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const int n = numbers[i];
+            if ((n == 38 || n == 48) && i + 1 < numbers.size()) {
+                (numbers[i + 1] == 2 ? kinds.direct : kinds.indexed) = true;
+                i += numbers[i + 1] == 2 ? 4 : 2;
+            } else if ((n >= 30 && n <= 37) || (n >= 40 && n <= 47) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107)) {
+                kinds.basic = true;
+            }
+        }
+    }
+    return kinds;
+}
+
+}  // namespace
+
+// The colours the program draws in, as the terminal took them, for each
+// pair of TERM and COLORTERM; the panes play side by side.
+TEST(TerminalShow, TermAndColortermChooseTheColoursDrawnIn)
+{
+    REQUIRE_TMUX();
+    std::vector<std::unique_ptr<TmuxPane>> panes;
+    for (const auto& c : COLOUR_DEPTH_CASES) {
+        const std::string colorterm = c.colorterm ? "COLORTERM=" + shellQuoted(c.colorterm) : "-u COLORTERM";
+        const std::string line = "env " + colorterm + " TERM=" + shellQuoted(c.term) + " " + command({"--terminal", "--fps", "35"});
+        panes.push_back(std::make_unique<TmuxPane>(PaneSetup{80, 30, line, true}));
+    }
+    const PictureFit fit = *fitPicture({80, 30});
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        const auto& c = COLOUR_DEPTH_CASES[i];
+        const std::string name = std::string(c.term) + " " + (c.colorterm ? c.colorterm : "(no COLORTERM)");
+        TmuxPane& pane = *panes[i];
+        EXPECT_TRUE(pane.waitForPane([&](const std::string& capture) { return pictureStands(capture, fit); }, true, LONG_WAIT))
+            << name << "\n"
+            << pane.capture(true).substr(0, 2000);
+        const ColourKinds kinds = colourKinds(pane.capture(true));
+        EXPECT_EQ(kinds.direct, c.depth == ColourDepth::TrueColour) << name;
+        EXPECT_EQ(kinds.indexed, c.depth == ColourDepth::Palette256) << name;
+        EXPECT_EQ(kinds.basic, c.depth == ColourDepth::Palette16) << name;
+        pane.sendKeys("C-c");
+    }
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        EXPECT_EQ(panes[i]->exitCode(LONG_WAIT), 255) << COLOUR_DEPTH_CASES[i].term;
+        expectTerminalGivenBack(*panes[i], COLOUR_DEPTH_CASES[i].term);
     }
 }
 
@@ -896,10 +1112,17 @@ TEST(TerminalShow, CannotStartIsOneLineAndExitCodeOne)
         {"no keyboard", 160, 60, "setsid -w " + command({"--terminal"}) + " </dev/null", "verluhe: cannot read the keyboard: /dev/tty: "},
         // Emacs' shell, a serial line: a terminal that follows no escapes, or does not say what it is.
         {"a dumb terminal", 160, 60, "env TERM=dumb " + command({"--terminal", "--record", "keep.gif"}),
-         "verluhe: this terminal cannot show the picture; try --headless"},
-        {"no TERM", 160, 60, "env -u TERM " + command({"--terminal"}), "verluhe: this terminal cannot show the picture; try --headless"},
+         "verluhe: TERM=dumb names a terminal that cannot show the picture: set TERM to the terminal's type (such as "
+         "TERM=xterm-256color) or try --headless"},
+        {"no TERM", 160, 60, "env -u TERM " + command({"--terminal"}),
+         "verluhe: TERM is not set, so the terminal's type is unknown: set TERM to the terminal's type (such as TERM=xterm-256color) or "
+         "try --headless"},
+        {"an empty TERM", 160, 60, "env TERM= " + command({"--terminal"}),
+         "verluhe: TERM is empty, so the terminal's type is unknown: set TERM to the terminal's type (such as TERM=xterm-256color) or "
+         "try --headless"},
         {"a dumb terminal, by default", 160, 60, "env TERM=dumb " + command({}),
-         "verluhe: this terminal cannot show the picture; try --headless"},
+         "verluhe: TERM=dumb names a terminal that cannot show the picture: set TERM to the terminal's type (such as "
+         "TERM=xterm-256color) or try --headless"},
         {"no UTF-8", 160, 60, "env LC_ALL=C " + command({"--terminal", "--record", "keep.gif"}),
          "verluhe: the locale C does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try "
          "--headless"},

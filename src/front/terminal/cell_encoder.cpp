@@ -21,6 +21,11 @@ void appendNumber(std::string& out, unsigned value)
 
 void appendColour(std::string& out, bool foreground, std::uint32_t colour, ColourDepth depth)
 {
+    if (depth == ColourDepth::Palette16) {
+        // 30-37 and 40-47, the bright ones 90-97 and 100-107.
+        appendNumber(out, (foreground ? 30u : 40u) + (colour & 7) + (colour & 8 ? 60u : 0u));
+        return;
+    }
     out += foreground ? "38;" : "48;";
     if (depth == ColourDepth::Palette256) {
         out += "5;";

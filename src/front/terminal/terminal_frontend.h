@@ -1,6 +1,7 @@
 // The terminal front-end: the PC's screen in a text terminal, over SSH too.
 // Implements: the picture in Unicode half blocks (two pixel rows a cell),
-// in 24-bit colour when the terminal announces it (COLORTERM) and on the
+// in 24-bit colour when the terminal announces it (COLORTERM, or a TERM of
+// direct colour), dithered on the 16 colours when TERM names them and on the
 // 256-colour palette otherwise, as large as fits at 4:3 and centred,
 // re-fitted when the terminal is resized; only the cells that changed are
 // written, in one write per frame; the pace from the program's own clock;

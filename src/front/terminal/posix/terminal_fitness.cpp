@@ -45,12 +45,27 @@ LocaleSetting userLocale()
 
 std::string whyPictureCannotShow(const char* term, const LocaleSetting& locale)
 {
-    if (!term || !*term || std::strcmp(term, "dumb") == 0) return "this terminal cannot show the picture; try --headless";
+    // The picture's escapes are the terminal's own: without TERM saying which
+    // terminal it is, nothing shows the user why the screen fills with them.
+    const char* const remedy = ": set TERM to the terminal's type (such as TERM=xterm-256color) or try --headless";
+    if (!term) return std::string("TERM is not set, so the terminal's type is unknown") + remedy;
+    if (!*term) return std::string("TERM is empty, so the terminal's type is unknown") + remedy;
+    if (std::strcmp(term, "dumb") == 0) return std::string("TERM=dumb names a terminal that cannot show the picture") + remedy;
     if (!locale.utf8) {
         return "the locale " + locale.name +
                " does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try --headless";
     }
     return {};
+}
+
+ColourDepth colourDepthOf(const char* term, const char* colorterm)
+{
+    const std::string name = term ? term : "";
+    const auto endsWith = [&](const std::string& end) { return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0; };
+    if (endsWith("-16color")) return ColourDepth::Palette16;
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) return ColourDepth::TrueColour;
+    if (endsWith("-direct")) return ColourDepth::TrueColour;
+    return ColourDepth::Palette256;
 }
 
 }  // namespace front::terminal

@@ -25,14 +25,6 @@ namespace front::terminal {
 
 namespace {
 
-// 24-bit colour when COLORTERM says "truecolor" or "24bit".
-ColourDepth colourDepthFromEnvironment()
-{
-    const char* announced = std::getenv("COLORTERM");
-    if (announced && (std::strcmp(announced, "truecolor") == 0 || std::strcmp(announced, "24bit") == 0)) return ColourDepth::TrueColour;
-    return ColourDepth::Palette256;
-}
-
 TerminalSize terminalSize(int fd)
 {
     winsize size{};
@@ -77,7 +69,7 @@ struct TerminalPort::State {
     OwnedFd ownedInput;
     TerminalMode mode;
     SuspendWatch suspendWatch;
-    ColourDepth depth = colourDepthFromEnvironment();
+    ColourDepth depth = colourDepthOf(std::getenv("TERM"), std::getenv("COLORTERM"));
 
     State(int output, int input) : outputFd(output), inputFd(input), ownedInput{input == STDIN_FILENO ? -1 : input}, mode(input, output) {}
 };
