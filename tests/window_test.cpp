@@ -1966,3 +1966,71 @@ TEST_F(WindowShow, PauseHoldsTheShowUntilAKeyThatNeverReachesItAndScreenshotsKee
                                              "verluhe: frame " + frame + " kept as " + (pictures / kept[0]).string() + "\n" +
                                              "verluhe: stopped after 600 frames\n");
 }
+
+// A click in the window is the space bar, as on the page: the key ended the
+// formation it came in, and the show ran on to its end.
+TEST_F(WindowShow, AMouseButtonIsTheSpaceBarAsAClickOnThePage)
+{
+    auto child = start({"--fps", "70"});
+    const Window window = windowOf();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(showsThePicture(*server, window));
+    ASSERT_TRUE(xdotool(*server, {"mousemove", "--window", std::to_string(window), "200", "150", "click", "1"}));
+    const ChildResult result = waitAtMost(*child, 120s);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(closingLine), std::string::npos) << result.out;
+    expectScriptedInputGivesTheLog(readLines(frameLog), [](long after) { return pressedAfter(after); });
+}
+
+// A game controller's button is the space bar too: a virtual controller,
+// plugged in while the window is open, opened by the window and pressed.
+TEST(WindowControllers, AGameControllersButtonIsTheSpaceBar)
+{
+    if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // Whether the window has the focus is the window manager's: here there is none.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    front::FrontendSettings settings;
+    settings.scale = 1;
+    settings.framesPerSecond = 0;
+    host::HostControls controls;
+    WindowFrontend frontend(settings, controls);
+    pc::Pc machine;
+
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "verluhe test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device)) << "no mapping for the virtual pad";
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    frontend.pollInput(machine);  // the window opens the controller it is told of
+    EXPECT_TRUE(machine.keyboard.buffer.empty()) << "plugging in is no key";
+
+    for (const int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED), 0) << SDL_GetError();
+        EXPECT_TRUE(pollUntil(
+            [&] {
+                frontend.pollInput(machine);
+                return !machine.keyboard.buffer.empty();
+            },
+            10s))
+            << "button " << button;
+        EXPECT_EQ(machine.keyboard.buffer, (std::deque<pc::Key>{pc::characterKey(32)})) << "button " << button;
+        machine.keyboard.buffer.clear();
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED), 0);
+        frontend.pollInput(machine);
+        EXPECT_TRUE(machine.keyboard.buffer.empty()) << "a release is no key";
+    }
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    frontend.pollInput(machine);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}

@@ -134,6 +134,10 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     if (throughSurface_) SDL_AddEventWatch(noteSurfaceLost, this);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    // Game controllers, whose buttons are keys: each one plugged in, those
+    // there already too, is announced by an event and opened then. Without
+    // them (no joystick support on this system) the window is the same.
+    (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 WindowFrontend::~WindowFrontend() { close(); }
@@ -507,6 +511,10 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
         if (action && !(command && event.key.repeat)) deliver(pc, *action);
         break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: deliver(pc, buttonPressKey()); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: followControllers(event.cdevice); break;
     case SDL_TEXTINPUT:
         if (!textCounts(SDL_GetModState())) break;
         for (const std::uint8_t code : textCodes(event.text.text)) deliver(pc, pc::characterKey(code));
@@ -518,6 +526,19 @@ void WindowFrontend::handleEvent(pc::Pc& pc, const SDL_Event& event)
 void WindowFrontend::deliver(pc::Pc& pc, const host::UserInput& input)
 {
     if (host::deliver(pc, controls_, input) == host::HostCommand::Fullscreen) toggleFullscreen();
+}
+
+// Opens a game controller once it is announced (by its device index) and
+// closes it once it is gone (by its instance id).
+void WindowFrontend::followControllers(const SDL_ControllerDeviceEvent& event)
+{
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        if (Controller controller{SDL_GameControllerOpen(event.which)}) controllers_.push_back(std::move(controller));
+        return;
+    }
+    std::erase_if(controllers_, [&](const Controller& controller) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get())) == event.which;
+    });
 }
 
 void WindowFrontend::toggleFullscreen()
@@ -584,6 +605,7 @@ void WindowFrontend::close()
     SDL_DelEventWatch(noteSurfaceLost, this);
     if (displayLost_) {
         // Nothing may talk to a lost display: the process ends soon and takes these along.
+        for (Controller& controller : controllers_) (void)controller.release();
         (void)blended_.release();
         (void)frame_.release();
         (void)renderer_.release();
@@ -594,6 +616,7 @@ void WindowFrontend::close()
     // The window goes; SDL's video stays up until the process ends, for
     // SDL_Quit would unload the graphics driver, leaving its allocations
     // without a name that the leak checker could be told about.
+    controllers_.clear();
     blended_.reset();
     frame_.reset();
     renderer_.reset();

@@ -7,6 +7,7 @@
 // resizing, HiDPI, fullscreen at
 // start and toggled with F11 or Alt+Enter; the pointer hidden over the
 // window; the pace from the program's own clock; the keyboard as the PC's,
+// a mouse button or a game controller's button as the space bar,
 // Ctrl+C and Ctrl+Break as a break request, and closing the window as one
 // too; a lost display as a one-line failure. At the end the window closes
 // and the program's text is printed on the terminal it was started from.
@@ -60,7 +61,9 @@ private:
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
         void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+        void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
     };
+    using Controller = std::unique_ptr<SDL_GameController, Closer>;
 
     // Runs action, which talks to the display; a lost display or an SDL
     // failure inside it becomes std::runtime_error, a window destroyed
@@ -80,6 +83,7 @@ private:
     void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
     Rect windowedPlace() const;
+    void followControllers(const SDL_ControllerDeviceEvent& event);
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
     void notePlaced();
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<SDL_Renderer, Closer> renderer_;
     std::unique_ptr<SDL_Texture, Closer> frame_;    // 320 x 200, drawn nearest-neighbour
     std::unique_ptr<SDL_Texture, Closer> blended_;  // the picture's height, blended here, drawn nearest-neighbour
+    std::vector<Controller> controllers_;           // the game controllers plugged in, whose buttons are keys
     Size output_{};
     PictureLayout layout_{};
     ScreenPalette colours_{};

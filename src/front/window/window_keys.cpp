@@ -86,6 +86,8 @@ KeyAction keyPressAction(const SDL_Keysym& keysym)
     return {};
 }
 
+pc::Key buttonPressKey() { return pc::characterKey(' '); }
+
 bool textCounts(std::uint16_t modifiers) { return !(modifiers & (KMOD_CTRL | KMOD_LALT)); }
 
 std::vector<std::uint8_t> textCodes(std::string_view utf8)

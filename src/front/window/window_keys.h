@@ -2,7 +2,8 @@
 // the BIOS keyboard buffer. Characters come from the typed text (so the
 // user's layout and Shift apply); Enter, Esc, Backspace, Tab, the Ctrl and
 // Alt combinations, and the cursor, editing and function keys come from the
-// key presses themselves. Modifier keys alone give nothing.
+// key presses themselves. Modifier keys alone give nothing. A button of the
+// mouse or of a game controller is the space bar.
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -26,6 +27,11 @@ using KeyAction = std::optional<host::UserInput>;
 
 // What a key press (or its repeat while held) does.
 KeyAction keyPressAction(const SDL_Keysym& keysym);
+
+// What a press of a mouse button or of a game controller's button gives:
+// the space bar's code, 32, as a click or a tap on the page does, so that
+// the show ends its flicker on a click.
+pc::Key buttonPressKey();
 
 // Whether typed text counts while these modifiers are held: not with Ctrl or
 // the left Alt, whose combinations come from the key presses.
