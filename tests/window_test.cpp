@@ -80,23 +80,53 @@ TEST(VideoDrivers, DisplayServersFirstThenTheConsoleWhereThereIsADrmDevice)
     }
 }
 
-TEST(WindowGeometry, FirstWindowSizeFitsTheDesktopOrFollowsScale)
+TEST(WindowGeometry, FirstWindowSizeGrowsWithTheDesktopOrFollowsScale)
 {
     const struct {
         int scale;
-        bool squarePixels;
-        Size desktop, expected;
+        bool squarePixels, integerScale;
+        Size desktop;
+        int desktopScale;
+        Size expected;
     } cases[] = {
-        {0, false, {1920, 1080}, {960, 720}}, {0, false, {3840, 2160}, {960, 720}},
-        {0, false, {1024, 768}, {640, 480}},  {0, false, {300, 200}, {320, 240}},
-        {0, false, {0, 0}, {960, 720}},  // desktop unknown
-        {0, true, {1920, 1080}, {960, 600}},  {2, false, {1920, 1080}, {640, 480}},
-        {5, false, {800, 600}, {1600, 1200}},  // asked for, so given
-        {4, true, {1920, 1080}, {1280, 800}},
+        // About two thirds of the desktop's height, in steps of 4 x 3 (or 8 x 5).
+        {0, false, false, {1920, 1080}, 1, {960, 720}},
+        {0, false, false, {3840, 2160}, 1, {1920, 1440}},
+        {0, false, false, {2560, 1440}, 1, {1280, 960}},
+        {0, false, false, {1366, 768}, 1, {680, 510}},
+        {0, false, false, {1024, 768}, 1, {680, 510}},
+        {0, true, false, {1920, 1080}, 1, {1152, 720}},
+        {0, false, false, {1000, 2000}, 1, {900, 675}},  // a display on its side: nine tenths of its width
+        // Whole multiples of 320 x 240 within that, at least one.
+        {0, false, true, {1920, 1080}, 1, {960, 720}},
+        {0, false, true, {3840, 2160}, 1, {1920, 1440}},
+        {0, false, true, {2560, 1440}, 1, {1280, 960}},
+        {0, false, true, {1366, 768}, 1, {640, 480}},
+        {0, true, true, {3840, 2160}, 1, {2240, 1400}},
+        {0, false, true, {300, 200}, 1, {320, 240}},
+        {0, false, false, {300, 200}, 1, {176, 132}},
+        {0, false, false, {0, 0}, 1, {960, 720}},  // desktop unknown
+        // As asked for, in the desktop's units.
+        {2, false, false, {1920, 1080}, 1, {640, 480}},
+        {5, false, false, {800, 600}, 1, {1600, 1200}},
+        {4, true, false, {1920, 1080}, 1, {1280, 800}},
+        {2, false, false, {3840, 2160}, 2, {1280, 960}},
+        {0, false, false, {3840, 2160}, 2, {1920, 1440}},  // the desktop's share whatever its scale
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(firstWindowSize(c.scale, c.squarePixels, c.desktop), c.expected) << c.scale << " " << c.desktop.width;
+        EXPECT_EQ(firstWindowSize(c.scale, c.squarePixels, c.integerScale, c.desktop, c.desktopScale), c.expected)
+            << c.scale << " " << c.desktop.width << "x" << c.desktop.height << (c.integerScale ? " integer" : "") << " at "
+            << c.desktopScale;
     }
+}
+
+TEST(WindowGeometry, TheDesktopsScaleIsAWholeNumberAsGtkTakesIt)
+{
+    const struct {
+        const char* gdkScale;
+        int scale;
+    } cases[] = {{nullptr, 1}, {"", 1}, {"1", 1}, {"2", 2}, {"3", 3}, {"8", 8}, {"9", 1}, {"0", 1}, {"-2", 1}, {"1.5", 1}, {"2x", 1}};
+    for (const auto& c : cases) EXPECT_EQ(desktopScaleOf(c.gdkScale), c.scale) << (c.gdkScale ? c.gdkScale : "(unset)");
 }
 
 // --- the window kept between runs ----------------------------------------------
@@ -272,6 +302,25 @@ TEST(WindowGeometry, AWindowOpensWhollyOnADisplay)
         {"no displays to place on", Point{100, 50}, size, {}, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(openingPlace(c.left, c.size, c.displays), c.expected) << c.what;
+
+    // A head SDL does not list, right of the wide display: the root window takes it in.
+    const Rect whole{-1280, -200, 1920 + 1280 + 1280, 1280};
+    const struct {
+        const char* what;
+        std::optional<Point> left;
+        std::optional<Point> expected;
+    } unlisted[] = {
+        {"wholly on the head", Point{2000, 100}, Point{2000, 100}},
+        {"on the head, partly off the desktop", Point{4000, 100}, Point{610, 290}},
+        {"off the desktop", Point{5000, 4000}, Point{610, 290}},
+        {"partly on a listed display: brought onto it", Point{1800, 100}, Point{1220, 100}},
+        {"wholly on a listed display", Point{100, 50}, Point{100, 50}},
+    };
+    for (const auto& c : unlisted) EXPECT_EQ(openingPlace(c.left, size, displays, whole), c.expected) << c.what;
+
+    // Under a window manager the size is the framed one: a title bar of 20
+    // and borders of 1 more come onto the display too.
+    EXPECT_EQ(openingPlace(Point{100, 1000}, Size{702, 521}, displays), (Point{100, 559}));
 }
 
 TEST(WindowGeometry, APlaceReportedInsideAFrameIsTakenBackToTheTermsItWasPlacedIn)
@@ -391,7 +440,7 @@ TEST(KeptWindow, CommandLineWinsThenWhatWasKept)
          false},
     };
     for (const auto& c : cases) {
-        const WindowStart start = windowStart(c.given, c.kept, desktop, displays);
+        const WindowStart start = windowStart(c.given, c.kept, {desktop, displays, std::nullopt, 1});
         EXPECT_EQ(start.size, c.size) << c.what;
         EXPECT_EQ(start.position, c.position) << c.what;
         EXPECT_EQ(start.fullscreen, c.fullscreen) << c.what;
@@ -1097,7 +1146,7 @@ TEST_F(WindowShow, OpensWhereAndAsTheUserLeftIt)
         auto child = start({});
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        EXPECT_EQ(server->size(window), std::make_pair(960, 720));
+        EXPECT_EQ(server->size(window), std::make_pair(908, 681)) << "about two thirds of the screen's height, at 4:3";
         // The user leaves a window that shows the picture: what it is
         // changed to before that is where it first stood.
         ASSERT_TRUE(showsThePicture(*server, window));
@@ -1225,6 +1274,90 @@ TEST_F(WindowShow, AKeptPlacePartlyOffTheScreenIsBroughtWhollyOnAndTheFileIsLeft
     EXPECT_EQ(readWholeFile(kept), keptText);
 }
 
+// Without a kept size the first window is about two thirds of the screen's
+// height (whole multiples with --integer-scale), and --scale counts in the
+// desktop's units where it is scaled (GDK_SCALE on X11).
+TEST_F(WindowShow, TheFirstWindowGrowsWithTheScreenAndFollowsTheDesktopsScale)
+{
+    const struct {
+        std::string screen;
+        std::vector<std::string> args;
+        std::string gdkScale;
+        std::pair<int, int> size;
+    } cases[] = {
+        {"3840x2160x24", {}, "", {1920, 1440}},
+        {"3840x2160x24", {"--integer-scale"}, "", {1920, 1440}},
+        {"1280x1024x24", {"--integer-scale"}, "", {640, 480}},
+        {"1280x1024x24", {"--no-aspect"}, "", {1088, 680}},
+        {"1280x1024x24", {"--scale", "1"}, "2", {640, 480}},
+        {"1280x1024x24", {}, "2", {908, 681}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.screen + " " + (c.args.empty() ? "" : c.args[0]) + " GDK_SCALE=" + c.gdkScale;
+        server = std::make_unique<XServer>(c.screen);
+        ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
+        std::vector<std::string> args = {binary, "--window", "--max-frames", "30", "--fps", "35"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> environment = {server->environment(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        if (!c.gdkScale.empty()) environment.push_back("GDK_SCALE=" + c.gdkScale);
+        Child child(args, environment);
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u) << what;
+        EXPECT_EQ(server->size(window), c.size) << what;
+        EXPECT_EQ(waitAtMost(child, 60s).exitCode, 3) << what;
+    }
+}
+
+// Under a window manager's title bar and borders, a kept place partly off
+// the screen is brought on with its frame: the whole frame on the screen,
+// moved no further than that, and the file left as it was.
+TEST_F(WindowShow, AKeptPlacePartlyOffTheScreenIsBroughtOnWithItsFrame)
+{
+    if (!toolInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(server->startWindowManager());
+    const std::filesystem::path kept = dir / "config" / "verluhe" / "window";
+    std::filesystem::create_directories(kept.parent_path());
+    for (const std::string& place : {std::string("position 100 900"), std::string("position 1000 300")}) {
+        const std::string keptText = "size 640 480\n" + place + "\n";
+        std::ofstream(kept) << keptText;
+        auto child = start({"--max-frames", "70"});
+        const Window window = windowOf();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(pollUntil([&] { return readLines(frameLog).size() >= 10; }, 30s));
+        // _NET_FRAME_EXTENTS: left, right, top, bottom.
+        Display* connection = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(connection, nullptr);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(connection, window, XInternAtom(connection, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data);
+        ASSERT_EQ(count, 4u) << "openbox gave no frame extents";
+        const auto* extents = reinterpret_cast<const unsigned long*>(data);
+        const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]), top = static_cast<int>(extents[2]),
+                  bottom = static_cast<int>(extents[3]);
+        XFree(data);
+        XCloseDisplay(connection);
+        EXPECT_GT(top, 0) << "no title bar";
+        const auto [x, y] = server->position(window);
+        EXPECT_GE(x - left, 0) << place;
+        EXPECT_LE(x + 640 + right, 1280) << place;
+        if (place == "position 100 900") {
+            EXPECT_EQ(x - left, 100) << place;
+            EXPECT_EQ(y + 480 + bottom, 1024) << place << ": the frame's foot on the screen's";
+        } else {
+            EXPECT_EQ(x + 640 + right, 1280) << place << ": the frame's right edge on the screen's";
+            EXPECT_EQ(y - top, 300) << place;
+        }
+        const ChildResult result = waitAtMost(*child, 60s);
+        EXPECT_EQ(result.exitCode, 3) << place << " " << result.err;
+        EXPECT_EQ(readWholeFile(kept), keptText) << place;
+        // Gone before the next run, which would otherwise be mistaken for it.
+        EXPECT_TRUE(pollUntil([&] { return !server->findWindow(title, 1s).has_value(); }, 10s));
+    }
+}
+
 // On a screen smaller than the kept size the window opens smaller; the kept
 // size is for the larger screen and stays, unless the user resizes.
 TEST_F(WindowShow, ARunThatFellBackToASmallerSizeKeepsTheKeptSize)
@@ -1241,7 +1374,7 @@ TEST_F(WindowShow, ARunThatFellBackToASmallerSizeKeepsTheKeptSize)
         auto child = start({});
         const Window window = windowOf();
         ASSERT_NE(window, 0u);
-        EXPECT_TRUE(hasSize(*server, window, {640, 480}));
+        EXPECT_TRUE(hasSize(*server, window, {532, 399}));
         ASSERT_TRUE(pollUntil([&] { return readLines(frameLog).size() >= 10; }, 30s));
         server->askToClose(window);
         EXPECT_EQ(waitAtMost(*child, 60s).exitCode, 255);

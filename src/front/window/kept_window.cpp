@@ -153,7 +153,7 @@ std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow&
     return problem.empty() ? problem : "cannot keep the window's place in " + os::textOf(file) + ": " + problem;
 }
 
-WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays)
+WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, const DesktopView& desktop)
 {
     WindowStart start;
     const bool scaleModeGiven = given.integerScale || given.noAspect;
@@ -161,10 +161,12 @@ WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, S
     start.squarePixels = scaleModeGiven ? given.noAspect : kept.squarePixels;
     start.fullscreen = given.fullscreen || kept.fullscreen;
     // A kept size larger than the desktop is now (a smaller monitor) gives way to the usual one.
-    const bool keptFits = kept.size && (desktop.width <= 0 || desktop.height <= 0 ||
-                                        (kept.size->width <= desktop.width && kept.size->height <= desktop.height));
-    start.size = given.scale == 0 && keptFits ? *kept.size : firstWindowSize(given.scale, start.squarePixels, desktop);
-    start.position = openingPlace(kept.position, start.size, displays);
+    const Size usable = desktop.usable;
+    const bool keptFits =
+        kept.size && (usable.width <= 0 || usable.height <= 0 || (kept.size->width <= usable.width && kept.size->height <= usable.height));
+    start.size = given.scale == 0 && keptFits ? *kept.size
+                                              : firstWindowSize(given.scale, start.squarePixels, start.integerScale, usable, desktop.scale);
+    start.position = openingPlace(kept.position, start.size, desktop.displays, desktop.whole);
     return start;
 }
 

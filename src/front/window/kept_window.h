@@ -66,10 +66,18 @@ struct WindowStart {
     bool squarePixels = false;
 };
 
+// What the window is told of the desktop it opens on.
+struct DesktopView {
+    Size usable;                 // the first display's room for windows, in the desktop's units; zero when unknown
+    std::vector<Rect> displays;  // where a window may be placed; none where the desktop places it (Wayland)
+    std::optional<Rect> whole;   // every head together (X11's root window), where SDL may list fewer
+    int scale = 1;               // the desktop's scale where SDL does not apply it (GDK_SCALE on X11)
+};
+
 // The command line first, then what was kept; a kept size only when it
 // fits the desktop, a kept position as openingPlace brings it onto the
 // displays (centred on the first one when none was kept).
-WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, Size desktop, const std::vector<Rect>& displays);
+WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, const DesktopView& desktop);
 
 // The window as the desktop first reported it out of fullscreen, once it
 // was placed: what the user changes, they change from this.

@@ -3,6 +3,10 @@
 // Throws std::runtime_error with a one-line reason when there is none.
 #pragma once
 
+#include <optional>
+
+#include "front/window/window_geometry.h"
+
 struct SDL_Window;
 
 namespace front::window {
@@ -13,5 +17,16 @@ void startVideo();
 // icon (the class and app id are set by startVideo); nothing on Windows,
 // where the program's own icon is the window's.
 void dressWindow(SDL_Window* window);
+
+// Every head of the desktop together, where SDL may list fewer displays
+// (a Xinerama head it does not know): on X11 the root window; none where
+// the desktop places windows itself (Wayland) and on Windows, whose every
+// monitor SDL lists.
+std::optional<Rect> wholeDesktop();
+
+// The desktop's scale where SDL does not apply it: on X11 GDK_SCALE, as
+// GTK reads it; 1 on Wayland, where SDL's sizes are the desktop's own units
+// already, and on Windows, where it is not read.
+int desktopScale();
 
 }  // namespace front::window

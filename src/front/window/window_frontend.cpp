@@ -96,7 +96,10 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
         if (!read.problem.empty()) settings_.keptWindowFile.clear();
         kept_ = read.kept.value_or(KeptWindow{});
     }
-    start_ = windowStart(settings, kept_, desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{});
+    desktop_ = {desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{}, std::nullopt, desktopScale()};
+    // The whole desktop is asked for only where a kept place may need it.
+    if (kept_.position && placesWindows()) desktop_.whole = wholeDesktop();
+    start_ = windowStart(settings, kept_, desktop_);
     settings_.integerScale = start_.integerScale;
     settings_.noAspect = start_.squarePixels;
     windowed_ = {start_.size, start_.position, false, false};
@@ -113,6 +116,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     // user changes from here is theirs.
     SDL_PumpEvents();
     if (start_.fullscreen) placeWithoutWindowManager(window_.get(), displayOf(window_.get()));
+    leaveRoomForFrame();
     notePlaced();
     dressWindow(window_.get());
     // No vsync: the pace comes from the program's clock, whatever the screen's refresh.
@@ -560,6 +564,26 @@ Rect WindowFrontend::windowedPlace() const
     const Point at =
         windowed_.position.value_or(Point{display.x + (display.width - size.width) / 2, display.y + (display.height - size.height) / 2});
     return {at.x, at.y, size.width, size.height};
+}
+
+// A kept place was brought onto the displays for the window's own size;
+// under a window manager its frame (a title bar, borders) needs room too,
+// which is known only once the window is framed: the window is moved so
+// that the frame lies wholly on the display as well.
+void WindowFrontend::leaveRoomForFrame()
+{
+    if (!kept_.position || !start_.position || start_.fullscreen) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) return;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    const Size framed{start_.size.width + left + right, start_.size.height + top + bottom};
+    const std::optional<Point> place = openingPlace(kept_.position, framed, desktop_.displays, desktop_.whole);
+    if (!place || *place == *start_.position) return;
+    // A new window opens with its frame at the place it is given; SDL moves
+    // one already framed by the place of its inside.
+    SDL_SetWindowPosition(window_.get(), place->x + left, place->y + top);
+    SDL_PumpEvents();
+    start_.position = place;
 }
 
 // The window as the desktop reports it the first time it is seen out of

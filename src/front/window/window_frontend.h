@@ -86,6 +86,7 @@ private:
     void followControllers(const SDL_ControllerDeviceEvent& event);
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
+    void leaveRoomForFrame();
     void notePlaced();
     WindowEnd windowEnd() const;
     void keepWindow();
@@ -111,6 +112,7 @@ private:
     bool textureStale_ = true;              // screen_ is not yet in the texture drawn
     bool wholeTexture_ = true;              // the texture is to be made and uploaded whole
     KeptWindow kept_{};                     // as it was kept when the window opened
+    DesktopView desktop_{};                 // as it was when the window opened
     WindowStart start_{};
     std::optional<WindowPlaced> placed_;  // once seen out of fullscreen
     WindowEnd windowed_{};                // the window when last seen out of fullscreen

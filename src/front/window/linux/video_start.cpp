@@ -1,6 +1,7 @@
 #include "front/window/video_start.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -50,5 +51,25 @@ void dressWindow(SDL_Window* window)
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
+
+namespace {
+
+bool onX11() { return std::string(SDL_GetCurrentVideoDriver()) == "x11"; }
+
+}  // namespace
+
+std::optional<Rect> wholeDesktop()
+{
+    if (!onX11()) return std::nullopt;
+    // A connection of its own, for a moment: SDL hands out its own only for a window.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    const int screen = DefaultScreen(display);
+    const Rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    XCloseDisplay(display);
+    return whole;
+}
+
+int desktopScale() { return onX11() ? desktopScaleOf(std::getenv("GDK_SCALE")) : 1; }
 
 }  // namespace front::window

@@ -17,4 +17,9 @@ void startVideo()
 
 void dressWindow(SDL_Window*) {}
 
+std::optional<Rect> wholeDesktop() { return std::nullopt; }
+
+// Not read here: SDL's sizes are the monitor's pixels.
+int desktopScale() { return 1; }
+
 }  // namespace front::window
