@@ -38,6 +38,8 @@ verluhe_room(verluhe_app FOLDERS app
   LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_terminal
   verluhe_record verluhe_os)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
+include(cmake/source_commit.cmake)
+verluhe_source_commit(verluhe_app)
 
 # --- the icon, rendered by the build machine's own build of the show ---
 set(VERLUHE_NATIVE_BUILD "" CACHE PATH "The build machine's own build of this tree (its icon, and the frames the tests compare)")

@@ -413,6 +413,13 @@ TEST(CommandLine, HelpAndVersion)
     // The project's version, written once, and the licence.
     EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), std::string("verluhe ") + VERLUHE_VERSION + "\n");
     EXPECT_NE(version.out.find("MIT"), std::string::npos) << version.out;
+    // Built from this checkout: its commit, as git names it now.
+    const ChildResult head = runChild({"/usr/bin/git", "-C", VERLUHE_SOURCE_DIR, "rev-parse", "--short=12", "HEAD"});
+    if (head.exitCode == 0) {
+        EXPECT_NE(version.out.find("\nBuilt from commit " + head.out.substr(0, 12) + ".\n"), std::string::npos) << version.out;
+    }
+    // The SDL the window runs with, in one line of its own.
+    EXPECT_NE(version.out.find("\nThe window runs with SDL "), std::string::npos) << version.out;
 }
 
 TEST(CommandLine, HeapSettingIsAPlainDecimalNumberOfBytes)

@@ -201,6 +201,13 @@ TEST_F(CopiedProgram, RunsWithoutAWindowNeedNoModuleAndLoadNone)
         EXPECT_EQ(result.exitCode, 0) << early << ": " << result.err;
         EXPECT_EQ(result.err, "") << early;
     }
+    // --version tells the SDL the window runs with without loading it: the
+    // loader's own account of the files it opened names no SDL.
+    const ChildResult version = runChild({program().string(), "--version"}, {"LD_DEBUG=files"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("The window runs with SDL "), std::string::npos) << version.out;
+    EXPECT_NE(version.err.find("file=libc.so.6"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(version.err.find("libSDL2"), std::string::npos) << version.err;
     const ChildResult headless = runChild({program().string(), "--headless", "--max-frames", "5"});
     EXPECT_EQ(headless.exitCode, 3) << headless.err;
     EXPECT_EQ(headless.err.find("front-end"), std::string::npos) << headless.err;

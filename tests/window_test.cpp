@@ -2033,6 +2033,25 @@ TEST(WindowPicture, ThroughTheWindowsSurfaceThePictureIsTheRenderersPixelForPixe
     XCloseDisplay(connection);
 }
 
+// --version names the SDL this process runs with, the one the loader finds.
+TEST(WindowLibrary, VersionNamesTheSdlTheWindowRunsWith)
+{
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    const std::string expected = "\nThe window runs with SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+                                 std::to_string(linked.patch) + ".\n";
+    const ChildResult version = runChild({binary, "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find(expected), std::string::npos) << version.out;
+    // A folder of LD_LIBRARY_PATH comes first, as the loader takes it.
+    const std::filesystem::path folder = freshTempDir("sdl-library");
+    std::ofstream(folder / "libSDL2-2.0.so.0.3004.7").close();
+    std::filesystem::create_symlink("libSDL2-2.0.so.0.3004.7", folder / "libSDL2-2.0.so.0");
+    const ChildResult other = runChild({binary, "--version"}, {"LD_LIBRARY_PATH=/nowhere:" + folder.string()});
+    EXPECT_NE(other.out.find("\nThe window runs with SDL 2.30.7.\n"), std::string::npos) << other.out;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(WindowNoDisplay, WithoutADisplayTheWindowSaysSoInOneLine)
 {
     const ChildResult result = runChild({binary, "--window"}, {"DISPLAY=:65000"});

@@ -7,7 +7,9 @@
 
 #include "app/output_names.h"
 #include "app/settings_file.h"
+#include "app/source_commit.h"
 #include "app/window_id.h"
+#include "front/frontends.h"
 #include "front/window/kept_window.h"
 #include "host/shown_text.h"
 #include "options/command_line.h"
@@ -253,7 +255,7 @@ std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& ar
             return EarlyExit{0};
         }
         if (commandLine.flag(OptionId::Version)) {
-            std::fputs(options::versionText(VERLUHE_VERSION).c_str(), stdout);
+            std::fputs(options::versionText(VERLUHE_VERSION, VERLUHE_SOURCE_COMMIT, front::windowLibraryVersion()).c_str(), stdout);
             return EarlyExit{0};
         }
         return convert(withSettingsFile(std::move(line.given)));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "front/frontend_settings.h"
 #include "host/host_controls.h"
@@ -17,5 +18,12 @@ std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& setti
 std::unique_ptr<pc::Frontend> makeWindowFrontend(const FrontendSettings& settings, host::HostControls& controls);
 std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls);
 std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings, host::HostControls& controls);
+
+// The SDL the window front-end runs with, for --version: "SDL 2.26.5", as
+// cheaply as it can be told. On Linux nothing is loaded for it (SDL and the
+// libraries beneath it take tens of milliseconds): the file the loader
+// would find for SDL's soname names its version. Says so when it is not
+// there.
+std::string windowLibraryVersion();
 
 }  // namespace front

@@ -72,11 +72,12 @@ std::string helpText()
     return text;
 }
 
-std::string versionText(std::string_view version)
+std::string versionText(std::string_view version, std::string_view commit, std::string_view windowLibrary)
 {
-    return "verluhe " + std::string(version) +
-           "\n"
-           "Licence: MIT. This is free software: you may use, copy, change and pass it on.\n";
+    std::string text = "verluhe " + std::string(version) + "\n";
+    if (!commit.empty()) text += "Built from commit " + std::string(commit) + ".\n";
+    if (!windowLibrary.empty()) text += "The window runs with " + std::string(windowLibrary) + ".\n";
+    return text + "Licence: MIT. This is free software: you may use, copy, change and pass it on.\n";
 }
 
 }  // namespace options

@@ -14,7 +14,9 @@ std::string optionSynopsis(const Option& option);
 // The options in their groups, the window's keys, what a KEY is, and where the manual is.
 std::string helpText();
 
-// The version and the licence.
-std::string versionText(std::string_view version);
+// The version, the commit the program was built from (none: not built
+// from a checkout), the graphics library the window runs with, and the
+// licence.
+std::string versionText(std::string_view version, std::string_view commit = {}, std::string_view windowLibrary = {});
 
 }  // namespace options
