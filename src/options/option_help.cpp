@@ -60,7 +60,7 @@ std::string helpText()
         ".\n"
         "\n"
         "In the window: F11 or Alt+Enter toggles fullscreen; Pause holds the show\n"
-        "until the next key; PrtSc or Ctrl+F5 keeps the picture as a PNG; Ctrl+C,\n"
+        "until the next key; Ctrl+F5 (PrtSc where the desktop leaves it) keeps a PNG; Ctrl+C,\n"
         "Ctrl+Break or closing the window breaks off. Any other key reaches the show.\n"
         "\n"
         "Settings kept for every run: one option a line, its long name without the\n"
