@@ -127,3 +127,44 @@ TEST(Icon, SmallSizesAreLegibleOnLightAndDarkPanelsAndTheMarkIsWhole)
     }
     fs::remove_all(dir);
 }
+
+// One drawing at every size: each size is the largest one shrunk to it (a
+// plain mean of the pixels it covers), within a few levels; only the small
+// sizes' ring of one whole pixel differs, and only at the edge.
+TEST(Icon, EverySizeIsTheSameDrawing)
+{
+    const fs::path dir = freshTempDir("icon-sizes");
+    const std::vector<int> sides = {16, 22, 24, 32, 48, 64, 128};
+    std::vector<std::string> args = {VERLUHE_ICON_RENDERER, dir.string(), "256"};
+    for (const int side : sides) args.push_back(std::to_string(side));
+    const ChildResult made = runChild(args, {});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const Rgba largest = readIcon(dir / "256x256" / "apps" / "verluhe.png");
+    ASSERT_EQ(largest.width, 256);
+    for (const int side : sides) {
+        const Rgba icon = readIcon(dir / (std::to_string(side) + "x" + std::to_string(side)) / "apps" / "verluhe.png");
+        ASSERT_EQ(icon.width, side);
+        double difference = 0;
+        int compared = 0;
+        for (int y = 2; y < side - 2; ++y) {
+            for (int x = 2; x < side - 2; ++x) {
+                // The largest's pixels this one covers, as light adds up (premultiplied).
+                double shrunk[4] = {0, 0, 0, 0};
+                int covered = 0;
+                for (int ly = y * 256 / side; ly < (y + 1) * 256 / side; ++ly) {
+                    for (int lx = x * 256 / side; lx < (x + 1) * 256 / side; ++lx) {
+                        const std::uint8_t* p = largest.pixels.data() + (static_cast<std::size_t>(ly) * 256 + lx) * 4;
+                        for (int c = 0; c < 3; ++c) shrunk[c] += p[c] * p[3] / 255.0;
+                        shrunk[3] += p[3];
+                        ++covered;
+                    }
+                }
+                const std::uint8_t* own = icon.pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+                for (int c = 0; c < 3; ++c) difference += std::abs(own[c] * own[3] / 255.0 - shrunk[c] / covered);
+                compared += 3;
+            }
+        }
+        EXPECT_LE(difference / compared, 6.0) << side << " px is another picture than 256 px";
+    }
+    fs::remove_all(dir);
+}

@@ -907,7 +907,7 @@ TEST_F(WindowShow, ClosingTheWindowEndsTheShowWithTheBreakExitCode)
 }
 
 // Docks and window switchers know the window as the menu entry's program:
-// its class is the entry's id, and it carries the icon.
+// its class is the entry's id, and it carries the icon in the sizes they draw.
 TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
 {
     auto child = start({});
@@ -924,7 +924,7 @@ TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
 
-    // _NET_WM_ICON: width, height, then ARGB pixels, each in a long.
+    // _NET_WM_ICON: for each size, width, height, then ARGB pixels, each in a long.
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -935,20 +935,22 @@ TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
     ASSERT_NE(data, nullptr) << "the window has no icon";
     const auto* values = reinterpret_cast<const unsigned long*>(data);
     EXPECT_EQ(format, 32);
-    ASSERT_GE(count, 2u);
-    const unsigned long width = values[0], height = values[1];
-    EXPECT_EQ(width, 48u);
-    EXPECT_EQ(height, 48u);
-    ASSERT_EQ(count, 2 + width * height);
-    long opaque = 0;
-    std::vector<unsigned long> colours;
-    for (unsigned long i = 0; i < width * height; ++i) {
-        const unsigned long pixel = values[2 + i] & 0xffffffffUL;
-        opaque += (pixel >> 24) == 0xff;
-        if (std::find(colours.begin(), colours.end(), pixel & 0xffffff) == colours.end()) colours.push_back(pixel & 0xffffff);
+    std::vector<unsigned long> sides;
+    for (unsigned long at = 0; at + 2 <= count;) {
+        const unsigned long width = values[at], height = values[at + 1];
+        ASSERT_EQ(width, height);
+        ASSERT_LE(at + 2 + width * height, count) << "a size cut short";
+        sides.push_back(width);
+        const auto pixel = [&](unsigned long x, unsigned long y) { return values[at + 2 + y * width + x] & 0xffffffffUL; };
+        // Drawn for its size: a rounded square, its corners clear, its middle opaque and the V's pale blue there.
+        EXPECT_LT(pixel(0, 0) >> 24, 0x80u) << width << " px: the corner";
+        EXPECT_EQ(pixel(width / 2, height / 2) >> 24, 0xffu) << width << " px: the middle";
+        long pale = 0;
+        for (unsigned long i = 0; i < width * height; ++i) pale += (values[at + 2 + i] & 0xff) > 200 && (values[at + 2 + i] >> 16 & 0xff) > 180;
+        EXPECT_GT(pale, static_cast<long>(width * height / 20)) << width << " px: no V";
+        at += 2 + width * height;
     }
-    EXPECT_EQ(opaque, static_cast<long>(width * height)) << "the icon is a whole square";
-    EXPECT_GT(colours.size(), 20u) << "the icon is a picture, not a blank";
+    EXPECT_EQ(sides, (std::vector<unsigned long>{16, 24, 32, 48, 64, 128}));
     XFree(data);
     XCloseDisplay(connection);
 

@@ -10,8 +10,8 @@ namespace {
 
 // The drawing on a square of side 1, y downwards.
 constexpr double CORNER_RADIUS = 0.22;
-constexpr double RING_WIDTH_PIXELS = 1.0;  // in the pixels of every drawn size
-constexpr double RING_WIDTH_SVG = 0.05;    // of the side, for the scalable icon
+constexpr double RING_WIDTH_PIXELS = 1.0;  // in the pixels of the small sizes
+constexpr double RING_WIDTH_SVG = 0.05;    // of the side, for the larger sizes and the scalable icon
 // The V: two strokes with round ends, from its top corners to its point.
 constexpr double V_LEFT = 0.25, V_RIGHT = 0.75, V_TOP = 0.24, V_POINT_X = 0.5, V_POINT_Y = 0.78;
 constexpr double V_HALF_WIDTH = 0.088;
@@ -68,7 +68,7 @@ std::string hex(const Colour& colour)
 std::vector<std::uint8_t> drawnIconPixels(int side)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
-    const double ring = RING_WIDTH_PIXELS / side;
+    const double ring = side <= LARGEST_PIXEL_RING_SIDE ? RING_WIDTH_PIXELS / side : RING_WIDTH_SVG;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             double red = 0, green = 0, blue = 0, covered = 0;

@@ -1,7 +1,9 @@
-// The icon drawn for the smallest sizes, where the banner's dots would blur
-// into a dark smudge: a bold V in the pale blue of the dots, on a rounded
-// square of the backdrop's blue that darkens toward the top, inside a ring of
-// mid blue that stands out on light and on dark panels alike. The same
+// The program's icon, one drawing at every size: a bold V in the pale blue of
+// the banner's dots, on a rounded square of the backdrop's blue that darkens
+// toward the top, inside a ring of mid blue that stands out on light and on
+// dark panels alike. It is drawn afresh for each size, not scaled from
+// another: up to 32 pixels the ring is one whole pixel wide, so that it
+// stays sharp where a scaled ring would blur into the panel. The same
 // shapes make the scalable icon (SVG).
 #pragma once
 
@@ -11,8 +13,9 @@
 
 namespace icon {
 
-// The largest side drawn; larger icons are taken from the banner.
-constexpr int LARGEST_DRAWN_SIDE = 32;
+// The largest side whose ring is one whole pixel; larger sides have the
+// scalable icon's ring, a twentieth of the side.
+constexpr int LARGEST_PIXEL_RING_SIDE = 32;
 
 // side x side pixels, RGBA, rows from the top, the corners transparent.
 std::vector<std::uint8_t> drawnIconPixels(int side);

@@ -1,12 +1,15 @@
 #include "front/window/video_start.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "front/window/linux/video_drivers.h"
 #include "front/window/window_icon_pixels.h"
@@ -43,13 +46,28 @@ void startVideo()
 
 void dressWindow(SDL_Window* window)
 {
-    // The menu entry's picture; SDL makes it _NET_WM_ICON (Wayland shows the
-    // desktop file's icon instead).
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(WINDOW_ICON_RGB), WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
-                                                           24, WINDOW_ICON_SIDE * 3, SDL_PIXELFORMAT_RGB24);
-    if (!icon) return;  // a window without its icon is still the window
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    // The menu entry's picture in every size the window is given, so that a
+    // taskbar or a window switcher takes the one drawn for its size instead
+    // of shrinking a larger one into a blur: _NET_WM_ICON holds them one
+    // after another, each its width, its height and its ARGB pixels, one to
+    // a long. SDL gives it one size only. (Wayland shows the desktop file's
+    // icon instead.)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    std::vector<unsigned long> icons;
+    const unsigned char* rgba = WINDOW_ICON_RGBA;
+    for (const int side : WINDOW_ICON_SIDES) {
+        icons.push_back(static_cast<unsigned long>(side));
+        icons.push_back(static_cast<unsigned long>(side));
+        for (int pixel = 0; pixel < side * side; ++pixel, rgba += 4)
+            icons.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
+                            static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
+    }
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icons.data()), static_cast<int>(icons.size()));
+    XFlush(display);
 }
 
 namespace {
