@@ -355,7 +355,8 @@ TEST(CellPicture, EveryColourOfAPaletteIsItselfAtEveryThreshold)
     for (std::uint8_t index = 0; index < 16; ++index) {
         const std::uint32_t rgb = sixteenColourRgb(index);
         for (int threshold = 0; threshold < 16; ++threshold)
-            EXPECT_EQ(ditheredColour(ColourDepth::Palette16, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, threshold), index) << int(index);
+            EXPECT_EQ(ditheredColour(ColourDepth::Palette16, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, threshold), index)
+                << int(index);
     }
     // SGR's order: red 1, blue 4, their bright ones 9 and 12.
     EXPECT_EQ(sixteenColourRgb(1), 0xAA0000u);
@@ -373,8 +374,9 @@ TEST(CellPicture, AColourBetweenThePalettesLevelsMixesTheLevelsAroundItToItsAver
             for (int b = 0; b < 256; b += 7) {
                 std::vector<std::uint32_t> shown;
                 for (int threshold = 0; threshold < 16; ++threshold)
-                    shown.push_back(paletteColourRgb(ditheredColour(ColourDepth::Palette256, static_cast<std::uint8_t>(r),
-                                                                    static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), threshold)));
+                    shown.push_back(
+                        paletteColourRgb(ditheredColour(ColourDepth::Palette256, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                                        static_cast<std::uint8_t>(b), threshold)));
                 ASSERT_LE(largestDifference(averageOf(shown), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                             static_cast<std::uint8_t>(b)),
                           3.0)
@@ -391,7 +393,8 @@ TEST(CellPicture, AColourBetweenThePalettesLevelsMixesTheLevelsAroundItToItsAver
             for (int threshold = 0; threshold < 16; ++threshold)
                 shown.push_back(sixteenColourRgb(ditheredColour(ColourDepth::Palette16, static_cast<std::uint8_t>(r),
                                                                 static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), threshold)));
-            EXPECT_LE(largestDifference(averageOf(shown), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)),
+            EXPECT_LE(largestDifference(averageOf(shown), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                        static_cast<std::uint8_t>(b)),
                       8.0)
                 << r << "," << g << "," << b;
         }
@@ -423,7 +426,8 @@ pc::Vga rampScreen(pc::DacColour top)
     for (int y = 0; y < pc::SCREEN_HEIGHT; ++y) {
         const auto part = [&](std::uint8_t most) { return static_cast<std::uint8_t>(most * y / (pc::SCREEN_HEIGHT - 1)); };
         vga.dac[static_cast<std::size_t>(y)] = {part(top.red), part(top.green), part(top.blue)};
-        for (int x = 0; x < pc::SCREEN_WIDTH; ++x) vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(y);
+        for (int x = 0; x < pc::SCREEN_WIDTH; ++x)
+            vga.displayMemory[static_cast<std::size_t>(y * pc::SCREEN_WIDTH + x)] = static_cast<std::uint8_t>(y);
     }
     return vga;
 }
@@ -437,8 +441,12 @@ TEST(CellPicture, EveryRowOfCellsOfARampComesWithinSixteenLevelsOfItsTrueColours
         pc::DacColour top;
         bool onSixteen;  // whether two of the 16 colours mix it
     } ramps[] = {
-        {"the backdrop's blue", {0, 0, 37}, true}, {"grey", {63, 63, 63}, true},     {"orange", {63, 32, 0}, false},
-        {"teal", {0, 45, 63}, false},              {"pale blue", {30, 30, 63}, false}, {"dark red", {25, 0, 0}, true},
+        {"the backdrop's blue", {0, 0, 37}, true},
+        {"grey", {63, 63, 63}, true},
+        {"orange", {63, 32, 0}, false},
+        {"teal", {0, 45, 63}, false},
+        {"pale blue", {30, 30, 63}, false},
+        {"dark red", {25, 0, 0}, true},
     };
     for (const auto& ramp : ramps) {
         const pc::Vga vga = rampScreen(ramp.top);
@@ -456,10 +464,12 @@ TEST(CellPicture, EveryRowOfCellsOfARampComesWithinSixteenLevelsOfItsTrueColours
                         got.insert(got.end(), {shownRgb(depth, shown[at].upper), shownRgb(depth, shown[at].lower)});
                     }
                     const Average want = averageOf(wanted), have = averageOf(got);
-                    const double off = std::max({std::abs(want.red - have.red), std::abs(want.green - have.green), std::abs(want.blue - have.blue)});
+                    const double off =
+                        std::max({std::abs(want.red - have.red), std::abs(want.green - have.green), std::abs(want.blue - have.blue)});
                     // On the 16 colours, whose steps are up to 170 apart, within 24.
-                    EXPECT_LE(off, depth == ColourDepth::Palette16 ? 24.0 : 16.0) << ramp.name << ", " << fit.columns << " x " << fit.rows << ", row " << row << " of "
-                                         << (depth == ColourDepth::Palette16 ? "16" : "256") << " colours";
+                    EXPECT_LE(off, depth == ColourDepth::Palette16 ? 24.0 : 16.0)
+                        << ramp.name << ", " << fit.columns << " x " << fit.rows << ", row " << row << " of "
+                        << (depth == ColourDepth::Palette16 ? "16" : "256") << " colours";
                 }
             }
         }

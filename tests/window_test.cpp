@@ -946,7 +946,8 @@ TEST_F(WindowShow, TheWindowIsKnownByTheMenuEntrysIdAndCarriesTheIcon)
         EXPECT_LT(pixel(0, 0) >> 24, 0x80u) << width << " px: the corner";
         EXPECT_EQ(pixel(width / 2, height / 2) >> 24, 0xffu) << width << " px: the middle";
         long pale = 0;
-        for (unsigned long i = 0; i < width * height; ++i) pale += (values[at + 2 + i] & 0xff) > 200 && (values[at + 2 + i] >> 16 & 0xff) > 180;
+        for (unsigned long i = 0; i < width * height; ++i)
+            pale += (values[at + 2 + i] & 0xff) > 200 && (values[at + 2 + i] >> 16 & 0xff) > 180;
         EXPECT_GT(pale, static_cast<long>(width * height / 20)) << width << " px: no V";
         at += 2 + width * height;
     }

@@ -123,7 +123,8 @@ Mix mixOfSixteen(Rgb colour)
         const Rgb b = sixteen[other];
         const Rgb along{b.red - a.red, b.green - a.green, b.blue - a.blue};
         const int length = squaredDistance(a, b);
-        const int projected = (colour.red - a.red) * along.red + (colour.green - a.green) * along.green + (colour.blue - a.blue) * along.blue;
+        const int projected =
+            (colour.red - a.red) * along.red + (colour.green - a.green) * along.green + (colour.blue - a.blue) * along.blue;
         const int share = std::clamp((2 * projected * THRESHOLDS + length) / (2 * length), 0, THRESHOLDS);
         const Rgb mixed{a.red + along.red * share / THRESHOLDS, a.green + along.green * share / THRESHOLDS,
                         a.blue + along.blue * share / THRESHOLDS};

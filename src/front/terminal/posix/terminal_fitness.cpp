@@ -61,7 +61,9 @@ std::string whyPictureCannotShow(const char* term, const LocaleSetting& locale)
 ColourDepth colourDepthOf(const char* term, const char* colorterm)
 {
     const std::string name = term ? term : "";
-    const auto endsWith = [&](const std::string& end) { return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0; };
+    const auto endsWith = [&](const std::string& end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
     if (endsWith("-16color")) return ColourDepth::Palette16;
     if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) return ColourDepth::TrueColour;
     if (endsWith("-direct")) return ColourDepth::TrueColour;
