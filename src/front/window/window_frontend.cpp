@@ -97,9 +97,19 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
         kept_ = read.kept.value_or(KeptWindow{});
     }
     desktop_ = {desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{}, std::nullopt, desktopScale()};
-    // The whole desktop is asked for only where a kept place may need it.
-    if (kept_.position && placesWindows()) desktop_.whole = wholeDesktop();
     start_ = windowStart(settings, kept_, desktop_);
+    // The whole desktop is asked for only where a kept place lies on none of
+    // the displays SDL lists: it may lie on a head SDL does not know.
+    const auto onADisplay = [&](Point at, Size size) {
+        return std::any_of(desktop_.displays.begin(), desktop_.displays.end(), [&](const Rect& display) {
+            return at.x < display.x + display.width && display.x < at.x + size.width && at.y < display.y + display.height &&
+                   display.y < at.y + size.height;
+        });
+    };
+    if (kept_.position && placesWindows() && !onADisplay(*kept_.position, start_.size)) {
+        desktop_.whole = wholeDesktop();
+        start_ = windowStart(settings, kept_, desktop_);
+    }
     settings_.integerScale = start_.integerScale;
     settings_.noAspect = start_.squarePixels;
     windowed_ = {start_.size, start_.position, false, false};
