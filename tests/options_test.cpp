@@ -161,19 +161,51 @@ TEST(OptionTable, RecordingEndingsAreThoseTheRecorderTakes)
 
 TEST(OptionHelp, EveryOptionOnceInItsGroupWithItsLine)
 {
-    const std::string help = options::helpText();
-    for (const options::Option& option : options::optionTable()) {
-        const std::string synopsis = "  " + options::optionSynopsis(option);
-        const std::size_t at = help.find(synopsis + " ");
-        ASSERT_NE(at, std::string::npos) << synopsis;
-        EXPECT_EQ(help.find(synopsis + " ", at + 1), std::string::npos) << synopsis << " is in --help twice";
-        // Under its group's heading, the nearest one above it.
-        const std::string heading = "\n" + std::string(options::groupTitle(option.group)) + ":\n";
-        const std::size_t headingAt = help.rfind(heading, at);
-        ASSERT_NE(headingAt, std::string::npos) << synopsis;
-        EXPECT_GT(help.find(":\n", headingAt + heading.size()), at) << synopsis << " is not under " << heading;
-        EXPECT_NE(help.find(option.help, at), std::string::npos) << synopsis;
+    for (const options::HelpSystem system : {options::HelpSystem::Posix, options::HelpSystem::Windows}) {
+        const std::string help = options::helpText(system);
+        for (const options::Option& option : options::optionTable()) {
+            const std::string synopsis = "  " + options::optionSynopsis(option);
+            const std::size_t at = help.find(synopsis + " ");
+            ASSERT_NE(at, std::string::npos) << synopsis;
+            EXPECT_EQ(help.find(synopsis + " ", at + 1), std::string::npos) << synopsis << " is in --help twice";
+            // Under its group's heading, the nearest one above it.
+            const std::string heading = "\n" + std::string(options::groupTitle(option.group)) + ":\n";
+            const std::size_t headingAt = help.rfind(heading, at);
+            ASSERT_NE(headingAt, std::string::npos) << synopsis;
+            EXPECT_GT(help.find(":\n", headingAt + heading.size()), at) << synopsis << " is not under " << heading;
+            EXPECT_NE(help.find(options::optionHelp(option, system), at), std::string::npos) << synopsis;
+        }
     }
+}
+
+// Each system's --help in its own words: the X screensaver's window, its
+// daemon's variable and the manual page on Linux; a window handle, the .scr,
+// %APPDATA% and the README.txt on Windows, and none of Linux's words there.
+TEST(OptionHelp, SpeaksEachSystemsWords)
+{
+    struct Case {
+        options::HelpSystem system;
+        std::vector<std::string_view> says;
+        std::vector<std::string_view> saysNot;
+    };
+    const Case cases[] = {
+        {options::HelpSystem::Posix,
+         {"draw into $XSCREENSAVER_WINDOW, else the root window", "in the X window ID (decimal or 0x...); wins over --root",
+          "in $XDG_CONFIG_HOME/verluhe/settings", "See verluhe(6) for the whole manual."},
+         {"README.txt", "verluhe.scr", "handle"}},
+        {options::HelpSystem::Windows,
+         {"over every screen, as verluhe.scr /s is", "in the window whose handle is ID (decimal or 0x...); wins over --root",
+          "in %APPDATA%\\verluhe\\settings", "file named portable", "See README.txt beside the programs for the whole manual."},
+         {"X window", "XSCREENSAVER_WINDOW", "root window", "verluhe(6)", "XDG_CONFIG_HOME", ".config"}},
+    };
+    for (const Case& c : cases) {
+        const std::string help = options::helpText(c.system);
+        const std::string_view name = c.system == options::HelpSystem::Windows ? "Windows" : "POSIX";
+        for (const std::string_view words : c.says) EXPECT_NE(help.find(words), std::string::npos) << name << " --help lacks: " << words;
+        for (const std::string_view words : c.saysNot) EXPECT_EQ(help.find(words), std::string::npos) << name << " --help says: " << words;
+    }
+    // This build's own: Linux's words on Linux.
+    EXPECT_EQ(options::thisSystem(), options::HelpSystem::Posix);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string plainOptions()
             if (option.group != group) continue;
             std::string line = "  " + options::optionSynopsis(option);
             line += line.size() + 2 <= HELP_COLUMN ? std::string(HELP_COLUMN - line.size(), ' ') : "  ";
-            text += line + std::string(option.help) + "\n";
+            text += line + std::string(options::optionHelp(option, options::HelpSystem::Windows)) + "\n";
         }
     }
     const std::vector<std::string_view> names = pc::keyNames();

@@ -251,7 +251,7 @@ std::variant<Options, EarlyExit> parseOptions(const std::vector<std::string>& ar
         if (line.fault) throw UsageError{*line.fault};
         const GivenOptions commandLine{line.given};
         if (commandLine.flag(OptionId::Help)) {
-            std::fputs(options::helpText().c_str(), stdout);
+            std::fputs(options::helpText(options::thisSystem()).c_str(), stdout);
             return EarlyExit{0};
         }
         if (commandLine.flag(OptionId::Version)) {

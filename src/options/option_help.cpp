@@ -36,7 +36,7 @@ std::string optionSynopsis(const Option& option)
     return text;
 }
 
-std::string helpText()
+std::string helpText(HelpSystem system)
 {
     std::string text =
         "Usage: verluhe [OPTIONS]\n"
@@ -49,7 +49,7 @@ std::string helpText()
             std::string line = "  " + optionSynopsis(option);
             // A long synopsis gets the line to itself, its help under it.
             line += line.size() + 2 > HELP_COLUMN ? "\n" + std::string(HELP_COLUMN, ' ') : std::string(HELP_COLUMN - line.size(), ' ');
-            text += line + std::string(option.help) + "\n";
+            text += line + std::string(optionHelp(option, system)) + "\n";
         }
     }
     text +=
@@ -63,12 +63,22 @@ std::string helpText()
         "until the next key; Ctrl+F5 (PrtSc where the desktop leaves it) keeps a PNG; Ctrl+C,\n"
         "Ctrl+Break or closing the window breaks off. Any other key reaches the show.\n"
         "\n"
-        "Settings kept for every run: one option a line, its long name without the\n"
-        "dashes and its value (fps 35, scale 4, crt), in $XDG_CONFIG_HOME/verluhe/settings\n"
-        "(else ~/.config/verluhe/settings; on Windows %APPDATA%\\verluhe\\settings).\n"
-        "The command line wins over the file.\n"
-        "\n"
-        "See verluhe(6) for the whole manual.\n";
+        "Settings kept for every run: one option a line, its long name without the\n";
+    if (system == HelpSystem::Windows) {
+        text +=
+            "dashes and its value (fps 35, scale 4, crt), in %APPDATA%\\verluhe\\settings\n"
+            "(with a file named portable beside the programs, in their folder).\n"
+            "The command line wins over the file.\n"
+            "\n"
+            "See README.txt beside the programs for the whole manual.\n";
+    } else {
+        text +=
+            "dashes and its value (fps 35, scale 4, crt), in $XDG_CONFIG_HOME/verluhe/settings\n"
+            "(else ~/.config/verluhe/settings; on Windows %APPDATA%\\verluhe\\settings).\n"
+            "The command line wins over the file.\n"
+            "\n"
+            "See verluhe(6) for the whole manual.\n";
+    }
     return text;
 }
 

@@ -11,8 +11,12 @@ namespace options {
 // An option as it is written in --help: "--fps N", "-h, --help".
 std::string optionSynopsis(const Option& option);
 
-// The options in their groups, the window's keys, what a KEY is, and where the manual is.
-std::string helpText();
+// The options in their groups, the window's keys, what a KEY is, where the
+// settings file and the manual are, in the words of `system`.
+std::string helpText(HelpSystem system);
+
+// The system this program was built for (options/posix/, options/windows/).
+HelpSystem thisSystem();
 
 // The version, the commit the program was built from (none: not built
 // from a checkout), the graphics library the window runs with, and the

@@ -144,6 +144,14 @@ inline constexpr Option OPTION_ROWS[] = {
 };
 // clang-format on
 
+// The lines of --help that Windows words otherwise: there --root is the
+// .scr's full screen and --window-id takes a window handle. Kept beside the
+// rows, not in them, so that the rows the page compiles in stay as small.
+inline constexpr WindowsHelp WINDOWS_HELP[] = {
+    {.id = OptionId::Root, .help = "Be a screensaver over every screen, as verluhe.scr /s is"},
+    {.id = OptionId::WindowId, .help = "Be a screensaver in the window whose handle is ID (decimal or 0x...); wins over --root"},
+};
+
 static_assert(std::size(OPTION_ROWS) == OPTION_COUNT);
 
 // Each row sits where its id says, so that option(id) is the row itself.

@@ -22,6 +22,16 @@ settings::Parsed parseValue(const Option& option, std::string_view text) { retur
 
 settings::Value defaultValue(const Option& option) { return parseValue(option, option.defaultValue).value(); }
 
+std::string_view optionHelp(const Option& option, HelpSystem system)
+{
+    if (system == HelpSystem::Windows) {
+        for (const WindowsHelp& line : rows::WINDOWS_HELP) {
+            if (line.id == option.id) return line.help;
+        }
+    }
+    return option.help;
+}
+
 std::string_view settingsFileName(const Option& option) { return option.name.substr(2); }
 
 const Option* findSettingsFileName(std::string_view name)

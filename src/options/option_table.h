@@ -38,6 +38,11 @@ enum class PageUse {
     Switch,  // 0 or 1, off or on; it changes no frame, so a replay link leaves it out
 };
 
+// The systems whose words differ in --help and the Windows README: what a
+// screensaver is there, what names the window it draws into, where the
+// manual is.
+enum class HelpSystem { Posix, Windows };
+
 struct PageSetting {
     PageUse use = PageUse::None;
     std::string_view name{};  // the page's name for it, when not the option's without "--"
@@ -102,6 +107,15 @@ settings::Parsed parseValue(const Option& option, std::string_view text);
 
 // Its default as its parser reads it (an option with a default only).
 settings::Value defaultValue(const Option& option);
+
+// An option's line of --help on Windows, where it says otherwise than its row's.
+struct WindowsHelp {
+    OptionId id{};
+    std::string_view help{};
+};
+
+// Its line of --help on `system`.
+std::string_view optionHelp(const Option& option, HelpSystem system);
 
 // Its name in the settings file: the long name without its dashes ("fps").
 std::string_view settingsFileName(const Option& option);
