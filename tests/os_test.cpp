@@ -15,7 +15,7 @@
 
 #include "child_process.h"
 #include "os/device_names.h"
-#include "os/replace_file.h"
+#include "os/new_file.h"
 #include "os/special_folders.h"
 #include "os/system_library.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "os/file_names.h"
-#include "os/replace_file.h"
+#include "os/file_operations.h"
+#include "os/new_file.h"
 #include "record/record_target.h"
 
 namespace app {

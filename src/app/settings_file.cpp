@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "os/file_names.h"
+#include "os/file_operations.h"
 #include "os/kept_file.h"
 #include "os/path_text.h"
 

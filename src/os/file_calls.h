@@ -2,7 +2,8 @@
 // (posix/, windows/); the order in which it makes them is written once, in
 // new_file.cpp. A test hands NewFile a stand-in that fails one step, to see
 // what every failure leaves behind. Each step returns 0 or the errno of its
-// failure.
+// failure. Writing and closing are the same calls on every system
+// (write_all.h, file_operations.h), written once (file_calls.cpp).
 #pragma once
 
 #include <cstddef>
@@ -32,13 +33,13 @@ public:
     // exec; -1 with the errno in `error`.
     virtual int createNew(const Folder& folder, const std::string& name, int& error) = 0;
 
-    virtual int writeWhole(int descriptor, const void* bytes, std::size_t size) = 0;
+    virtual int writeWhole(int descriptor, const void* bytes, std::size_t size);
     // The whole of one open file into another.
     virtual int copyFile(int from, int to) = 0;
     // The file's bytes onto the disk; a file system that cannot is no failure.
     virtual int syncFile(int descriptor) = 0;
     // A network or quota file system may say only here that the bytes did not get there.
-    virtual int closeFile(int descriptor) = 0;
+    virtual int closeFile(int descriptor);
 
     // The permission bits of the regular file `name` in the folder, when
     // there is one, given to the open file that is to replace it.

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "os/file_names.h"
+#include "os/file_operations.h"
+#include "os/new_file.h"
 #include "os/path_text.h"
-#include "os/replace_file.h"
 
 namespace os {
 

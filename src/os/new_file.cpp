@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "os/file_calls.h"
-#include "os/replace_file.h"
+#include "os/new_file.h"
 
 namespace os {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "os/file_names.h"
+#include "os/file_operations.h"
 #include "os/sha256.h"
 #include "os/write_all.h"
 #include "pc/machine.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "os/file_names.h"
+#include "os/file_operations.h"
 #include "record/record_target.h"
 
 namespace record {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "os/replace_file.h"
+#include "os/new_file.h"
 
 namespace record {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/shown_text.h"
-#include "os/file_names.h"
+#include "os/file_operations.h"
 #include "os/path_text.h"
 #include "os/special_folders.h"
 #include "record/png_writer.h"

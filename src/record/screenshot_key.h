@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "os/replace_file.h"
+#include "os/new_file.h"
 #include "pc/vga.h"
 
 namespace record {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "host/shown_text.h"
-#include "os/file_names.h"
+#include "os/file_operations.h"
 #include "os/kept_file.h"
 #include "os/path_text.h"
 

@@ -11,8 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "os/replace_file.h"
-#include "os/write_all.h"
+#include "os/new_file.h"
 
 namespace os {
 
@@ -57,13 +56,6 @@ public:
         return descriptor;
     }
 
-    int writeWhole(int descriptor, const void* bytes, std::size_t size) override
-    {
-        errno = 0;
-        if (writeAll(descriptor, bytes, size)) return 0;
-        return errno != 0 ? errno : EIO;
-    }
-
     int copyFile(int from, int to) override
     {
         char buffer[65536];
@@ -82,8 +74,6 @@ public:
         if (::fsync(descriptor) == 0 || errno == EINVAL) return 0;
         return errno;
     }
-
-    int closeFile(int descriptor) override { return ::close(descriptor) == 0 ? 0 : errno; }
 
     int keepPermissions(const Folder& folder, const std::string& name, int descriptor) override
     {

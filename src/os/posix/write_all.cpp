@@ -1,3 +1,4 @@
+// A write on POSIX, and a wait while a non-blocking output is full.
 #include "os/write_all.h"
 
 #include <poll.h>
@@ -5,34 +6,16 @@
 
 #include <cerrno>
 
-namespace os {
+namespace os::calls {
 
-bool writeAll(int fd, const void* bytes, std::size_t size) noexcept
-{
-    std::size_t written = 0;
-    return writeAll(fd, bytes, size, written);
-}
+long writeSome(int fd, const void* bytes, std::size_t size) noexcept { return static_cast<long>(::write(fd, bytes, size)); }
 
-bool writeAll(int fd, const void* bytes, std::size_t size, std::size_t& done) noexcept
+bool waitedWhileFull(int fd) noexcept
 {
-    const auto* next = static_cast<const unsigned char*>(bytes);
-    done = 0;
-    while (size > 0) {
-        const ssize_t written = ::write(fd, next, size);
-        if (written > 0) {
-            next += written;
-            done += static_cast<std::size_t>(written);
-            size -= static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{fd, POLLOUT, 0};
-            ::poll(&ready, 1, 100);
-        } else {
-            return false;
-        }
-    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd ready{fd, POLLOUT, 0};
+    ::poll(&ready, 1, 100);
     return true;
 }
 
-}  // namespace os
+}  // namespace os::calls

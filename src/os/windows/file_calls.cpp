@@ -10,10 +10,9 @@
 
 #include <cerrno>
 
-#include "os/replace_file.h"
+#include "os/new_file.h"
 #include "os/windows/errors.h"
 #include "os/windows/wide_text.h"
-#include "os/write_all.h"
 
 namespace os {
 
@@ -70,13 +69,6 @@ public:
         return descriptor;
     }
 
-    int writeWhole(int descriptor, const void* bytes, std::size_t size) override
-    {
-        errno = 0;
-        if (writeAll(descriptor, bytes, size)) return 0;
-        return errno != 0 ? errno : EIO;
-    }
-
     int copyFile(int from, int to) override
     {
         if (_lseeki64(from, 0, SEEK_SET) < 0) return errno;
@@ -95,8 +87,6 @@ public:
         if (FlushFileBuffers(handleOf(descriptor)) || GetLastError() == ERROR_INVALID_FUNCTION) return 0;
         return errnoOf(GetLastError());
     }
-
-    int closeFile(int descriptor) override { return _close(descriptor) == 0 ? 0 : errno; }
 
     // A file's access is its folder's access list, which the new file inherits
     // as the one it replaces did; a read-only file is refused before the start.

@@ -1,4 +1,4 @@
-#include "os/file_names.h"
+#include "os/file_operations.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The few file operations whose calls differ per system, beside the whole
-// file replacement of replace_file.h: what is at a name and whether this
+// file replacement of new_file.h: what is at a name and whether this
 // process may write it, which file a name leads to (its identity), reading
 // a small file without waiting on a pipe, and the descriptors and streams
 // the frame log and the recordings write through. Files are opened in
