@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -1855,6 +1856,129 @@ std::vector<Window> windowsTitled(Display* display, const std::string& wanted)
     return found;
 }
 
+// One of two windows shown side by side: the presenter it is made with and,
+// where it matters, whether it must show its picture through its own surface.
+struct SideWindow {
+    const char* presenter;
+    std::optional<bool> throughSurface;
+};
+
+// Two windows side by side on a fresh Xvfb, both given every frame of a show
+// and both resized at the given frames; the first window presents as it
+// does, the second makes and uploads every frame whole.
+struct SideBySide {
+    std::string screen;  // Xvfb's screen
+    SideWindow first, second;
+    bool noAspect = false;
+    std::vector<std::pair<long, Size>> sizes;  // the windows' size from the given frame on
+    long pressedAfter = 0;                     // the frame after which a key ends the show
+    int secondX = 0;                           // where the second window sits, beside the first, uncovered
+    bool presentWhileWaiting = false;          // present both again while waiting for the same picture
+};
+
+// What one pass (plain or with the monitor's look) found.
+struct SideBySidePass {
+    bool crt = false;
+    int exitCode = -1;
+    long checked = 0;  // the frames compared
+    long wrong = 0;    // the frames whose pictures differed
+    std::string firstWrong;
+};
+
+// Runs the show once plain and once with the monitor's look, comparing the
+// two windows' shown pixels after every frame.
+void showSideBySide(const SideBySide& how, std::vector<SideBySidePass>& passes)
+{
+    XServer server(how.screen);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    Display* connection = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(connection, nullptr);
+    for (const bool crt : {false, true}) {
+        SCOPED_TRACE(crt ? "--crt" : "plain");
+        front::FrontendSettings settings;
+        settings.scale = 1;
+        settings.framesPerSecond = 0;
+        settings.noAspect = how.noAspect;
+        settings.crt = crt;
+        host::HostControls controls;
+        setenv("VERLUHE_TEST_PRESENTER", how.first.presenter, 1);
+        WindowFrontend mine(settings, controls);
+        const auto first = server.findWindow(title);
+        ASSERT_TRUE(first.has_value());
+        if (how.first.throughSurface) {
+            EXPECT_EQ(mine.throughSurface(), *how.first.throughSurface);
+        }
+        setenv("VERLUHE_TEST_PRESENTER", how.second.presenter, 1);
+        WindowFrontend whole(settings, controls);
+        unsetenv("VERLUHE_TEST_PRESENTER");
+        if (how.second.throughSurface) {
+            EXPECT_EQ(whole.throughSurface(), *how.second.throughSurface);
+        }
+        std::vector<Window> windows;
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+             windows.size() < 2 && std::chrono::steady_clock::now() < deadline;)
+            windows = windowsTitled(connection, title);
+        ASSERT_EQ(windows.size(), 2u);
+        const Window other = windows[0] == *first ? windows[1] : windows[0];
+        Size size{};
+        SideBySidePass pass;
+        pass.crt = crt;
+        RunSetup setup = pressedAfter(how.pressedAfter);
+        setup.probe = [&](const pc::Pc& pc) {
+            for (const auto& [frame, next] : how.sizes) {
+                if (frame != pc.frameNumber) continue;
+                size = next;
+                mine.placeWindow({0, 0, size.width, size.height});
+                whole.placeWindow({how.secondX, 0, size.width, size.height});
+                for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                     (server.size(*first) != std::make_pair(size.width, size.height) ||
+                      server.size(other) != std::make_pair(size.width, size.height)) &&
+                     std::chrono::steady_clock::now() < deadline;) {
+                    mine.present(pc.vga);
+                    whole.present(pc.vga);
+                }
+            }
+            mine.present(pc.vga);
+            whole.redrawWhole();
+            whole.present(pc.vga);
+            ++pass.checked;
+            if (pass.wrong > 0) return;  // the first is told
+            // The graphics may take a moment to show what they were given.
+            bool same = false;
+            for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
+                // What a window moved away from uncovers is put again once the window hears of it, at its next
+                // present; the GL may take a frame to follow a new size.
+                if (how.presentWhileWaiting && deadline - std::chrono::steady_clock::now() < 1900ms) {
+                    mine.present(pc.vga);
+                    whole.present(pc.vga);
+                }
+                XSync(connection, False);
+                same = shownPixels(connection, *first, size.width, size.height) == shownPixels(connection, other, size.width, size.height);
+            }
+            if (!same && ++pass.wrong) {
+                pass.firstWrong =
+                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+                const auto shown = shownPixels(connection, *first, size.width, size.height);
+                const auto theirs = shownPixels(connection, other, size.width, size.height);
+                long differing = 0;
+                for (std::size_t i = 0; i < shown.size() && i < theirs.size(); ++i) {
+                    if (shown[i] == theirs[i]) continue;
+                    if (differing++ == 0)
+                        pass.firstWrong += ", first at (" + std::to_string(i % static_cast<std::size_t>(size.width)) + ", " +
+                                           std::to_string(i / static_cast<std::size_t>(size.width)) + "): " + std::to_string(shown[i]) +
+                                           " against " + std::to_string(theirs[i]);
+                }
+                pass.firstWrong += ", " + std::to_string(differing) + " pixels differ";
+            }
+        };
+        pass.exitCode = runShow(setup).exitCode;
+        passes.push_back(pass);
+    }
+    XCloseDisplay(connection);
+}
+
 }  // namespace
 
 // The window makes again and uploads only what changed in each frame: side
@@ -1864,76 +1988,27 @@ std::vector<Window> windowsTitled(Display* display, const std::string& wanted)
 TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
 {
     if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    XServer server("2560x1600x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    // The renderer's textures (the window's surface on Xvfb's software GL is the next test's).
-    setenv("VERLUHE_TEST_PRESENTER", "renderer", 1);
-    Display* connection = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(connection, nullptr);
-    // The window's size from the given frame on: whole multiples (the frame's
-    // own texture), a smooth step, too few lines for scanlines and room for them.
-    const std::vector<std::pair<long, Size>> sizes = {
-        {1, {640, 400}}, {200, {700, 500}}, {400, {960, 720}}, {500, {1280, 800}}, {600, {333, 250}}};
-    for (const bool crt : {false, true}) {
-        SCOPED_TRACE(crt ? "--crt" : "plain");
-        front::FrontendSettings settings;
-        settings.scale = 1;
-        settings.framesPerSecond = 0;
-        settings.noAspect = true;
-        settings.crt = crt;
-        host::HostControls controls;
-        WindowFrontend changed(settings, controls);
-        const auto first = server.findWindow(title);
-        ASSERT_TRUE(first.has_value());
-        WindowFrontend whole(settings, controls);
-        std::vector<Window> windows;
-        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
-             windows.size() < 2 && std::chrono::steady_clock::now() < deadline;)
-            windows = windowsTitled(connection, title);
-        ASSERT_EQ(windows.size(), 2u);
-        const Window other = windows[0] == *first ? windows[1] : windows[0];
-        Size size{};
-        long wrong = 0, checked = 0;
-        std::string firstWrong;
-        RunSetup setup = pressedAfter(700);
-        setup.probe = [&](const pc::Pc& pc) {
-            for (const auto& [frame, next] : sizes) {
-                if (frame != pc.frameNumber) continue;
-                size = next;
-                changed.placeWindow({0, 0, size.width, size.height});
-                whole.placeWindow({1280, 0, size.width, size.height});  // beside it, uncovered
-                for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-                     (server.size(*first) != std::make_pair(size.width, size.height) ||
-                      server.size(other) != std::make_pair(size.width, size.height)) &&
-                     std::chrono::steady_clock::now() < deadline;) {
-                    changed.present(pc.vga);
-                    whole.present(pc.vga);
-                }
-            }
-            changed.present(pc.vga);
-            whole.redrawWhole();
-            whole.present(pc.vga);
-            ++checked;
-            if (wrong > 0) return;  // the first is told
-            // The graphics may take a moment to show what they were given.
-            bool same = false;
-            for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
-                XSync(connection, False);
-                same = shownPixels(connection, *first, size.width, size.height) == shownPixels(connection, other, size.width, size.height);
-            }
-            if (!same && ++wrong)
-                firstWrong =
-                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
-        };
-        const ShowRun run = runShow(setup);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(checked, 730) << "the whole show";
-        EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+    std::vector<SideBySidePass> passes;
+    // The renderer's textures in both (the window's surface on Xvfb's software
+    // GL is the next test's). The window's size from the given frame on: whole
+    // multiples (the frame's own texture), a smooth step, too few lines for
+    // scanlines and room for them.
+    ASSERT_NO_FATAL_FAILURE(
+        showSideBySide({.screen = "2560x1600x24",
+                        .first = {"renderer", std::nullopt},
+                        .second = {"renderer", std::nullopt},
+                        .noAspect = true,
+                        .sizes = {{1, {640, 400}}, {200, {700, 500}}, {400, {960, 720}}, {500, {1280, 800}}, {600, {333, 250}}},
+                        .pressedAfter = 700,
+                        .secondX = 1280},
+                       passes));
+    ASSERT_EQ(passes.size(), 2u);
+    for (const SideBySidePass& pass : passes) {
+        SCOPED_TRACE(pass.crt ? "--crt" : "plain");
+        EXPECT_EQ(pass.exitCode, 0);
+        EXPECT_EQ(pass.checked, 730) << "the whole show";
+        EXPECT_EQ(pass.wrong, 0) << "first at " << pass.firstWrong;
     }
-    unsetenv("VERLUHE_TEST_PRESENTER");
-    XCloseDisplay(connection);
 }
 
 // Where the renderer draws on the CPU the window shows its picture through
@@ -1945,95 +2020,26 @@ TEST(WindowPicture, OnlyWhatChangedIsUploadedAndThePictureIsTheWholeRedraws)
 TEST(WindowPicture, ThroughTheWindowsSurfaceThePictureIsTheRenderersPixelForPixel)
 {
     if (!toolInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    XServer server("3840x1200x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    Display* connection = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(connection, nullptr);
+    std::vector<SideBySidePass> passes;
     // Smooth steps fullscreen on 1920 x 1080 and 1366 x 768 and in a small
     // window, whole multiples across (960 x 720: the texture's columns
     // repeated) and both ways (1600 x 1200: the frame's own pixels repeated).
-    const std::vector<std::pair<long, Size>> sizes = {
-        {1, {1920, 1080}}, {130, {960, 720}}, {260, {1600, 1200}}, {390, {1366, 768}}, {470, {333, 250}}};
-    for (const bool crt : {false, true}) {
-        SCOPED_TRACE(crt ? "--crt" : "plain");
-        front::FrontendSettings settings;
-        settings.scale = 1;
-        settings.framesPerSecond = 0;
-        settings.crt = crt;
-        host::HostControls controls;
-        setenv("VERLUHE_TEST_PRESENTER", "surface", 1);
-        WindowFrontend surface(settings, controls);
-        const auto first = server.findWindow(title);
-        ASSERT_TRUE(first.has_value());
-        EXPECT_TRUE(surface.throughSurface());
-        setenv("VERLUHE_TEST_PRESENTER", "renderer", 1);
-        WindowFrontend renderer(settings, controls);
-        unsetenv("VERLUHE_TEST_PRESENTER");
-        EXPECT_FALSE(renderer.throughSurface());
-        std::vector<Window> windows;
-        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
-             windows.size() < 2 && std::chrono::steady_clock::now() < deadline;)
-            windows = windowsTitled(connection, title);
-        ASSERT_EQ(windows.size(), 2u);
-        const Window other = windows[0] == *first ? windows[1] : windows[0];
-        Size size{};
-        long wrong = 0, checked = 0;
-        std::string firstWrong;
-        RunSetup setup = pressedAfter(520);
-        setup.probe = [&](const pc::Pc& pc) {
-            for (const auto& [frame, next] : sizes) {
-                if (frame != pc.frameNumber) continue;
-                size = next;
-                surface.placeWindow({0, 0, size.width, size.height});
-                renderer.placeWindow({1920, 0, size.width, size.height});  // beside it, uncovered
-                for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-                     (server.size(*first) != std::make_pair(size.width, size.height) ||
-                      server.size(other) != std::make_pair(size.width, size.height)) &&
-                     std::chrono::steady_clock::now() < deadline;) {
-                    surface.present(pc.vga);
-                    renderer.present(pc.vga);
-                }
-            }
-            surface.present(pc.vga);
-            renderer.redrawWhole();
-            renderer.present(pc.vga);
-            ++checked;
-            if (wrong > 0) return;  // the first is told
-            bool same = false;
-            for (const auto deadline = std::chrono::steady_clock::now() + 2s; !same && std::chrono::steady_clock::now() < deadline;) {
-                // What a window moved away from uncovers is put again once the window hears of it, at its next
-                // present; the GL may take a frame to follow a new size.
-                if (deadline - std::chrono::steady_clock::now() < 1900ms) {
-                    surface.present(pc.vga);
-                    renderer.present(pc.vga);
-                }
-                XSync(connection, False);
-                same = shownPixels(connection, *first, size.width, size.height) == shownPixels(connection, other, size.width, size.height);
-            }
-            if (!same && ++wrong) {
-                firstWrong =
-                    "frame " + std::to_string(pc.frameNumber) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
-                const auto mine = shownPixels(connection, *first, size.width, size.height);
-                const auto theirs = shownPixels(connection, other, size.width, size.height);
-                long differing = 0;
-                for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) {
-                    if (mine[i] == theirs[i]) continue;
-                    if (differing++ == 0)
-                        firstWrong += ", first at (" + std::to_string(i % static_cast<std::size_t>(size.width)) + ", " +
-                                      std::to_string(i / static_cast<std::size_t>(size.width)) + "): " + std::to_string(mine[i]) +
-                                      " against " + std::to_string(theirs[i]);
-                }
-                firstWrong += ", " + std::to_string(differing) + " pixels differ";
-            }
-        };
-        const ShowRun run = runShow(setup);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_GT(checked, 520);
-        EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+    ASSERT_NO_FATAL_FAILURE(
+        showSideBySide({.screen = "3840x1200x24",
+                        .first = {"surface", true},
+                        .second = {"renderer", false},
+                        .sizes = {{1, {1920, 1080}}, {130, {960, 720}}, {260, {1600, 1200}}, {390, {1366, 768}}, {470, {333, 250}}},
+                        .pressedAfter = 520,
+                        .secondX = 1920,
+                        .presentWhileWaiting = true},
+                       passes));
+    ASSERT_EQ(passes.size(), 2u);
+    for (const SideBySidePass& pass : passes) {
+        SCOPED_TRACE(pass.crt ? "--crt" : "plain");
+        EXPECT_EQ(pass.exitCode, 0);
+        EXPECT_GT(pass.checked, 520);
+        EXPECT_EQ(pass.wrong, 0) << "first at " << pass.firstWrong;
     }
-    XCloseDisplay(connection);
 }
 
 // --version names the SDL this process runs with, the one the loader finds.
