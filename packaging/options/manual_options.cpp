@@ -6,6 +6,7 @@
 
 #include "completion_words.h"
 #include "option_docs.h"
+#include "options/option_help.h"
 #include "options/option_table.h"
 #include "pc/key_script.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 // The width of a line of the manual's source, after its tab.
 constexpr std::size_t LINE_WIDTH = 72;
-
-constexpr options::OptionGroup groups[] = {options::OptionGroup::Frontends, options::OptionGroup::PaceAndKeys,
-                                           options::OptionGroup::Recording, options::OptionGroup::WindowAndScreensaver,
-                                           options::OptionGroup::HelpAndVersion};
 
 // "N[:KEY]" as the manual writes it: every name of a value underlined.
 std::string markedValue(std::string_view value)
@@ -77,7 +74,7 @@ std::string manualOptions()
             ". Frames are counted from 1 over the whole run; with *--press 477* the flicker ends after "
             "frame 477 and the whole show is 507 frames.",
         "");
-    for (const options::OptionGroup group : groups) {
+    for (const options::OptionGroup group : options::HELP_GROUPS) {
         text += "\n## " + std::string(options::groupTitle(group)) + "\n";
         for (const options::Option& option : options::optionTable()) {
             if (option.group != group) continue;

@@ -12,9 +12,6 @@ namespace {
 // The column the one-line help starts in, after "  --option VALUE".
 constexpr std::size_t HELP_COLUMN = 24;
 
-constexpr OptionGroup groups[] = {OptionGroup::Frontends, OptionGroup::PaceAndKeys, OptionGroup::Recording,
-                                  OptionGroup::WindowAndScreensaver, OptionGroup::HelpAndVersion};
-
 std::string joined(const std::vector<std::string_view>& words, std::string_view between, std::string_view last)
 {
     std::string text;
@@ -36,28 +33,36 @@ std::string optionSynopsis(const Option& option)
     return text;
 }
 
+std::string optionList(HelpSystem system, LongSynopsis longSynopsis)
+{
+    std::string text;
+    for (const OptionGroup group : HELP_GROUPS) {
+        text += "\n" + std::string(groupTitle(group)) + ":\n";
+        for (const Option& option : optionTable()) {
+            if (option.group != group) continue;
+            std::string line = "  " + optionSynopsis(option);
+            if (line.size() + 2 <= HELP_COLUMN)
+                line += std::string(HELP_COLUMN - line.size(), ' ');
+            else
+                line += longSynopsis == LongSynopsis::OwnLine ? "\n" + std::string(HELP_COLUMN, ' ') : "  ";
+            text += line + std::string(optionHelp(option, system)) + "\n";
+        }
+    }
+    return text +
+           "\n"
+           "KEY is a character code 1-255, ext:S for an extended key with scan code S,\n"
+           "or " +
+           joined(pc::keyNames(), ", ", " or ") + ".\n";
+}
+
 std::string helpText(HelpSystem system)
 {
     std::string text =
         "Usage: verluhe [OPTIONS]\n"
         "Plays a self-running particle show from 1995, made for a VGA PC: in a window\n"
         "when there is a graphical display, else in this terminal.\n";
-    for (const OptionGroup group : groups) {
-        text += "\n" + std::string(groupTitle(group)) + ":\n";
-        for (const Option& option : optionTable()) {
-            if (option.group != group) continue;
-            std::string line = "  " + optionSynopsis(option);
-            // A long synopsis gets the line to itself, its help under it.
-            line += line.size() + 2 > HELP_COLUMN ? "\n" + std::string(HELP_COLUMN, ' ') : std::string(HELP_COLUMN - line.size(), ' ');
-            text += line + std::string(optionHelp(option, system)) + "\n";
-        }
-    }
+    text += optionList(system, LongSynopsis::OwnLine);
     text +=
-        "\n"
-        "KEY is a character code 1-255, ext:S for an extended key with scan code S,\n"
-        "or " +
-        joined(pc::keyNames(), ", ", " or ") +
-        ".\n"
         "\n"
         "In the window: F11 or Alt+Enter toggles fullscreen; Pause holds the show\n"
         "until the next key; Ctrl+F5 (PrtSc where the desktop leaves it) keeps a PNG; Ctrl+C,\n"
