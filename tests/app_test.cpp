@@ -6,8 +6,10 @@
 // hold exactly the frames of the run or the untouched file from before.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -78,8 +80,36 @@ std::vector<std::string> withBinary(std::vector<std::string> args)
     return args;
 }
 
-// Runs a shell line with the program's path as $V.
-ChildResult shell(const std::string& line) { return runChild({"/bin/bash", "-c", line, "shell", binary}); }
+// Runs a shell line with the program's path as $1.
+std::vector<std::string> shellLine(const std::string& line) { return {"/bin/bash", "-c", line, "shell", binary}; }
+ChildResult shell(const std::string& line) { return runChild(shellLine(line)); }
+
+// A pipe for a child's standard output: its write end is inherited by the
+// children started while it is open (redirect() names it to a shell), its
+// read end is the test's alone, so that closing it leaves the pipe no reader.
+struct OutputPipe {
+    int readEnd = -1;
+    int writeEnd = -1;
+    OutputPipe()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        readEnd = ends[0];
+        writeEnd = ends[1];
+        fcntl(writeEnd, F_SETFD, 0);
+    }
+    ~OutputPipe()
+    {
+        closeEnd(readEnd);
+        closeEnd(writeEnd);
+    }
+    std::string redirect() const { return ">&" + std::to_string(writeEnd); }
+    static void closeEnd(int& end)
+    {
+        if (end >= 0) close(end);
+        end = -1;
+    }
+};
 
 // The frames of a run as its frame log lists them, against what a GIF holds.
 void expectGifHoldsTheLoggedFrames(const fs::path& gif, const fs::path& log)
@@ -693,8 +723,21 @@ TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
     const fs::path dir = freshTempDir("endings-pipe");
     const fs::path gif = dir / "hp.gif", reference = dir / "reference.log";
     ASSERT_EQ(runChild(withBinary({"--headless", "--press", "477", "--frame-log", reference.string()})).exitCode, 0);
-    const ChildResult result = shell("\"$1\" --headless --press 477 --frame-log - --record '" + gif.string() +
-                                     "' | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}");
+    // The test reads the log's first 100 bytes and closes the pipe. The pipe
+    // holds a page of the log's 36 KB: the program, however fast it runs, is
+    // still writing the log when its reader goes.
+    OutputPipe output;
+    ASSERT_GE(fcntl(output.writeEnd, F_SETPIPE_SZ, 4096), 0);
+    Child child(shellLine("exec \"$1\" --headless --press 477 --frame-log - --record '" + gif.string() + "' " + output.redirect()));
+    OutputPipe::closeEnd(output.writeEnd);
+    char taken[100];
+    for (std::size_t got = 0; got < sizeof taken;) {
+        const ssize_t read = ::read(output.readEnd, taken + got, sizeof taken - got);
+        ASSERT_GT(read, 0) << "the log ended before its first 100 bytes";
+        got += static_cast<std::size_t>(read);
+    }
+    OutputPipe::closeEnd(output.readEnd);
+    const ChildResult result = waitAtMost(child, 60s);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(messages(result.err), std::vector<std::string>{"verluhe: cannot write frame log (standard output): Broken pipe"})
         << result.err;
@@ -711,18 +754,21 @@ TEST(ClosedOutput, AClosedPipeIsOneLineAndExitCodeOneWithTheGifComplete)
 
 TEST(ClosedOutput, AFailedWriteOfTheClosingLinesIsExitCodeOne)
 {
+    // A pipe whose reader is closed before the program starts: its first write
+    // fails however late the program comes to it.
+    OutputPipe readerless;
+    ASSERT_GE(readerless.writeEnd, 0);
+    OutputPipe::closeEnd(readerless.readEnd);
     const struct {
         const char* name;
-        std::string line;
+        std::string output;
         std::string message;
     } cases[] = {
-        {"full disk", "\"$1\" --headless --press 477 >/dev/full",
-         "verluhe: cannot write the closing lines to standard output: No space left on device"},
-        {"closed pipe", "\"$1\" --headless --press 477 | true; exit ${PIPESTATUS[0]}",
-         "verluhe: cannot write the closing lines to standard output: Broken pipe"},
+        {"full disk", ">/dev/full", "verluhe: cannot write the closing lines to standard output: No space left on device"},
+        {"closed pipe", readerless.redirect(), "verluhe: cannot write the closing lines to standard output: Broken pipe"},
     };
     for (const auto& c : cases) {
-        const ChildResult result = shell(c.line);
+        const ChildResult result = shell("exec \"$1\" --headless --press 477 " + c.output);
         EXPECT_EQ(result.exitCode, 1) << c.name;
         EXPECT_EQ(messages(result.err), std::vector<std::string>{c.message}) << c.name << "\n" << result.err;
     }
