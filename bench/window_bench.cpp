@@ -45,7 +45,7 @@ front::FrontendSettings windowOfScale(int scale, double framesPerSecond = 0, boo
     front::FrontendSettings settings;
     settings.scale = scale;
     settings.noAspect = squarePixels;
-    settings.framesPerSecond = framesPerSecond;
+    settings.pace.framesPerSecond = framesPerSecond;
     return settings;
 }
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/heap_setting.h"
+#include "app/options.h"
 #include "app/saver_request.h"
 #include "app/saver_settings.h"
 #include "app/settings_file.h"
@@ -552,6 +553,38 @@ TEST(Headless, TheFlickerRunsItsSecondsAtThePaceInForce)
         EXPECT_EQ(result.out, closingLines);  // without a loop the one show ends
         EXPECT_NE(result.err.find("formation 13: " + c.flickerFrames + " frames\n"), std::string::npos) << c.args[1] << "\n" << result.err;
     }
+}
+
+TEST(CommandLine, TheFrontEndShowsAndTheRecordingsFollowTheOnePaceOfTheRun)
+{
+    const fs::path noSettings = freshTempDir("pace-no-settings");
+    const char* const given = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> before = given ? std::optional<std::string>(given) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", noSettings.c_str(), 1);
+    const struct {
+        std::vector<std::string> args;
+        double shown;
+        double recorded;
+    } cases[] = {
+        {{"--headless"}, 0, host::VGA_REFRESH_RATE},  // unpaced, recorded at the VGA's refresh
+        {{"--window"}, host::VGA_REFRESH_RATE, host::VGA_REFRESH_RATE},
+        {{"--headless", "--fps", "35"}, 35, 35},
+        {{"--window", "--fps", "0"}, 0, host::VGA_REFRESH_RATE},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"verluhe"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto parsed = app::parseOptions(args);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << c.args.back();
+        const app::Options& options = std::get<app::Options>(parsed);
+        EXPECT_EQ(options.frontendSettings.pace.framesPerSecond, c.shown) << c.args.back();
+        EXPECT_EQ(options.recordSettings.pace.recordingFramesPerSecond, c.recorded) << c.args.back();
+    }
+    if (before)
+        setenv("XDG_CONFIG_HOME", before->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(noSettings);
 }
 
 TEST(Headless, WithoutADisplayOrTerminalTheDefaultSaysSo)

@@ -80,7 +80,7 @@ TEST(RunSettings, KeysAndBreaksAddUpWhileAPaceOrABoundIsReplaced)
     EXPECT_EQ(std::next(first)->second, (pc::Key{130, 0}));
     EXPECT_EQ(taken.keyScript.presses.count(477), 1u);
     EXPECT_EQ(taken.keyScript.breaks, (std::set<long>{700, 900}));
-    EXPECT_EQ(taken.framesPerSecond, 0.0);
+    EXPECT_EQ(taken.askedPace, 0.0);
     EXPECT_EQ(taken.maxFrames, 600);
     EXPECT_EQ(taken.flickerSeconds, 2.5);
 }

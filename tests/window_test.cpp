@@ -1785,7 +1785,7 @@ TEST(WindowPicture, IsWithinOneLevelOfTheGraphicsTwoStepStretchAtEverySize)
     {
         front::FrontendSettings settings;
         settings.scale = 1;
-        settings.framesPerSecond = 0;
+        settings.pace.framesPerSecond = 0;
         host::HostControls controls;
         WindowFrontend window(settings, controls);
         SDL_Window* referenceWindow = SDL_CreateWindow("two steps", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -1899,7 +1899,7 @@ void showSideBySide(const SideBySide& how, std::vector<SideBySidePass>& passes)
         SCOPED_TRACE(crt ? "--crt" : "plain");
         front::FrontendSettings settings;
         settings.scale = 1;
-        settings.framesPerSecond = 0;
+        settings.pace.framesPerSecond = 0;
         settings.noAspect = how.noAspect;
         settings.crt = crt;
         host::HostControls controls;
@@ -2156,7 +2156,7 @@ TEST(WindowControllers, AGameControllersButtonIsTheSpaceBar)
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     front::FrontendSettings settings;
     settings.scale = 1;
-    settings.framesPerSecond = 0;
+    settings.pace.framesPerSecond = 0;
     host::HostControls controls;
     WindowFrontend frontend(settings, controls);
     pc::Pc machine;

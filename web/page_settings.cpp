@@ -62,7 +62,7 @@ std::optional<std::string> applySetting(PageSettings& settings, std::string_view
     return std::nullopt;
 }
 
-double pagePace(const PageSettings& settings) { return host::runPace(settings.run.framesPerSecond, false).framesPerSecond; }
+double pagePace(const PageSettings& settings) { return host::runPace(settings.run.askedPace, false).framesPerSecond; }
 
 long pageFrameBound(const PageSettings& settings)
 {

@@ -9,39 +9,28 @@
 
 namespace app {
 
-namespace {
-
-front::FrontendSettings pacedSettings(const Options& options)
-{
-    front::FrontendSettings settings = options.frontendSettings;
-    settings.framesPerSecond = options.pace.framesPerSecond;
-    return settings;
-}
-
-}  // namespace
-
 std::unique_ptr<pc::Frontend> chooseFrontend(const Options& options, host::HostControls& controls)
 {
-    const front::FrontendSettings paced = pacedSettings(options);
+    const front::FrontendSettings& settings = options.frontendSettings;
     switch (options.frontend) {
-    case FrontendChoice::Headless: return front::makeHeadlessFrontend(paced);
-    case FrontendChoice::Window: return front::makeWindowFrontend(paced, controls);
-    case FrontendChoice::Terminal: return front::makeTerminalFrontend(paced, controls);
-    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(paced, controls);
+    case FrontendChoice::Headless: return front::makeHeadlessFrontend(settings);
+    case FrontendChoice::Window: return front::makeWindowFrontend(settings, controls);
+    case FrontendChoice::Terminal: return front::makeTerminalFrontend(settings, controls);
+    case FrontendChoice::Screensaver: return front::makeScreensaverFrontend(settings, controls);
     case FrontendChoice::Automatic: break;
     }
     // The terminal draws on standard output: not where the frame log or a recording goes.
     const bool terminalFree = os::isTerminal(stdout) && !options.frontendSettings.standardOutputTaken;
     if (os::graphicalDisplayAvailable()) {
         try {
-            return front::makeWindowFrontend(paced, controls);
+            return front::makeWindowFrontend(settings, controls);
         } catch (const host::StartFault&) {
             throw;  // a window front-end that is not installed is not a display that cannot be had
         } catch (const std::runtime_error&) {
             if (!terminalFree) throw;  // the window's own reason is the useful one
         }
     }
-    if (terminalFree) return front::makeTerminalFrontend(paced, controls);
+    if (terminalFree) return front::makeTerminalFrontend(settings, controls);
     if (os::isTerminal(stdout)) throw std::runtime_error("no graphical display, and standard output takes the frame log; try --headless");
     throw std::runtime_error("no graphical display and standard output is not a terminal; try --headless");
 }

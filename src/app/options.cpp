@@ -135,9 +135,10 @@ unsigned long targetWindow(const GivenOptions& given)
     return *id;
 }
 
-front::FrontendSettings frontendSettings(const GivenOptions& given)
+front::FrontendSettings frontendSettings(const GivenOptions& given, const host::RunPace& pace)
 {
     front::FrontendSettings settings;
+    settings.pace = pace;
     settings.scale = static_cast<int>(value<long>(given, OptionId::Scale).value_or(0));
     settings.fullscreen = given.flag(OptionId::Fullscreen);
     settings.integerScale = given.flag(OptionId::IntegerScale);
@@ -164,6 +165,7 @@ double encoderStallSeconds()
 record::RecordSettings recordSettings(const GivenOptions& given, const host::RunPace& pace)
 {
     record::RecordSettings record;
+    record.pace = pace;
     record.recordFile = value<std::string>(given, OptionId::Record).value_or("");
     if (!record.recordFile.empty()) {
         if (record.recordFile != "-") checkNotDevice(given[OptionId::Record].origin, record.recordFile);
@@ -199,7 +201,8 @@ Options convert(const GivenOptions& given)
     Options options;
     options.frontend = frontendChoice(given);
     const settings::RunSettings run = runSettings(given);
-    options.pace = host::runPace(run.framesPerSecond, options.frontend == FrontendChoice::Headless);
+    // The one pace of the run, which the front-end and the recordings each keep.
+    const host::RunPace pace = host::runPace(run.askedPace, options.frontend == FrontendChoice::Headless);
     options.keyScript = run.keyScript;
     options.maxFrames = run.maxFrames;
     options.flickerSeconds = run.flickerSeconds;
@@ -211,8 +214,8 @@ Options convert(const GivenOptions& given)
     }
     // A screensaver plays on until the daemon ends it.
     options.loop = given.flag(OptionId::Loop) || options.frontend == FrontendChoice::Screensaver;
-    options.frontendSettings = frontendSettings(given);
-    options.recordSettings = recordSettings(given, options.pace);
+    options.frontendSettings = frontendSettings(given, pace);
+    options.recordSettings = recordSettings(given, pace);
     const std::string& recordFile = options.recordSettings.recordFile;
     if (record::namesStandardOutput(recordFile) && options.frontend == FrontendChoice::Terminal) {
         throw UsageError{given[OptionId::Record].origin + " " + recordFile +

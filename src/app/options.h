@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "front/frontend_settings.h"
-#include "host/pace.h"
 #include "pc/key_script.h"
 #include "record/record_settings.h"
 
@@ -17,7 +16,6 @@ enum class FrontendChoice { Automatic, Window, Terminal, Headless, Screensaver }
 
 struct Options {
     FrontendChoice frontend = FrontendChoice::Automatic;
-    host::RunPace pace;  // --fps, else the front-end's default
     pc::KeyScript keyScript;
     std::string frameLog;                  // --frame-log; empty = none
     long maxFrames = 0;                    // --max-frames; 0 = none (headless: the headless bound)

@@ -25,8 +25,8 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.heapCapacity = heapCapacity;
     plan.loop = options.loop;
     if (options.loop || options.flickerSeconds) {
-        // Counted in frames at the pace in force; an unpaced run counts the VGA's refresh.
-        const double framesPerSecond = options.pace.recordingFramesPerSecond;
+        // Counted in frames on the recordings' clock: the pace in force, or for an unpaced run the VGA's refresh.
+        const double framesPerSecond = options.recordSettings.pace.recordingFramesPerSecond;
         // How long a loop lets the flicker run when not told: the registry's default.
         const double seconds =
             options.flickerSeconds.value_or(std::get<double>(options::defaultValue(options::option(options::OptionId::Flicker))));
@@ -36,11 +36,9 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     }
     plan.makeFrontend = [options](host::HostControls& controls) { return chooseFrontend(options, controls); };
     plan.makeSinks = [options] {
-        record::RecordSettings settings = options.recordSettings;
-        settings.framesPerSecond = options.pace.recordingFramesPerSecond;
         // Every output is checked before any is begun, so that none is begun in vain.
         if (!options.frameLog.empty()) record::checkFrameLog(options.frameLog);
-        std::vector<std::unique_ptr<pc::FrameSink>> sinks = record::makeRecorders(settings);
+        std::vector<std::unique_ptr<pc::FrameSink>> sinks = record::makeRecorders(options.recordSettings);
         // Opened last, since opening empties it: a recording that cannot start leaves the old log as it was
         // (and a recording begun before a log that still cannot be opened is given up, having shown no frame).
         // It still comes first: a frame is logged before it is recorded.

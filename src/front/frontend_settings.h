@@ -8,8 +8,8 @@
 namespace front {
 
 struct FrontendSettings {
-    double framesPerSecond = host::VGA_REFRESH_RATE;  // 0: unpaced
-    int scale = 0;                                    // window: N x (320 x 240); 0 = fit the screen
+    host::RunPace pace;  // the front-end keeps its framesPerSecond
+    int scale = 0;       // window: N x (320 x 240); 0 = fit the screen
     bool fullscreen = false;
     bool integerScale = false;       // whole multiples only
     bool noAspect = false;           // square pixels

@@ -26,7 +26,7 @@ void HeadlessFrontend::programEnded(pc::Pc& pc, int /*exitCode*/)
 std::unique_ptr<pc::Frontend> makeHeadlessFrontend(const FrontendSettings& settings)
 {
     // Headless runs are unpaced unless a pace was asked for.
-    return std::make_unique<HeadlessFrontend>(settings.framesPerSecond, settings.standardOutputTaken);
+    return std::make_unique<HeadlessFrontend>(settings.pace.framesPerSecond, settings.standardOutputTaken);
 }
 
 }  // namespace front

@@ -19,7 +19,7 @@ struct RecordSettings {
     RecordTarget recordTarget;                              // what recordFile records, read from its name once
     std::vector<std::pair<long, std::string>> screenshots;  // --screenshot N:FILE
     int pngScale = 1;                                       // --scale-png
-    double framesPerSecond = host::VGA_REFRESH_RATE;        // the clock a GIF's delays and a video follow
+    host::RunPace pace;                                     // a GIF's delays and a video follow its recordingFramesPerSecond
     double stallSeconds = DEFAULT_STALL_SECONDS;            // how long ffmpeg may take no frame before it is deemed hung
 };
 

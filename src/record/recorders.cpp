@@ -17,13 +17,15 @@ std::vector<std::unique_ptr<pc::FrameSink>> makeRecorders(const RecordSettings& 
 
     const RecordTarget& target = settings.recordTarget;
     switch (target.kind) {
-    case RecordKind::Gif: recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.framesPerSecond)); break;
+    case RecordKind::Gif:
+        recorders.push_back(std::make_unique<GifRecorder>(settings.recordFile, settings.pace.recordingFramesPerSecond));
+        break;
     case RecordKind::PngSequence:
         recorders.push_back(std::make_unique<PngSequenceRecorder>(settings.recordFile, target.pattern, settings.pngScale));
         break;
     case RecordKind::Video:
-        recorders.push_back(
-            std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.framesPerSecond, settings.stallSeconds));
+        recorders.push_back(std::make_unique<VideoRecorder>(settings.recordFile, target.video, settings.pace.recordingFramesPerSecond,
+                                                            settings.stallSeconds));
         break;
     }
     return recorders;

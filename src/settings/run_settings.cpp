@@ -85,7 +85,7 @@ void takeRunSetting(RunSettings& settings, RunSetting setting, const Value& valu
         if (whole) script.breaks.insert(*whole);
         break;
     case RunSetting::Fps:
-        if (real) settings.framesPerSecond = *real;
+        if (real) settings.askedPace = *real;
         break;
     case RunSetting::MaxFrames:
         if (whole) settings.maxFrames = *whole;

@@ -15,9 +15,9 @@ namespace settings {
 
 struct RunSettings {
     pc::KeyScript keyScript;
-    std::optional<double> framesPerSecond;  // unset: the front-end's default
-    long maxFrames = 0;                     // 0: no bound
-    std::optional<double> flickerSeconds;   // unset: until a key (a loop: 15 s)
+    std::optional<double> askedPace;       // frames a second; unset: the front-end's default (host::runPace)
+    long maxFrames = 0;                    // 0: no bound
+    std::optional<double> flickerSeconds;  // unset: until a key (a loop: 15 s)
 };
 
 // The settings of a run, as the registry's rows name them (options/option_table.h).

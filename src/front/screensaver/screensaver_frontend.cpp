@@ -34,7 +34,7 @@ std::string displayName()
 }  // namespace
 
 ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings)
-    : settings_(settings), pacer_(settings.framesPerSecond), windowName_(nameOfWindow(settings.targetWindow))
+    : settings_(settings), pacer_(settings.pace.framesPerSecond), windowName_(nameOfWindow(settings.targetWindow))
 {
     const std::string where = displayName();
     if (where.empty()) throw std::runtime_error("cannot draw into " + windowName_ + ": no X display (DISPLAY is not set)");

@@ -141,7 +141,7 @@ namespace front {
 
 std::unique_ptr<pc::Frontend> makeTerminalFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
-    return std::make_unique<terminal::TerminalFrontend>(settings.framesPerSecond, controls);
+    return std::make_unique<terminal::TerminalFrontend>(settings.pace.framesPerSecond, controls);
 }
 
 }  // namespace front

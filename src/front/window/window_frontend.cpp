@@ -70,7 +70,7 @@ bool placesWindows() { return std::string(SDL_GetCurrentVideoDriver()) != "wayla
 }  // namespace
 
 WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostControls& controls)
-    : settings_(settings), controls_(controls), pacer_(settings.framesPerSecond)
+    : settings_(settings), controls_(controls), pacer_(settings.pace.framesPerSecond)
 {
     // For tests: every present made this many milliseconds slower, as on a slow machine.
     if (const char* delay = std::getenv("VERLUHE_TEST_PRESENT_DELAY_MS")) presentDelay_ = std::atoi(delay);

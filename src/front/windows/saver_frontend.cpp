@@ -22,7 +22,7 @@ std::string windowsError(const char* what) { return std::string(what) + " (Windo
 }  // namespace
 
 SaverFrontend::SaverFrontend(const FrontendSettings& settings, host::HostControls& controls)
-    : settings_(settings), controls_(controls), pacer_(settings.framesPerSecond), fullScreen_(settings.targetWindow == 0)
+    : settings_(settings), controls_(controls), pacer_(settings.pace.framesPerSecond), fullScreen_(settings.targetWindow == 0)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW kind{};
