@@ -25,11 +25,11 @@
 #include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
 #include "front/screensaver/screensaver_frontend.h"
-#include "front/window/window_geometry.h"
-#include "front/window/window_palette.h"
 #include "host/pace.h"
 #include "look/changed_tiles.h"
+#include "look/picture_layout.h"
 #include "look/picture_maker.h"
+#include "look/screen_palette.h"
 #include "pc/machine.h"
 #include "show_frames.h"
 #include "show_like_frame.h"
@@ -38,19 +38,19 @@ namespace {
 
 // The last is the largest X window, larger than any screen: its picture is
 // the screen's size (presented frames only; the scaling alone has no screen).
-const front::window::Size SIZES[] = {{240, 180}, {1280, 1024}, {1920, 1080}, {3840, 2160}, {32767, 32767}};
+const look::Size SIZES[] = {{240, 180}, {1280, 1024}, {1920, 1080}, {3840, 2160}, {32767, 32767}};
 
 void scaling(benchmark::State& state)
 {
-    const front::window::Size output = SIZES[state.range(0)];
-    const front::window::PictureLayout layout = front::window::layoutPicture(output, false, false);
+    const look::Size output = SIZES[state.range(0)];
+    const look::PictureLayout layout = look::layoutPicture(output, false, false);
     // As the screensaver makes a whole picture: a texture as wide as the picture.
     look::PictureMaker maker = look::pictureMaker(layout, false, true);
     const pc::Vga vga = showLikeFrame();
-    front::window::ScreenPalette colours{};
+    look::ScreenPalette colours{};
     std::vector<std::uint32_t> frame(320 * 200), out(static_cast<std::size_t>(layout.picture.width) * layout.picture.height);
-    front::window::convertPalette(vga.dac, colours);
-    front::window::convertFrame(vga.displayMemory, colours, frame.data(), 320 * 4);
+    look::convertPalette(vga.dac, colours);
+    look::convertFrame(vga.displayMemory, colours, frame.data(), 320 * 4);
     for (auto _ : state) {
         look::makePicture(maker, frame.data(), out.data(), layout.picture.width * 4);
         benchmark::DoNotOptimize(out.data());
@@ -79,18 +79,17 @@ void makingChangedParts(benchmark::State& state)
     look::PictureMaker maker = look::pictureMaker(layout, state.range(1) != 0, true);
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(layout.picture.width) * static_cast<std::size_t>(layout.picture.height));
     std::vector<std::uint32_t> frame(pc::DISPLAY_BYTES);
-    front::window::ScreenPalette colours{}, lastColours{};
+    look::ScreenPalette colours{}, lastColours{};
     const pc::Vga* last = nullptr;
     std::size_t next = 0;
     for (auto _ : state) {
         const pc::Vga& vga = frames[next];
         next = (next + 1) % frames.size();
-        front::window::convertPalette(vga.dac, colours);
+        look::convertPalette(vga.dac, colours);
         const std::vector<look::Rect> tiles = last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
-                                                                            front::window::changedColours(colours, lastColours).orNull())
+                                                                            look::changedColours(colours, lastColours).orNull())
                                                    : std::vector<look::Rect>{{0, 0, pc::SCREEN_WIDTH, pc::SCREEN_HEIGHT}};
-        for (const look::Rect& part : tiles)
-            front::window::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
+        for (const look::Rect& part : tiles) look::convertFramePart(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4, part);
         for (const look::Rect& part : look::partsToMake(maker, tiles))
             look::makePicturePart(maker, frame.data(), part, picture.data(), layout.picture.width * 4);
         benchmark::DoNotOptimize(picture.data());
@@ -114,7 +113,7 @@ void presentedFrame(benchmark::State& state)
         state.SkipWithError("no X display: run under Xvfb");
         return;
     }
-    const front::window::Size size = SIZES[state.range(0)];
+    const look::Size size = SIZES[state.range(0)];
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
                                               static_cast<unsigned>(size.height), 0, 0, 0);
     XMapWindow(display, window);
@@ -179,17 +178,17 @@ std::string xServerProcess(const std::string& display)
 }
 
 // The share of the picture's pixels that the frames make again, on average.
-double madeShare(const std::vector<pc::Vga>& frames, front::window::Size size, bool crt)
+double madeShare(const std::vector<pc::Vga>& frames, look::Size size, bool crt)
 {
     const look::PictureLayout layout = front::screensaver::placePicture(size, {}, false, false);
     const look::PictureMaker maker = look::pictureMaker(layout, crt, true);
-    front::window::ScreenPalette colours{}, lastColours{};
+    look::ScreenPalette colours{}, lastColours{};
     const pc::Vga* last = nullptr;
     double made = 0;
     for (const pc::Vga& vga : frames) {
-        front::window::convertPalette(vga.dac, colours);
+        look::convertPalette(vga.dac, colours);
         const std::vector<look::Rect> tiles = last ? look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
-                                                                            front::window::changedColours(colours, lastColours).orNull())
+                                                                            look::changedColours(colours, lastColours).orNull())
                                                    : std::vector<look::Rect>{{0, 0, 320, 200}};
         for (const look::Rect& part : look::partsToMake(maker, tiles)) made += static_cast<double>(part.width) * part.height;
         last = &vga;
@@ -221,7 +220,7 @@ void againstBarePut(benchmark::State& state)
         return;
     }
     const std::string server = xServerProcess(name);
-    const front::window::Size size = SIZES[state.range(0)];
+    const look::Size size = SIZES[state.range(0)];
     const bool crt = state.range(1) != 0;
     static const std::vector<pc::Vga> frames = showFrames();
     const auto makeWindow = [&] {

@@ -22,7 +22,7 @@
 
 #include "front/pacer.h"
 #include "front/window/window_frontend.h"
-#include "front/window/window_palette.h"
+#include "look/screen_palette.h"
 #include "pc/machine.h"
 #include "show_frames.h"
 #include "show_like_frame.h"
@@ -53,11 +53,11 @@ front::FrontendSettings windowOfScale(int scale, double framesPerSecond = 0, boo
 void frameConversion(benchmark::State& state)
 {
     pc::Vga vga = showLikeFrame();
-    front::window::ScreenPalette colours{};
+    look::ScreenPalette colours{};
     std::vector<std::uint32_t> pixels(320 * 200);
     for (auto _ : state) {
-        front::window::convertPalette(vga.dac, colours);
-        front::window::convertFrame(vga.displayMemory, colours, pixels.data(), 320 * 4);
+        look::convertPalette(vga.dac, colours);
+        look::convertFrame(vga.displayMemory, colours, pixels.data(), 320 * 4);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -156,7 +156,7 @@ double processCpuSeconds()
 // The sizes of the picture's window: windowed at 3 and 4 times, two common
 // fullscreen desktops, and the default window on a screen of scale 2 (its
 // 1920 x 1440 real pixels).
-const front::window::Size SIZES[] = {{960, 720}, {1280, 960}, {1366, 768}, {1920, 1080}, {1920, 1440}};
+const look::Size SIZES[] = {{960, 720}, {1280, 960}, {1366, 768}, {1920, 1080}, {1920, 1440}};
 const char* const SIZE_NAMES[] = {"960x720", "1280x960", "1366x768 fullscreen", "1920x1080 fullscreen", "960x720 at 2x"};
 
 struct PaceFigures {
@@ -208,7 +208,7 @@ void atSeventyFramesPerSecond(benchmark::State& state)
 {
     if (!displayAvailable(state)) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    const front::window::Size size = SIZES[state.range(0)];
+    const look::Size size = SIZES[state.range(0)];
     const bool crt = state.range(1) != 0;
     constexpr long FRAMES = 300;
     constexpr int ROUNDS = 3;

@@ -36,10 +36,9 @@ function(verluhe_frontend_code name)
 endfunction()
 
 # What of the window needs no graphics library is the core's: the kept
-# place (its file's name is the command line's), the picture's geometry and
-# the palette's pixels, which the screensaver draws by as well.
+# place (its file's name is the command line's) and the window's geometry.
 file(GLOB window_core_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/front/window/kept_window*.cpp
-  ${CMAKE_SOURCE_DIR}/src/front/window/window_geometry*.cpp ${CMAKE_SOURCE_DIR}/src/front/window/window_palette*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/front/window/window_geometry*.cpp)
 add_library(verluhe_window_core STATIC ${window_core_sources})
 target_include_directories(verluhe_window_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(verluhe_window_core PUBLIC verluhe_front verluhe_look verluhe_os verluhe_host)

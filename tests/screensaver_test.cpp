@@ -23,17 +23,17 @@
 #include "front/screensaver/screensaver_frontend.h"
 #include "front/screensaver/visual_pixels.h"
 #include "front/screensaver/x_errors.h"
-#include "front/window/window_geometry.h"
-#include "front/window/window_palette.h"
+#include "look/picture_layout.h"
 #include "look/picture_maker.h"
+#include "look/screen_palette.h"
 #include "show_run.h"
 #include "shown_picture.h"
 #include "window_x_server.h"
 
 using namespace front::screensaver;
-using front::window::layoutPicture;
-using front::window::Rect;
-using front::window::Size;
+using look::layoutPicture;
+using look::Rect;
+using look::Size;
 using namespace std::chrono_literals;
 
 namespace look {
@@ -55,7 +55,7 @@ TEST(ScreensaverScale, EveryFramePixelKeepsItsOwnColourAcrossItsPlaceAtTheFullWi
             frame[static_cast<std::size_t>(y) * 320 + x] = 0xFF000000u | (x % 2 ? 0xFF0000u : 0x0000FFu) | (y % 2 ? 0x00FF00u : 0u);
     }
     for (const Size output : {Size{640, 400}, Size{800, 600}, Size{1440, 1080}, Size{1000, 750}}) {
-        const front::window::PictureLayout layout = layoutPicture(output, false, true);
+        const look::PictureLayout layout = layoutPicture(output, false, true);
         // As the screensaver makes it: a texture as wide as the picture (an XImage repeats nothing).
         look::PictureMaker maker = look::pictureMaker(layout, false, true);
         const look::BlendPlan& scale = maker.plan;
@@ -113,7 +113,7 @@ TEST(ScreensaverPlace, ThePictureIsNoLargerThanTheWindowsScreenAndCentredInTheWi
         {{32767, 32767}, {0, 0}, false, layoutPicture({32767, 32767}, false, false).picture},
     };
     for (const auto& c : cases) {
-        const front::window::PictureLayout placed = placePicture(c.window, c.screen, c.wholeMultiples, false);
+        const look::PictureLayout placed = placePicture(c.window, c.screen, c.wholeMultiples, false);
         EXPECT_EQ(placed.picture, c.picture) << c.window.width << "x" << c.window.height << " on " << c.screen.width << "x"
                                              << c.screen.height;
         EXPECT_LE(placed.picture.x + placed.picture.width, c.window.width);
@@ -291,7 +291,7 @@ private:
 long unblackBarPixels(const XServer::Picture& shot, Size size, const Rect& place)
 {
     long unblack = 0;
-    for (const Rect& bar : front::window::letterboxBars(size, place)) {
+    for (const Rect& bar : look::letterboxBars(size, place)) {
         for (int y = bar.y; y < bar.y + bar.height; y += 3) {
             for (int x = bar.x; x < bar.x + bar.width; x += 3) unblack += shot.at(x, y) != 0;
         }
@@ -631,10 +631,10 @@ namespace {
 // afresh for the window's size, black around it.
 std::vector<std::uint32_t> wholeRedraw(const pc::Vga& vga, Size size, Size screen, bool crt)
 {
-    front::window::ScreenPalette colours{};
+    look::ScreenPalette colours{};
     std::vector<std::uint32_t> frame(pc::DISPLAY_BYTES);
-    front::window::convertPalette(vga.dac, colours);
-    front::window::convertFrame(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4);
+    look::convertPalette(vga.dac, colours);
+    look::convertFrame(vga.displayMemory, colours, frame.data(), pc::SCREEN_WIDTH * 4);
     const look::PictureLayout layout = placePicture(size, screen, false, false);
     look::PictureMaker maker = look::pictureMaker(layout, crt, true);
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(layout.picture.width) * static_cast<std::size_t>(layout.picture.height));

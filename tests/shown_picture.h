@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "front/window/window_geometry.h"
 #include "host/visible_picture.h"
+#include "look/picture_layout.h"
 #include "record/frame_log.h"
 #include "window_x_server.h"
 
@@ -23,7 +23,7 @@ inline std::optional<std::uint8_t> sixBitOf(std::uint32_t eightBit)
 
 // The 320 x 200 picture read back from the middle of each pixel's place in
 // the window, as the frame log hashes it; empty when a colour is not exact.
-inline std::string hashOfShownPicture(const XServer::Picture& shot, const front::window::Rect& place)
+inline std::string hashOfShownPicture(const XServer::Picture& shot, const look::Rect& place)
 {
     std::vector<std::uint8_t> image;
     for (int y = 0; y < 200; ++y) {

@@ -33,8 +33,8 @@
 #include "front/window/window_frontend.h"
 #include "front/window/window_geometry.h"
 #include "front/window/window_keys.h"
-#include "front/window/window_palette.h"
 #include "host/visible_picture.h"
+#include "look/screen_palette.h"
 #include "record/png_writer.h"
 #include "record_decode.h"
 #include "show_run.h"
@@ -43,6 +43,7 @@
 #include "window_x_server.h"
 
 using namespace front::window;
+using namespace look;
 using namespace std::chrono_literals;
 
 // --- geometry ----------------------------------------------------------------

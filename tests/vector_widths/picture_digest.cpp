@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "front/window/window_palette.h"
 #include "look/changed_tiles.h"
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"
+#include "look/screen_palette.h"
 #include "show_run.h"
 
 namespace {
@@ -53,17 +53,17 @@ int main()
             const int pitch = texture.width * 4;
             std::vector<std::uint32_t> remade(static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height));
             std::vector<std::uint32_t> whole = remade, screen(pc::DISPLAY_BYTES);
-            front::window::ScreenPalette colours{}, lastColours{};
+            look::ScreenPalette colours{}, lastColours{};
             const pc::Vga* last = nullptr;
             for (std::size_t index = 0; index < frames.size(); ++index) {
                 const pc::Vga& vga = frames[index];
-                front::window::convertPalette(vga.dac, colours);
-                front::window::convertFrame(vga.displayMemory, colours, screen.data(), pc::SCREEN_WIDTH * 4);
+                look::convertPalette(vga.dac, colours);
+                look::convertFrame(vga.displayMemory, colours, screen.data(), pc::SCREEN_WIDTH * 4);
                 if (!last) {
                     look::makePicture(maker, screen.data(), remade.data(), pitch);
                 } else {
                     const auto halves = look::changedHalfTiles(last->displayMemory.data(), vga.displayMemory.data(),
-                                                               front::window::changedColours(colours, lastColours).orNull());
+                                                               look::changedColours(colours, lastColours).orNull());
                     for (const look::Rect& part : look::partsToMake(maker, halves))
                         look::makePicturePart(maker, screen.data(), part, remade.data(), pitch);
                 }

@@ -131,7 +131,7 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
     const bool showingPicture = vga.mode == pc::MODE_GRAPHICS && image_;
     if (windowStale_ || !showingPicture) drawBars(showingPicture);
     if (showingPicture) {
-        window::convertPalette(vga.dac, colours_);
+        look::convertPalette(vga.dac, colours_);
         // A packing image holds no whole picture to put again.
         const bool whole = imageStale_ || (windowStale_ && image_->packs());
         if (whole || !drawChanges(vga)) drawWhole(vga);
@@ -150,14 +150,14 @@ void ScreensaverFrontend::draw(const pc::Vga& vga)
 void ScreensaverFrontend::drawWhole(const pc::Vga& vga)
 {
     const look::Rect whole{0, 0, layout_.picture.width, layout_.picture.height};
-    window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
+    look::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
     look::makePicturePart(picture_, frame_.data(), whole, image_->pixels(), image_->pitchPixels() * 4);
     image_->put(window_, gc_, layout_.picture.x, layout_.picture.y);
 }
 
 bool ScreensaverFrontend::drawChanges(const pc::Vga& vga)
 {
-    const window::ChangedColours changed = window::changedColours(colours_, lastColours_);
+    const look::ChangedColours changed = look::changedColours(colours_, lastColours_);
     const std::vector<look::Rect> halves = look::changedHalfTiles(lastMemory_.data(), vga.displayMemory.data(), changed.orNull());
     // What is made again: each half tile's change on its own, joined with
     // its neighbour's where they overlap (no more than has to be).
@@ -169,7 +169,7 @@ bool ScreensaverFrontend::drawChanges(const pc::Vga& vga)
         if (packed > image_->packedRoom()) return false;
     }
     // Every changed part first: a part made again reads its neighbours' pixels too.
-    for (const look::Rect& part : halves) window::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, part);
+    for (const look::Rect& part : halves) look::convertFramePart(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4, part);
     if (image_->packs()) {
         std::uintptr_t next = reinterpret_cast<std::uintptr_t>(image_->pixels());
         for (const look::Rect& part : made) {
@@ -218,9 +218,8 @@ void ScreensaverFrontend::drawBars(bool showingPicture)
 {
     std::array<XRectangle, 4> bars{};
     int barCount = 0;
-    const window::Rect whole{0, 0, laidOutFor_.width, laidOutFor_.height};
-    for (const window::Rect& bar :
-         showingPicture ? window::letterboxBars(laidOutFor_, layout_.picture) : std::vector<window::Rect>{whole}) {
+    const look::Rect whole{0, 0, laidOutFor_.width, laidOutFor_.height};
+    for (const look::Rect& bar : showingPicture ? look::letterboxBars(laidOutFor_, layout_.picture) : std::vector<look::Rect>{whole}) {
         const auto part = drawablePart(bar);
         if (!part) continue;
         bars[static_cast<std::size_t>(barCount++)] = {static_cast<short>(part->x), static_cast<short>(part->y),
@@ -252,7 +251,7 @@ void ScreensaverFrontend::fitToWindow()
     laidOutFor_ = output_;
     // The screen's size as it is now (a screen can change its size): the
     // root window's. Unknown, it bounds nothing.
-    window::Size screen{};
+    look::Size screen{};
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;

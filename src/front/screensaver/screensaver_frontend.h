@@ -26,10 +26,10 @@
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
 #include "front/screensaver/picture_image.h"
-#include "front/window/window_geometry.h"
-#include "front/window/window_palette.h"
 #include "host/host_controls.h"
+#include "look/picture_layout.h"
 #include "look/picture_maker.h"
+#include "look/screen_palette.h"
 #include "pc/frontend.h"
 
 namespace front::screensaver {
@@ -72,15 +72,15 @@ private:
     Visual* visual_ = nullptr;
     int depth_ = 0;
     GC gc_ = nullptr;
-    window::Size output_{};      // the window's size, as the server last reported it
-    window::Size laidOutFor_{};  // the window's size that layout_ and image_ were made for
-    window::PictureLayout layout_{};
+    look::Size output_{};      // the window's size, as the server last reported it
+    look::Size laidOutFor_{};  // the window's size that layout_ and image_ were made for
+    look::PictureLayout layout_{};
     look::PictureMaker picture_;  // the picture at its full width, plain or with the monitor's look
     std::unique_ptr<PictureImage> image_;
-    window::ScreenPalette colours_{};
+    look::ScreenPalette colours_{};
     std::vector<std::uint32_t> frame_;                          // the frame that image_ holds, 320 x 200, 0xAARRGGBB
     std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of that frame
-    window::ScreenPalette lastColours_{};
+    look::ScreenPalette lastColours_{};
     bool imageStale_ = true;   // image_ holds no frame yet: made whole
     bool windowStale_ = true;  // the window shows less than image_ and its bars: put whole
     bool displayLost_ = false;

@@ -51,7 +51,7 @@ bool takeLine(const std::vector<std::string_view>& line, KeptWindow& kept)
     const std::string_view key = line[0];
     if (key == "size" && line.size() == 3) {
         const auto width = number(line[1], 1, LARGEST_SIZE), height = number(line[2], 1, LARGEST_SIZE);
-        if (width && height) kept.size = Size{*width, *height};
+        if (width && height) kept.size = look::Size{*width, *height};
         return width && height;
     }
     if (key == "position" && line.size() == 3) {
@@ -161,7 +161,7 @@ WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, c
     start.squarePixels = scaleModeGiven ? given.noAspect : kept.squarePixels;
     start.fullscreen = given.fullscreen || kept.fullscreen;
     // A kept size larger than the desktop is now (a smaller monitor) gives way to the usual one.
-    const Size usable = desktop.usable;
+    const look::Size usable = desktop.usable;
     const bool keptFits =
         kept.size && (usable.width <= 0 || usable.height <= 0 || (kept.size->width <= usable.width && kept.size->height <= usable.height));
     start.size = given.scale == 0 && keptFits ? *kept.size

@@ -25,8 +25,8 @@
 namespace front::window {
 
 struct KeptWindow {
-    std::optional<Size> size;       // the window's size when not fullscreen, in desktop units
-    std::optional<Point> position;  // its top-left corner on the desktop
+    std::optional<look::Size> size;  // the window's size when not fullscreen, in desktop units
+    std::optional<Point> position;   // its top-left corner on the desktop
     bool fullscreen = false;
     bool integerScale = false;
     bool squarePixels = false;
@@ -59,7 +59,7 @@ std::string writeKeptWindow(const std::filesystem::path& file, const KeptWindow&
 
 // How the window opens.
 struct WindowStart {
-    Size size;
+    look::Size size;
     std::optional<Point> position;  // none: where the desktop places it
     bool fullscreen = false;
     bool integerScale = false;
@@ -68,10 +68,10 @@ struct WindowStart {
 
 // What the window is told of the desktop it opens on.
 struct DesktopView {
-    Size usable;                 // the first display's room for windows, in the desktop's units; zero when unknown
-    std::vector<Rect> displays;  // where a window may be placed; none where the desktop places it (Wayland)
-    std::optional<Rect> whole;   // every head together (X11's root window), where SDL may list fewer
-    int scale = 1;               // the desktop's scale where SDL does not apply it (GDK_SCALE on X11)
+    look::Size usable;                 // the first display's room for windows, in the desktop's units; zero when unknown
+    std::vector<look::Rect> displays;  // where a window may be placed; none where the desktop places it (Wayland)
+    std::optional<look::Rect> whole;   // every head together (X11's root window), where SDL may list fewer
+    int scale = 1;                     // the desktop's scale where SDL does not apply it (GDK_SCALE on X11)
 };
 
 // The command line first, then what was kept; a kept size only when it
@@ -82,13 +82,13 @@ WindowStart windowStart(const FrontendSettings& given, const KeptWindow& kept, c
 // The window as the desktop first reported it out of fullscreen, once it
 // was placed: what the user changes, they change from this.
 struct WindowPlaced {
-    Size size;
+    look::Size size;
     std::optional<Point> position;  // none where the desktop does not say
 };
 
 // The window when it closes.
 struct WindowEnd {
-    Size windowedSize;              // its size the last time it was not fullscreen
+    look::Size windowedSize;        // its size the last time it was not fullscreen
     std::optional<Point> position;  // likewise, as the desktop reports it; none where it does not say
     bool fullscreen = false;
     bool fullscreenToggled = false;  // by the user, during the run

@@ -8,13 +8,13 @@
 
 #include <SDL.h>
 
-#include "front/window/window_geometry.h"
+#include "look/picture_layout.h"
 
 namespace front::window {
 
 // Where no window manager runs on the window's display, moves and sizes the
 // window to `place` (a display's bounds for fullscreen, the window's own
 // place to leave it) and raises it; true when it did. Harmless elsewhere.
-bool placeWithoutWindowManager(SDL_Window* window, Rect place);
+bool placeWithoutWindowManager(SDL_Window* window, look::Rect place);
 
 }  // namespace front::window

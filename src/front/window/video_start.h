@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "front/window/window_geometry.h"
+#include "look/picture_layout.h"
 
 struct SDL_Window;
 
@@ -22,7 +22,7 @@ void dressWindow(SDL_Window* window);
 // (a Xinerama head it does not know): on X11 the root window; none where
 // the desktop places windows itself (Wayland) and on Windows, whose every
 // monitor SDL lists.
-std::optional<Rect> wholeDesktop();
+std::optional<look::Rect> wholeDesktop();
 
 // The desktop's scale where SDL does not apply it: on X11 GDK_SCALE, as
 // GTK reads it; 1 on Wayland, where SDL's sizes are the desktop's own units

@@ -35,20 +35,20 @@ constexpr int WAIT_SLICE_MS = 50;  // how long one wait for input may sleep
 // quarter of a second at 70 frames a second), so that the picture still
 // moves where even the show's own frames cannot keep the pace.
 constexpr int MOST_SKIPPED_PRESENTS = 17;
-// The textures' pixels, 0xAABBGGRR from swapRedAndBlue; with no alpha the
+// The textures' pixels, 0xAABBGGRR from look::swapRedAndBlue; with no alpha the
 // picture is copied, never blended over what is below.
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_XBGR8888;
 
-Size desktopSize()
+look::Size desktopSize()
 {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
     return {usable.w, usable.h};
 }
 
-std::vector<Rect> displayBounds()
+std::vector<look::Rect> displayBounds()
 {
-    std::vector<Rect> displays;
+    std::vector<look::Rect> displays;
     for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
         SDL_Rect bounds{};
         if (SDL_GetDisplayBounds(display, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
@@ -57,7 +57,7 @@ std::vector<Rect> displayBounds()
 }
 
 // The bounds of the display the window is on.
-Rect displayOf(SDL_Window* window)
+look::Rect displayOf(SDL_Window* window)
 {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return {};
@@ -96,12 +96,12 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
         if (!read.problem.empty()) settings_.keptWindowFile.clear();
         kept_ = read.kept.value_or(KeptWindow{});
     }
-    desktop_ = {desktopSize(), placesWindows() ? displayBounds() : std::vector<Rect>{}, std::nullopt, desktopScale()};
+    desktop_ = {desktopSize(), placesWindows() ? displayBounds() : std::vector<look::Rect>{}, std::nullopt, desktopScale()};
     start_ = windowStart(settings, kept_, desktop_);
     // The whole desktop is asked for only where a kept place lies on none of
     // the displays SDL lists: it may lie on a head SDL does not know.
-    const auto onADisplay = [&](Point at, Size size) {
-        return std::any_of(desktop_.displays.begin(), desktop_.displays.end(), [&](const Rect& display) {
+    const auto onADisplay = [&](Point at, look::Size size) {
+        return std::any_of(desktop_.displays.begin(), desktop_.displays.end(), [&](const look::Rect& display) {
             return at.x < display.x + display.width && display.x < at.x + size.width && at.y < display.y + display.height &&
                    display.y < at.y + size.height;
         });
@@ -113,7 +113,7 @@ WindowFrontend::WindowFrontend(const FrontendSettings& settings, host::HostContr
     settings_.integerScale = start_.integerScale;
     settings_.noAspect = start_.squarePixels;
     windowed_ = {start_.size, start_.position, false, false};
-    const Size size = start_.size;
+    const look::Size size = start_.size;
     const int x = start_.position ? start_.position->x : SDL_WINDOWPOS_CENTERED,
               y = start_.position ? start_.position->y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -279,8 +279,8 @@ void WindowFrontend::present(const pc::Vga& vga)
 void WindowFrontend::takeFrame(const pc::Vga& vga)
 {
     if (vga.mode == pc::MODE_GRAPHICS) {
-        convertPalette(vga.dac, colours_);
-        if (swapped_) swapRedAndBlue(colours_);
+        look::convertPalette(vga.dac, colours_);
+        if (swapped_) look::swapRedAndBlue(colours_);
         takeChangedParts(vga);
         textureStale_ = true;
     }
@@ -293,15 +293,15 @@ void WindowFrontend::takeChangedParts(const pc::Vga& vga)
 {
     if (screen_.empty()) {
         screen_.resize(pc::DISPLAY_BYTES);
-        convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
+        look::convertFrame(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4);
         wholeTexture_ = true;
     } else {
-        const ChangedColours changed = changedColours(colours_, lastColours_);
+        const look::ChangedColours changed = look::changedColours(colours_, lastColours_);
         // Through the surface, as the screensaver does: each half tile's
         // change on its own, made again no further than it has to be.
         const auto find = throughSurface_ ? look::changedHalfTiles : look::changedTiles;
         for (const look::Rect& part : find(lastMemory_.data(), vga.displayMemory.data(), changed.orNull())) {
-            convertFramePart(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4, part);
+            look::convertFramePart(vga.displayMemory, colours_, screen_.data(), pc::SCREEN_WIDTH * 4, part);
             changedParts_.push_back(part);
         }
     }
@@ -311,7 +311,7 @@ void WindowFrontend::takeChangedParts(const pc::Vga& vga)
 
 bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN; }
 
-void WindowFrontend::placeWindow(Rect place)
+void WindowFrontend::placeWindow(look::Rect place)
 {
     SDL_SetWindowPosition(window_.get(), place.x, place.y);
     SDL_SetWindowSize(window_.get(), place.width, place.height);
@@ -320,7 +320,7 @@ void WindowFrontend::placeWindow(Rect place)
 
 void WindowFrontend::updateLayout()
 {
-    Size output;
+    look::Size output;
     if (throughSurface_) {
         // A new surface after every change of the window's size: drawn whole.
         bool swapped = swapped_;
@@ -337,7 +337,7 @@ void WindowFrontend::updateLayout()
     }
     if (output == output_) return;
     output_ = output;
-    layout_ = layoutPicture(output, settings_.integerScale, settings_.noAspect);
+    layout_ = look::layoutPicture(output, settings_.integerScale, settings_.noAspect);
     // The smooth step is blended here into a texture as tall as the picture,
     // so that the graphics only repeat pixels: on a software GL that is the
     // cost of a bare stretch, where a smooth stretch of an enlarged picture
@@ -567,10 +567,10 @@ void WindowFrontend::toggleFullscreen()
 }
 
 // Where the window goes back to from fullscreen: its size when it left, where it was, else the display's middle.
-Rect WindowFrontend::windowedPlace() const
+look::Rect WindowFrontend::windowedPlace() const
 {
-    const Rect display = displayOf(window_.get());
-    const Size size = windowed_.windowedSize;
+    const look::Rect display = displayOf(window_.get());
+    const look::Size size = windowed_.windowedSize;
     const Point at =
         windowed_.position.value_or(Point{display.x + (display.width - size.width) / 2, display.y + (display.height - size.height) / 2});
     return {at.x, at.y, size.width, size.height};
@@ -586,7 +586,7 @@ void WindowFrontend::leaveRoomForFrame()
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) return;
     if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
-    const Size framed{start_.size.width + left + right, start_.size.height + top + bottom};
+    const look::Size framed{start_.size.width + left + right, start_.size.height + top + bottom};
     const std::optional<Point> place = openingPlace(kept_.position, framed, desktop_.displays, desktop_.whole);
     if (!place || *place == *start_.position) return;
     // A new window opens with its frame at the place it is given; SDL moves

@@ -28,9 +28,9 @@
 #include "front/pacer.h"
 #include "front/window/kept_window.h"
 #include "front/window/window_geometry.h"
-#include "front/window/window_palette.h"
 #include "host/host_controls.h"
 #include "look/picture_maker.h"
+#include "look/screen_palette.h"
 #include "pc/frontend.h"
 
 namespace front::window {
@@ -50,7 +50,7 @@ public:
     // For tests and benchmarks: show the display memory, without pace or input.
     void present(const pc::Vga& vga);
     bool fullscreen() const;
-    void placeWindow(Rect place);
+    void placeWindow(look::Rect place);
     // For tests: the texture made and uploaded whole at the next frame, as after a resize.
     void redrawWhole() { wholeTexture_ = textureStale_ = surfaceStale_ = true; }
     // Whether the picture goes through the window's surface, not a renderer (see window_surface).
@@ -82,7 +82,7 @@ private:
     void handleEvent(pc::Pc& pc, const SDL_Event& event);
     void deliver(pc::Pc& pc, const host::UserInput& input);
     void toggleFullscreen();
-    Rect windowedPlace() const;
+    look::Rect windowedPlace() const;
     void followControllers(const SDL_ControllerDeviceEvent& event);
     void answerScreenshot(const pc::Pc& pc);
     void holdWhilePaused(pc::Pc& pc);
@@ -100,14 +100,14 @@ private:
     std::unique_ptr<SDL_Texture, Closer> frame_;    // 320 x 200, drawn nearest-neighbour
     std::unique_ptr<SDL_Texture, Closer> blended_;  // the picture's height, blended here, drawn nearest-neighbour
     std::vector<Controller> controllers_;           // the game controllers plugged in, whose buttons are keys
-    Size output_{};
-    PictureLayout layout_{};
-    ScreenPalette colours_{};
+    look::Size output_{};
+    look::PictureLayout layout_{};
+    look::ScreenPalette colours_{};
     look::PictureMaker maker_{};                                // the picture blended here, or with the monitor's look
     std::vector<std::uint32_t> texture_;                        // what blended_ holds, made here
     std::vector<std::uint32_t> screen_;                         // the frame as 320 x 200 pixels
     std::array<std::uint8_t, pc::DISPLAY_BYTES> lastMemory_{};  // the display memory and colours of screen_
-    ScreenPalette lastColours_{};
+    look::ScreenPalette lastColours_{};
     std::vector<look::Rect> changedParts_;  // of screen_, not yet in the texture drawn
     bool textureStale_ = true;              // screen_ is not yet in the texture drawn
     bool wholeTexture_ = true;              // the texture is to be made and uploaded whole

@@ -27,9 +27,9 @@ int onto(int at, int size, int from, int length) { return size >= length ? from 
 
 }  // namespace
 
-Size firstWindowSize(int scale, bool squarePixels, bool integerScale, Size desktop, int desktopScale)
+look::Size firstWindowSize(int scale, bool squarePixels, bool integerScale, look::Size desktop, int desktopScale)
 {
-    const Size shape = pictureShape(squarePixels);
+    const look::Size shape = look::pictureShape(squarePixels);
     if (scale > 0) return {shape.width * scale * desktopScale, shape.height * scale * desktopScale};
     if (desktop.width <= 0 || desktop.height <= 0) return {shape.width * UNKNOWN_DESKTOP_MULTIPLE, shape.height * UNKNOWN_DESKTOP_MULTIPLE};
     const std::int64_t height = std::int64_t{desktop.height} * 2 / 3;
@@ -41,7 +41,7 @@ Size firstWindowSize(int scale, bool squarePixels, bool integerScale, Size deskt
     // In whole steps of the shape's least whole ratio (4 x 3, or 8 x 5), so
     // that the window is the picture's shape to the pixel.
     const int common = std::gcd(shape.width, shape.height);
-    const Size step{shape.width / common, shape.height / common};
+    const look::Size step{shape.width / common, shape.height / common};
     const std::int64_t steps = std::max<std::int64_t>(1, std::min(height / step.height, width / step.width));
     return {static_cast<int>(step.width * steps), static_cast<int>(step.height * steps)};
 }
@@ -56,12 +56,13 @@ int desktopScaleOf(const char* gdkScale)
     return value;
 }
 
-std::optional<Point> openingPlace(std::optional<Point> left, Size size, const std::vector<Rect>& displays, std::optional<Rect> whole)
+std::optional<Point> openingPlace(std::optional<Point> left, look::Size size, const std::vector<look::Rect>& displays,
+                                  std::optional<look::Rect> whole)
 {
     if (displays.empty()) return std::nullopt;
-    const Rect* most = nullptr;
+    const look::Rect* most = nullptr;
     std::int64_t mostArea = 0;
-    for (const Rect& display : displays) {
+    for (const look::Rect& display : displays) {
         if (!left) break;
         const std::int64_t area =
             overlap(left->x, size.width, display.x, display.width) * overlap(left->y, size.height, display.y, display.height);
@@ -76,7 +77,7 @@ std::optional<Point> openingPlace(std::optional<Point> left, Size size, const st
     if (left && whole && overlap(left->x, size.width, whole->x, whole->width) == size.width &&
         overlap(left->y, size.height, whole->y, whole->height) == size.height)
         return left;
-    const Rect& first = displays.front();
+    const look::Rect& first = displays.front();
     return Point{first.x + (first.width - size.width) / 2, first.y + (first.height - size.height) / 2};
 }
 

@@ -1,6 +1,7 @@
-// The window's own geometry: its first size. Where the picture lands in it,
-// and how it is enlarged, is the picture's layout (look/picture_layout),
-// shared with the page; the window names it as its own.
+// The window's own geometry: its first size, the desktop's scale and where
+// it opens. Where the picture lands in it, and how it is enlarged, is the
+// picture's layout (look/picture_layout), shared with the screensavers and
+// the page.
 #pragma once
 
 #include <optional>
@@ -10,13 +11,6 @@
 
 namespace front::window {
 
-using look::layoutPicture;
-using look::letterboxBars;
-using look::PictureLayout;
-using look::pictureShape;
-using look::Rect;
-using look::Size;
-
 // The window's first size. For scale N, N times the picture's shape in the
 // desktop's units, each `desktopScale` pixels where the desktop scales and
 // SDL does not (X11). For scale 0, about two thirds of the desktop's height
@@ -24,7 +18,7 @@ using look::Size;
 // tenths of it; with integerScale the largest whole multiple of the shape
 // within that, and at least the shape itself. 3 times the shape when the
 // desktop's size is unknown.
-Size firstWindowSize(int scale, bool squarePixels, bool integerScale, Size desktop, int desktopScale = 1);
+look::Size firstWindowSize(int scale, bool squarePixels, bool integerScale, look::Size desktop, int desktopScale = 1);
 
 // The desktop's scale as GDK_SCALE gives it (a whole number from 1 to 8, as
 // GTK takes it); 1 when it is not set or not such a number.
@@ -46,8 +40,8 @@ struct Point {
 // there are no displays to place it on: then the desktop places it. Under a
 // window manager the size to give is the window's with its frame, and the
 // place is the frame's.
-std::optional<Point> openingPlace(std::optional<Point> left, Size size, const std::vector<Rect>& displays,
-                                  std::optional<Rect> whole = std::nullopt);
+std::optional<Point> openingPlace(std::optional<Point> left, look::Size size, const std::vector<look::Rect>& displays,
+                                  std::optional<look::Rect> whole = std::nullopt);
 
 // A place the desktop reports in the terms the window was placed in. Under
 // a window manager that frames windows, a window placed at one point is

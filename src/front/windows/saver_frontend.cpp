@@ -201,8 +201,8 @@ void SaverFrontend::draw(const pc::Vga& vga)
         FillRect(screen, &area, black);
     }
     if (showingPicture) {
-        window::convertPalette(vga.dac, colours_);
-        window::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
+        look::convertPalette(vga.dac, colours_);
+        look::convertFrame(vga.displayMemory, colours_, frame_.data(), pc::SCREEN_WIDTH * 4);
         const int width = layout_.picture.width;
         if (settings_.crt) {
             // The look is made at the texture's width, whose columns the picture repeats.

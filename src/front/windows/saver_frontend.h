@@ -17,11 +17,11 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
-#include "front/window/window_palette.h"
 #include "host/host_controls.h"
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"
 #include "look/row_blend.h"
+#include "look/screen_palette.h"
 #include "pc/frontend.h"
 
 namespace front::windows {
@@ -63,7 +63,7 @@ private:
     HDC pictureDc_ = nullptr;
     HBITMAP picture_ = nullptr;
     std::uint32_t* pixels_ = nullptr;  // the picture's rows, top-down, 0x00RRGGBB
-    window::ScreenPalette colours_{};
+    look::ScreenPalette colours_{};
     std::vector<std::uint32_t> frame_;    // 320 x 200
     std::vector<std::uint32_t> widened_;  // the frame's rows at the picture's width
     std::vector<std::uint32_t> crtWork_;  // the monitor's look before its columns are repeated

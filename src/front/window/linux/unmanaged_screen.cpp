@@ -31,7 +31,7 @@ bool windowManagerRuns(Display* display)
 
 }  // namespace
 
-bool placeWithoutWindowManager(SDL_Window* window, Rect place)
+bool placeWithoutWindowManager(SDL_Window* window, look::Rect place)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "front/window/linux/video_drivers.h"
+#include "front/window/window_geometry.h"
 #include "front/window/window_icon_pixels.h"
 
 namespace front::window {
@@ -76,14 +77,14 @@ bool onX11() { return std::string(SDL_GetCurrentVideoDriver()) == "x11"; }
 
 }  // namespace
 
-std::optional<Rect> wholeDesktop()
+std::optional<look::Rect> wholeDesktop()
 {
     if (!onX11()) return std::nullopt;
     // A connection of its own, for a moment: SDL hands out its own only for a window.
     Display* display = XOpenDisplay(nullptr);
     if (!display) return std::nullopt;
     const int screen = DefaultScreen(display);
-    const Rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    const look::Rect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     XCloseDisplay(display);
     return whole;
 }

@@ -3,6 +3,6 @@
 
 namespace front::window {
 
-bool placeWithoutWindowManager(SDL_Window*, Rect) { return false; }
+bool placeWithoutWindowManager(SDL_Window*, look::Rect) { return false; }
 
 }  // namespace front::window

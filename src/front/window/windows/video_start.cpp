@@ -17,7 +17,7 @@ void startVideo()
 
 void dressWindow(SDL_Window*) {}
 
-std::optional<Rect> wholeDesktop() { return std::nullopt; }
+std::optional<look::Rect> wholeDesktop() { return std::nullopt; }
 
 // Not read here: SDL's sizes are the monitor's pixels.
 int desktopScale() { return 1; }

@@ -1,5 +1,5 @@
-// The DAC's 6-bit colours as the window's 32-bit pixels, and a frame of
-// palette indices converted through them.
+// The DAC's 6-bit colours as the 32-bit pixels a screen shows (the window's
+// and both screensavers'), and a frame of palette indices converted through them.
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 #include "look/picture_layout.h"
 #include "pc/vga.h"
 
-namespace front::window {
+namespace look {
 
 // One 0xAARRGGBB pixel per palette index, opaque, each intensity on the full
 // 8-bit range.
@@ -37,6 +37,6 @@ void convertFrame(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemo
 
 // Only the pixels of a part of the frame (`pixels` still points at the first).
 void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
-                      int pitchBytes, const look::Rect& part);
+                      int pitchBytes, const Rect& part);
 
-}  // namespace front::window
+}  // namespace look

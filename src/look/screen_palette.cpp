@@ -1,10 +1,10 @@
-#include "front/window/window_palette.h"
+#include "look/screen_palette.h"
 
 #include <cstddef>
 
 #include "host/visible_picture.h"
 
-namespace front::window {
+namespace look {
 
 void convertPalette(const pc::Palette& dac, ScreenPalette& colours)
 {
@@ -40,7 +40,7 @@ ChangedColours changedColours(const ScreenPalette& now, const ScreenPalette& bef
 }
 
 void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& displayMemory, const ScreenPalette& colours, std::uint32_t* pixels,
-                      int pitchBytes, const look::Rect& part)
+                      int pitchBytes, const Rect& part)
 {
     for (int y = part.y; y < part.y + part.height; ++y) {
         const std::uint8_t* source = displayMemory.data() + static_cast<std::size_t>(y) * pc::SCREEN_WIDTH;
@@ -49,4 +49,4 @@ void convertFramePart(const std::array<std::uint8_t, pc::DISPLAY_BYTES>& display
     }
 }
 
-}  // namespace front::window
+}  // namespace look
