@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "front/pacer.h"
-#include "front/screensaver/picture_image.h"
 #include "front/screensaver/picture_place.h"
-#include "front/screensaver/screensaver_frontend.h"
+#include "front/screensaver/x11/picture_image.h"
+#include "front/screensaver/x11/screensaver_frontend.h"
 #include "host/pace.h"
 #include "look/changed_tiles.h"
 #include "look/picture_layout.h"

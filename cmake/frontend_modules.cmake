@@ -48,7 +48,7 @@ list(REMOVE_ITEM window_sources ${window_core_sources})
 list(TRANSFORM window_sources REPLACE "^${CMAKE_SOURCE_DIR}/src/" "")
 verluhe_frontend_code(verluhe_window_code FILES ${window_sources} FOLDERS front/window/linux
   LINKS SDL2::SDL2 X11::X11 PkgConfig::WAYLAND_CLIENT)
-verluhe_frontend_code(verluhe_screensaver_code FOLDERS front/screensaver LINKS X11::X11 X11::Xext)
+verluhe_frontend_code(verluhe_screensaver_code FOLDERS front/screensaver front/screensaver/x11 LINKS X11::X11 X11::Xext)
 # The picture's looks are made only by the front-ends that draw: each module
 # carries its own copy, so that the program, which makes no picture, does
 # not choose their vector code's processor at every start.

@@ -30,12 +30,12 @@ verluhe_room(verluhe_record FOLDERS record record/windows LINKS verluhe_record_i
 verluhe_room(verluhe_window FOLDERS front/window front/window/windows
   LINKS verluhe_front verluhe_look verluhe_record verluhe_os SDL2::SDL2-static)
 # The screensaver's front-end (Win32 and GDI).
-verluhe_room(verluhe_windows_fronts FOLDERS front/windows LINKS verluhe_front verluhe_window verluhe_look)
+verluhe_room(verluhe_screensaver FOLDERS front/screensaver front/screensaver/windows LINKS verluhe_front verluhe_look)
 # The terminal front-end in the console, through its VT mode.
 verluhe_room(verluhe_terminal FOLDERS front/terminal front/terminal/windows LINKS verluhe_front verluhe_os)
 
 verluhe_room(verluhe_app FOLDERS app
-  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_windows_fronts verluhe_terminal
+  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_screensaver verluhe_terminal
   verluhe_record verluhe_os)
 target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
 include(cmake/source_commit.cmake)

@@ -25,7 +25,7 @@
 
 #include "front/frontend_settings.h"
 #include "front/pacer.h"
-#include "front/screensaver/picture_image.h"
+#include "front/screensaver/x11/picture_image.h"
 #include "host/host_controls.h"
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"

@@ -1,4 +1,4 @@
-#include "front/screensaver/screensaver_frontend.h"
+#include "front/screensaver/x11/screensaver_frontend.h"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "front/frontends.h"
 #include "front/screensaver/picture_place.h"
-#include "front/screensaver/x_errors.h"
+#include "front/screensaver/x11/x_errors.h"
 #include "look/changed_tiles.h"
 #include "pc/machine.h"
 

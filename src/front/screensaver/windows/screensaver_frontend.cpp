@@ -1,4 +1,4 @@
-#include "front/windows/saver_frontend.h"
+#include "front/screensaver/windows/screensaver_frontend.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "front/frontends.h"
 #include "pc/machine.h"
 
-namespace front::windows {
+namespace front::screensaver {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string windowsError(const char* what) { return std::string(what) + " (Windo
 
 }  // namespace
 
-SaverFrontend::SaverFrontend(const FrontendSettings& settings, host::HostControls& controls)
+ScreensaverFrontend::ScreensaverFrontend(const FrontendSettings& settings, host::HostControls& controls)
     : settings_(settings), controls_(controls), pacer_(settings.pace.framesPerSecond), fullScreen_(settings.targetWindow == 0)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -58,20 +58,20 @@ SaverFrontend::SaverFrontend(const FrontendSettings& settings, host::HostControl
     frame_.assign(pc::DISPLAY_BYTES, 0);
 }
 
-SaverFrontend::~SaverFrontend() { close(); }
+ScreensaverFrontend::~ScreensaverFrontend() { close(); }
 
-LRESULT CALLBACK SaverFrontend::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ScreensaverFrontend::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* self = reinterpret_cast<SaverFrontend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<ScreensaverFrontend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->window_ == window) return self->handle(message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT SaverFrontend::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ScreensaverFrontend::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
@@ -111,7 +111,7 @@ LRESULT SaverFrontend::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void SaverFrontend::takeMessages(pc::Pc& pc)
+void ScreensaverFrontend::takeMessages(pc::Pc& pc)
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -123,12 +123,12 @@ void SaverFrontend::takeMessages(pc::Pc& pc)
     if (ended_) host::deliver(pc, controls_, host::HostCommand::Quit);
 }
 
-void SaverFrontend::modeChanged(pc::Pc& pc)
+void ScreensaverFrontend::modeChanged(pc::Pc& pc)
 {
     if (window_) draw(pc.vga);
 }
 
-void SaverFrontend::frameShown(pc::Pc& pc)
+void ScreensaverFrontend::frameShown(pc::Pc& pc)
 {
     takeMessages(pc);
     draw(pc.vga);
@@ -136,16 +136,16 @@ void SaverFrontend::frameShown(pc::Pc& pc)
     takeMessages(pc);
 }
 
-void SaverFrontend::pollInput(pc::Pc& pc) { takeMessages(pc); }
+void ScreensaverFrontend::pollInput(pc::Pc& pc) { takeMessages(pc); }
 
-bool SaverFrontend::waitForInput(pc::Pc& pc)
+bool ScreensaverFrontend::waitForInput(pc::Pc& pc)
 {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, WAIT_SLICE_MS, QS_ALLINPUT);
     takeMessages(pc);
     return true;
 }
 
-void SaverFrontend::programEnded(pc::Pc& pc, int exitCode)
+void ScreensaverFrontend::programEnded(pc::Pc& pc, int exitCode)
 {
     close();
     // A screensaver shows no text, and its end is no news to anyone.
@@ -153,7 +153,7 @@ void SaverFrontend::programEnded(pc::Pc& pc, int exitCode)
     pc.stopMessage.clear();
 }
 
-void SaverFrontend::fitToWindow()
+void ScreensaverFrontend::fitToWindow()
 {
     RECT client{};
     GetClientRect(window_, &client);
@@ -187,7 +187,7 @@ void SaverFrontend::fitToWindow()
     SelectObject(pictureDc_, picture_);
 }
 
-void SaverFrontend::draw(const pc::Vga& vga)
+void ScreensaverFrontend::draw(const pc::Vga& vga)
 {
     if (!window_) return;
     fitToWindow();
@@ -228,7 +228,7 @@ void SaverFrontend::draw(const pc::Vga& vga)
     ReleaseDC(window_, screen);
 }
 
-void SaverFrontend::close()
+void ScreensaverFrontend::close()
 {
     if (window_) {
         HWND window = window_;
@@ -243,14 +243,14 @@ void SaverFrontend::close()
     cursorHidden_ = false;
 }
 
-}  // namespace front::windows
+}  // namespace front::screensaver
 
 namespace front {
 
 // On Windows, --root is the whole virtual screen and --window-id a window to play in as its child.
 std::unique_ptr<pc::Frontend> makeScreensaverFrontend(const FrontendSettings& settings, host::HostControls& controls)
 {
-    return std::make_unique<windows::SaverFrontend>(settings, controls);
+    return std::make_unique<screensaver::ScreensaverFrontend>(settings, controls);
 }
 
 }  // namespace front

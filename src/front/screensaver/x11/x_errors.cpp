@@ -1,4 +1,4 @@
-#include "front/screensaver/x_errors.h"
+#include "front/screensaver/x11/x_errors.h"
 
 #include <atomic>
 

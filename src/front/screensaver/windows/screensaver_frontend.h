@@ -24,13 +24,13 @@
 #include "look/screen_palette.h"
 #include "pc/frontend.h"
 
-namespace front::windows {
+namespace front::screensaver {
 
-class SaverFrontend : public pc::Frontend {
+class ScreensaverFrontend : public pc::Frontend {
 public:
     // Opens the window; throws std::runtime_error with a one-line reason.
-    SaverFrontend(const FrontendSettings& settings, host::HostControls& controls);
-    ~SaverFrontend() override;
+    ScreensaverFrontend(const FrontendSettings& settings, host::HostControls& controls);
+    ~ScreensaverFrontend() override;
 
     void modeChanged(pc::Pc& pc) override;
     void frameShown(pc::Pc& pc) override;
@@ -69,4 +69,4 @@ private:
     std::vector<std::uint32_t> crtWork_;  // the monitor's look before its columns are repeated
 };
 
-}  // namespace front::windows
+}  // namespace front::screensaver

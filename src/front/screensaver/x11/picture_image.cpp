@@ -1,4 +1,4 @@
-#include "front/screensaver/picture_image.h"
+#include "front/screensaver/x11/picture_image.h"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "front/screensaver/x_errors.h"
+#include "front/screensaver/x11/x_errors.h"
 
 namespace front::screensaver {
 

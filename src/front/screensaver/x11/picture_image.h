@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/screensaver/visual_pixels.h"
+#include "front/screensaver/x11/visual_pixels.h"
 #include "look/picture_layout.h"
 
 namespace front::screensaver {

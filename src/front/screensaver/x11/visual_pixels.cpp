@@ -1,4 +1,4 @@
-#include "front/screensaver/visual_pixels.h"
+#include "front/screensaver/x11/visual_pixels.h"
 
 #include <bit>
 
