@@ -1,45 +1,7 @@
-# The Windows program, cross-built with mingw-w64 (the `windows` preset):
-# the same rooms as on Linux where they are standard C++, the Windows side
-# of the system seam (src/os/windows/), the window through SDL2, and the
-# screensaver's own protocol, the terminal in the console. The X11
-# screensaver and the terminal's POSIX parts are not built here. The
-# libraries are static (scripts/windows-deps), so that verluhe.exe and
-# verluhe.scr run with nothing beside them.
-
-enable_language(RC)  # the programs' icons, version information and the settings dialog
-
-# Debian's mingw zlib comes as a DLL and as a static library: the static one.
-find_library(ZLIB_LIBRARY_RELEASE NAMES libz.a REQUIRED)
-find_package(ZLIB REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
-find_package(GIF REQUIRED)
-find_package(PNG REQUIRED)
-
-# One program, with nothing but Windows' own DLLs beside it: the C++
-# run-time and the threads library linked in.
-add_link_options(-static -static-libgcc -static-libstdc++)
-# Unicode Windows calls, no min/max macros from windows.h.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
-
-# What Windows does its own way: files, children with pipes, console
-# control, special folders, SHA-256 through CNG.
-verluhe_room(verluhe_os FOLDERS os os/windows LINKS verluhe_pc bcrypt shell32 ole32 uuid)
-
-verluhe_room(verluhe_front FOLDERS front LINKS verluhe_host)
-verluhe_room(verluhe_record FOLDERS record record/windows LINKS verluhe_record_images verluhe_host verluhe_os GIF::GIF PNG::PNG ZLIB::ZLIB)
-verluhe_room(verluhe_window FOLDERS front/window front/window/windows
-  LINKS verluhe_front verluhe_look verluhe_record verluhe_os SDL2::SDL2-static)
-# The screensaver's front-end (Win32 and GDI).
-verluhe_room(verluhe_screensaver FOLDERS front/screensaver front/screensaver/windows LINKS verluhe_front verluhe_look)
-# The terminal front-end in the console, through its VT mode.
-verluhe_room(verluhe_terminal FOLDERS front/terminal front/terminal/windows LINKS verluhe_front verluhe_os)
-
-verluhe_room(verluhe_app FOLDERS app
-  LINKS verluhe_show verluhe_host verluhe_settings verluhe_options verluhe_front verluhe_window verluhe_screensaver verluhe_terminal
-  verluhe_record verluhe_os)
-target_compile_definitions(verluhe_app PUBLIC VERLUHE_VERSION="${PROJECT_VERSION}")
-include(cmake/source_commit.cmake)
-verluhe_source_commit(verluhe_app)
+# The Windows programs, made of the rooms CMakeLists.txt lists for every
+# system: verluhe.exe, verluhe.com and verluhe.scr, with their icons,
+# manifest and version information, the screensaver's dialog, the zip and
+# the installer.
 
 # --- the icon, rendered by the build machine's own build of the show ---
 set(VERLUHE_NATIVE_BUILD "" CACHE PATH "The build machine's own build of this tree (its icon, and the frames the tests compare)")
