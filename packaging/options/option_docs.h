@@ -32,4 +32,8 @@ std::string pageSettingsModule();
 // name, value name, group, repeatable (yes/no), the one-line help.
 std::string tableListing();
 
+// The option table's messages (the groups' titles, the lines of --help, the
+// parsers' refusals) as entries of a .po template, without its header.
+std::string messageTemplate();
+
 }  // namespace option_docs

@@ -1,5 +1,6 @@
 // option_docs: writes what the build makes from the option table.
-// Usage: option_docs man SOURCE.scd OUT.scd | readme SOURCE.txt OUT.txt | bash OUT | zsh OUT | fish OUT | page OUT.js | table | keys | endings
+// Usage: option_docs man SOURCE.scd OUT.scd | readme SOURCE.txt OUT.txt | bash OUT | zsh OUT | fish OUT | page OUT.js | messages OUT.pot
+//        | table | keys | endings
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
             writeFile(argv[2], option_docs::fishCompletion());
         } else if (what == "page" && argc == 3) {
             writeFile(argv[2], option_docs::pageSettingsModule());
+        } else if (what == "messages" && argc == 3) {
+            writeFile(argv[2], option_docs::messageTemplate());
         } else if (what == "table" && argc == 2) {
             std::cout << option_docs::tableListing();
         } else if (what == "keys" && argc == 2) {
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
             std::cout << option_docs::recordingEndings("\n") << "\n";
         } else {
             std::cerr << "usage: option_docs man SOURCE.scd OUT.scd | readme SOURCE.txt OUT.txt | bash OUT | zsh OUT | fish OUT | page "
-                         "OUT.js | table | keys | endings\n";
+                         "OUT.js | messages OUT.pot | table | keys | endings\n";
             return 2;
         }
     } catch (const std::exception& error) {

@@ -21,6 +21,7 @@
 #include "os/path_text.h"
 #include "os/program_text.h"
 #include "os/special_folders.h"
+#include "os/translation.h"
 #include "record/record_target.h"
 #include "record/video_recorder.h"
 #include "settings/run_settings.h"
@@ -52,7 +53,8 @@ std::vector<settings::Value> values(const GivenOptions& given, OptionId id)
     std::vector<settings::Value> read;
     for (const std::string& text : option.values) {
         settings::Parsed parsed = options::parseValue(options::option(id), text);
-        if (!parsed.taken()) throw UsageError{option.origin + ": '" + text + "' " + parsed.refusal()};
+        // The parser's refusal is one of the catalog's messages the option table gives.
+        if (!parsed.taken()) throw UsageError{os::translated("%s: '%s' %s", {option.origin, text, os::translated(parsed.refusal())})};
         read.push_back(std::move(parsed.value()));
     }
     return read;
@@ -64,7 +66,7 @@ void checkNotDevice(const std::string& origin, const std::string& name)
 {
     const std::string device = os::deviceInPlaceOfFile(name);
     if (!device.empty())
-        throw UsageError{origin + ": '" + name + "' is the device " + device + " on Windows, not a file: choose another name"};
+        throw UsageError{os::translated("%s: '%s' is the device %s on Windows, not a file: choose another name", {origin, name, device})};
 }
 
 // The value of an option given at most once, as its parser reads it.
@@ -86,12 +88,13 @@ void checkCounts(const GivenOptions& given)
         const Given& times = given[option.id];
         if (!times.given()) continue;
         if (times.values.size() > 1 && !option.repeatable) {
-            throw UsageError{times.origin + ": given " + std::to_string(times.values.size()) + " times; it takes one value"};
+            throw UsageError{os::translated("%s: given %s times; it takes one value", {times.origin, std::to_string(times.values.size())})};
         }
-        if (times.count > 1) throw UsageError{times.origin + ": given " + std::to_string(times.count) + " times; give it once"};
+        if (times.count > 1)
+            throw UsageError{os::translated("%s: given %s times; give it once", {times.origin, std::to_string(times.count)})};
         if (option.frontendChoice == 0) continue;
         if (frontend && frontendChoice != option.frontendChoice) {
-            throw UsageError{frontend->origin + " and " + times.origin + ": choose one front-end"};
+            throw UsageError{os::translated("%s and %s: choose one front-end", {frontend->origin, times.origin})};
         }
         if (!frontend) frontend = &times, frontendChoice = option.frontendChoice;
     }
@@ -122,16 +125,22 @@ settings::RunSettings runSettings(const GivenOptions& given)
 // screensaver daemon names in the environment; 0 for the root window.
 unsigned long targetWindow(const GivenOptions& given)
 {
-    const std::string idRule = " is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex";
     if (const auto text = value<std::string>(given, OptionId::WindowId)) {
         const auto id = parseWindowId(*text);
-        if (!id) throw UsageError{given[OptionId::WindowId].origin + ": " + quotedWindowId(*text) + idRule};
+        if (!id) {
+            throw UsageError{os::translated("%s: %s is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex",
+                                            {given[OptionId::WindowId].origin, quotedWindowId(*text)})};
+        }
         return *id;
     }
     const std::optional<std::string> named = os::environment("XSCREENSAVER_WINDOW");
     if (!given.flag(OptionId::Root) || !named || named->empty()) return 0;
     const auto id = parseWindowId(*named);
-    if (!id) throw UsageError{given[OptionId::Root].origin + ": XSCREENSAVER_WINDOW " + quotedWindowId(*named) + idRule};
+    if (!id) {
+        throw UsageError{os::translated(
+            "%s: XSCREENSAVER_WINDOW %s is not an X window id: give a number from 1 to 0x1fffffff, in decimal or as 0x and hex",
+            {given[OptionId::Root].origin, quotedWindowId(*named)})};
+    }
     return *id;
 }
 
@@ -158,7 +167,10 @@ double encoderStallSeconds()
     const std::optional<std::string> stall = os::environment("VERLUHE_FFMPEG_STALL_SECONDS");
     if (!stall || stall->empty()) return record::DEFAULT_STALL_SECONDS;
     const auto seconds = settings::parseSeconds(*stall);
-    if (!seconds) throw UsageError{"VERLUHE_FFMPEG_STALL_SECONDS: '" + *stall + "' is not a time: give a number of seconds above 0"};
+    if (!seconds) {
+        throw UsageError{os::translated(
+            "%s: '%s' %s", {"VERLUHE_FFMPEG_STALL_SECONDS", *stall, os::translated("is not a time: give a number of seconds above 0")})};
+    }
     return *seconds;
 }
 
@@ -177,8 +189,8 @@ record::RecordSettings recordSettings(const GivenOptions& given, const host::Run
                 checkNotDevice(given[OptionId::Record].origin, record::sequenceFileName(target.pattern, frame));
             }
             if (target.kind == record::RecordKind::Video && pace.recordingFramesPerSecond > record::FASTEST_VIDEO_PACE) {
-                throw UsageError{given[OptionId::Fps].origin + ": a video takes at most 1000000 frames a second, not " +
-                                 given[OptionId::Fps].values.back()};
+                throw UsageError{os::translated("%s: a video takes at most 1000000 frames a second, not %s",
+                                                {given[OptionId::Fps].origin, given[OptionId::Fps].values.back()})};
             }
         } catch (const std::invalid_argument& error) {
             throw UsageError{given[OptionId::Record].origin + ": " + error.what()};
@@ -210,7 +222,7 @@ Options convert(const GivenOptions& given)
     options.frameLog = value<std::string>(given, OptionId::FrameLog).value_or("");
     if (!options.frameLog.empty() && options.frameLog != "-") checkNotDevice(given[OptionId::FrameLog].origin, options.frameLog);
     if (options.frameLog == "-" && options.frontend == FrontendChoice::Terminal) {
-        throw UsageError{"--frame-log -: standard output shows the picture in the terminal; give the frame log a file"};
+        throw UsageError{os::translated("--frame-log -: standard output shows the picture in the terminal; give the frame log a file")};
     }
     // A screensaver plays on until the daemon ends it.
     options.loop = given.flag(OptionId::Loop) || options.frontend == FrontendChoice::Screensaver;
@@ -218,13 +230,13 @@ Options convert(const GivenOptions& given)
     options.recordSettings = recordSettings(given, pace);
     const std::string& recordFile = options.recordSettings.recordFile;
     if (record::namesStandardOutput(recordFile) && options.frontend == FrontendChoice::Terminal) {
-        throw UsageError{given[OptionId::Record].origin + " " + recordFile +
-                         ": standard output shows the picture in the terminal; give the recording a file"};
+        throw UsageError{os::translated("%s %s: standard output shows the picture in the terminal; give the recording a file",
+                                        {given[OptionId::Record].origin, recordFile})};
     }
     // A GIF's bytes on a terminal would be read as its control sequences.
     if (record::namesStandardOutput(recordFile) && os::isTerminal(stdout)) {
-        throw UsageError{given[OptionId::Record].origin + " " + recordFile +
-                         ": standard output is a terminal; send the GIF into a file or a pipe"};
+        throw UsageError{os::translated("%s %s: standard output is a terminal; send the GIF into a file or a pipe",
+                                        {given[OptionId::Record].origin, recordFile})};
     }
     // The screenshot key keeps the 4:3 picture on screen: at least twice the PC's size.
     options.frontendSettings.screenshotScale = std::max(2, options.recordSettings.pngScale);

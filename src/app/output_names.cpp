@@ -6,6 +6,7 @@
 
 #include "os/file_operations.h"
 #include "os/new_file.h"
+#include "os/translation.h"
 #include "record/record_target.h"
 
 namespace app {
@@ -107,7 +108,7 @@ std::optional<std::string> sharedOutput(const Options& options)
     for (const auto& [frame, file] : record.screenshots) files.push_back({"--screenshot " + std::to_string(frame) + ":" + file, file});
 
     const auto same = [](const Output& first, const Output& second) {
-        return first.option + " and " + second.option + " are one file: each output needs a file of its own";
+        return os::translated("%s and %s are one file: each output needs a file of its own", {first.option, second.option});
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (std::size_t j = i + 1; j < files.size(); ++j) {

@@ -10,12 +10,14 @@
 #include "os/console.h"
 #include "os/program_text.h"
 #include "os/signals.h"
+#include "os/translation.h"
 
 namespace app {
 
 int runProgram(const std::vector<std::string>& arguments)
 {
     os::prepareStandardStreams();
+    os::speakUsersLanguage();
     auto parsed = parseOptions(arguments);
     if (const auto* early = std::get_if<EarlyExit>(&parsed)) return early->exitCode;
     const Options& options = std::get<Options>(parsed);
@@ -23,7 +25,8 @@ int runProgram(const std::vector<std::string>& arguments)
     const std::optional<std::string> heapSetting = os::environment("VERLUHE_HEAP_BYTES");
     const auto heapCapacity = heapCapacitySetting(heapSetting ? heapSetting->c_str() : nullptr);
     if (!heapCapacity) {
-        std::fprintf(stderr, "verluhe: VERLUHE_HEAP_BYTES: '%s' is not a number of bytes\n", host::shownText(*heapSetting).c_str());
+        const std::string said = os::translated("VERLUHE_HEAP_BYTES: '%s' is not a number of bytes", {host::shownText(*heapSetting)});
+        std::fprintf(stderr, "verluhe: %s\n", said.c_str());
         return 2;
     }
 

@@ -7,6 +7,7 @@
 #include "host/rounding.h"
 #include "host/shown_text.h"
 #include "options/option_table.h"
+#include "os/translation.h"
 #include "record/frame_log.h"
 #include "record/recorders.h"
 #include "show/entry.h"
@@ -53,9 +54,10 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     plan.report = [waitsForAKey, boundLine](const std::string& line) {
         std::string said = line;
         if (waitsForAKey && line == boundLine) {
-            said +=
-                ", the headless bound: without a key the show waits in the flicker; end it with a key (--press N) or in time "
-                "(--flicker SECONDS)";
+            said = os::translated(
+                "stopped after %s frames, the headless bound: without a key the show waits in the flicker; end it with "
+                "a key (--press N) or in time (--flicker SECONDS)",
+                {std::to_string(host::HEADLESS_FRAME_BOUND)});
         }
         std::fprintf(stderr, "verluhe: %s\n", host::shownText(said).c_str());
     };

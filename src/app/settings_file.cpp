@@ -6,6 +6,7 @@
 #include "os/file_operations.h"
 #include "os/kept_file.h"
 #include "os/path_text.h"
+#include "os/translation.h"
 
 namespace app {
 
@@ -25,15 +26,16 @@ std::filesystem::path settingsFile(const os::UserFolders& folders)
 SettingsFileText settingsFileText(const std::filesystem::path& file)
 {
     const auto unread = [&](const std::string& reason) { return SettingsFileText{{}, os::textOf(file) + ": " + reason}; };
+    // strerror speaks the user's language too, once the messages' category is theirs.
     std::string text;
     bool regular = false;
     const int error = os::readSmallFile(os::textOf(file), SETTINGS_FILE_LIMIT, text, regular);
     if (error == ENOENT) return {};
-    if (error == EISDIR) return unread("is not a settings file (a folder)");
-    if (error != 0) return unread(std::string("cannot be read (") + std::strerror(error) + ")");
-    if (!regular) return unread("is not a settings file (not a regular file)");
+    if (error == EISDIR) return unread(os::translated("is not a settings file (a folder)"));
+    if (error != 0) return unread(os::translated("cannot be read (%s)", {std::strerror(error)}));
+    if (!regular) return unread(os::translated("is not a settings file (not a regular file)"));
     if (text.size() > SETTINGS_FILE_LIMIT)
-        return unread("is not a settings file (larger than " + std::to_string(SETTINGS_FILE_LIMIT) + " bytes)");
+        return unread(os::translated("is not a settings file (larger than %s bytes)", {std::to_string(SETTINGS_FILE_LIMIT)}));
     return {std::move(text), {}};
 }
 
@@ -51,7 +53,7 @@ options::SettingsText readSettingsFile(const std::filesystem::path& file)
 std::string writeSettingsFile(const std::filesystem::path& file, const std::string& text)
 {
     const std::string problem = os::writeKeptFile(file, text);
-    return problem.empty() ? problem : "cannot write the settings to " + os::textOf(file) + ": " + problem;
+    return problem.empty() ? problem : os::translated("cannot write the settings to %s: %s", {os::textOf(file), problem});
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "options/option_table.h"
+#include "os/translation.h"
 
 namespace options {
 
@@ -20,8 +21,8 @@ bool looksLikeOption(std::string_view word)
 
 std::string strayWord(std::string_view word)
 {
-    if (word.starts_with("-")) return std::string(word) + " is not an option of verluhe; verluhe --help lists them";
-    return "'" + std::string(word) + "' is no option: verluhe takes options only (verluhe --help lists them)";
+    if (word.starts_with("-")) return os::translated("%s is not an option of verluhe; verluhe --help lists them", {word});
+    return os::translated("'%s' is no option: verluhe takes options only (verluhe --help lists them)", {word});
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ CommandLine readCommandLine(std::span<const char* const> words)
         given.origin = option->name;
         if (option->value == ValueKind::None) {
             if (equals != std::string_view::npos) {
-                line.fault = std::string(option->name) + " takes no value";
+                line.fault = os::translated("%s takes no value", {option->name});
                 return line;
             }
             ++given.count;
@@ -62,7 +63,7 @@ CommandLine readCommandLine(std::span<const char* const> words)
         } else if (i + 1 < words.size() && !looksLikeOption(words[i + 1])) {
             given.values.emplace_back(words[++i]);
         } else {
-            line.fault = std::string(option->name) + " takes a value: " + std::string(option->name) + " " + std::string(option->valueName);
+            line.fault = os::translated("%1$s takes a value: %1$s %2$s", {option->name, option->valueName});
             return line;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/shown_text.h"
+#include "os/translation.h"
 
 namespace options {
 
@@ -49,16 +50,20 @@ std::string faultOf(const Line& line, const Option* option, std::size_t firstLin
 {
     const std::string name = shown(line.name);
     if (!option) {
-        if (line.name.starts_with("-")) return "'" + name + "' is no setting: write an option's long name without its dashes (fps 35)";
-        return "'" + name + "' is no setting of verluhe: write an option's long name without its dashes (verluhe --help lists them)";
+        if (line.name.starts_with("-"))
+            return os::translated("'%s' is no setting: write an option's long name without its dashes (fps 35)", {name});
+        return os::translated("'%s' is no setting of verluhe: write an option's long name without its dashes (verluhe --help lists them)",
+                              {name});
     }
-    if (!option->inSettingsFile) return name + " is not for the settings file: give " + std::string(option->name) + " on the command line";
+    if (!option->inSettingsFile)
+        return os::translated("%s is not for the settings file: give %s on the command line", {name, option->name});
     if (firstLine != 0 && !option->repeatable)
-        return name + " is given again (first on line " + std::to_string(firstLine) + "): give it once";
+        return os::translated("%s is given again (first on line %s): give it once", {name, std::to_string(firstLine)});
     if (line.value.empty() && option->value != ValueKind::None)
-        return name + " takes a value: " + name + " " + std::string(option->valueName);
+        return os::translated("%1$s takes a value: %1$s %2$s", {name, option->valueName});
     const settings::Parsed parsed = parseValue(*option, line.value);
-    if (!parsed.taken()) return name + ": '" + shown(line.value) + "' " + parsed.refusal();
+    // The parser's refusal is one of the catalog's messages the option table gives.
+    if (!parsed.taken()) return os::translated("%s: '%s' %s", {name, shown(line.value), os::translated(parsed.refusal())});
     return {};
 }
 

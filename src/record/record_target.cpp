@@ -4,6 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "os/translation.h"
+
 namespace record {
 
 namespace {
@@ -22,7 +24,7 @@ bool endsWith(const std::string& text, const std::string& ending)
 // "%%" already turned into '%'.
 SequencePattern parsePattern(const std::string& file)
 {
-    const std::string rule = file + ": a numbered name takes exactly one %d-style number (%d, %5d or %05d)";
+    const std::string rule = os::translated("%s: a numbered name takes exactly one %d-style number (%d, %5d or %05d)", {file});
     SequencePattern pattern;
     bool numberSeen = false;
     for (std::size_t at = 0; at < file.size(); ++at) {
@@ -64,7 +66,8 @@ RecordTarget recordTarget(const std::string& file)
     // Standard output takes a GIF, whose kind no ending says.
     if (namesStandardOutput(file)) return target;
     if (file.find('%') != std::string::npos) {
-        if (!hasPngEnding(file)) throw std::invalid_argument(file + ": a numbered name records PNGs and must end in .png");
+        if (!hasPngEnding(file))
+            throw std::invalid_argument(os::translated("%s: a numbered name records PNGs and must end in .png", {file}));
         target.kind = RecordKind::PngSequence;
         target.pattern = parsePattern(file);
         return target;
@@ -79,7 +82,7 @@ RecordTarget recordTarget(const std::string& file)
             return target;
         }
     }
-    throw std::invalid_argument(file + ": records .gif, .mp4, .webm, .mkv or numbered PNGs such as frames/%05d.png");
+    throw std::invalid_argument(os::translated("%s: records .gif, .mp4, .webm, .mkv or numbered PNGs such as frames/%05d.png", {file}));
 }
 
 std::string sequenceFileName(const SequencePattern& pattern, long frame)

@@ -16,6 +16,7 @@
 #include "os/file_operations.h"
 #include "os/path_text.h"
 #include "os/special_folders.h"
+#include "os/translation.h"
 #include "record/png_writer.h"
 
 namespace record {
@@ -127,11 +128,13 @@ void answerScreenshotKey(const pc::Vga& vga, long frame, int scale)
             folders.namedInUserDirs ? userDirsFile(folders.settings.c_str(), folders.home.c_str()) : std::filesystem::path();
         const std::filesystem::path folder = picturesFolder(userDirs, folders.pictures.c_str(), folders.home.c_str());
         if (folder.empty()) {
-            std::fprintf(stderr, "verluhe: frame %ld not kept: no pictures folder and no home folder\n", frame);
+            const std::string said = os::translated("frame %s not kept: no pictures folder and no home folder", {std::to_string(frame)});
+            std::fprintf(stderr, "verluhe: %s\n", said.c_str());
             return;
         }
         const std::filesystem::path kept = keepScreenshot(vga, frame, scale, folder);
-        std::fprintf(stderr, "verluhe: frame %ld kept as %s\n", frame, host::shownText(os::textOf(kept)).c_str());
+        const std::string said = os::translated("frame %s kept as %s", {std::to_string(frame), host::shownText(os::textOf(kept))});
+        std::fprintf(stderr, "verluhe: %s\n", said.c_str());
     } catch (const std::runtime_error& fault) {
         std::fprintf(stderr, "verluhe: %s\n", host::shownText(fault.what()).c_str());
     }
