@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "os/device_names.h"
 #include "os/new_file.h"
+#include "os/translation.h"
 #include "os/special_folders.h"
 #include "os/system_library.h"
 
@@ -467,4 +468,29 @@ TEST(NewFile, AFolderRenamedMeanwhileIsStillTheFilesFolder)
         fs::remove_all(dir / "moved");
     }
     fs::remove_all(dir);
+}
+
+// A message's values put in place of its %s and %N$s, as a translation
+// orders them; anything else with a percent sign is kept as written.
+TEST(Translation, ValuesGoWhereTheMessageSays)
+{
+    struct Case {
+        std::string_view pattern;
+        std::initializer_list<std::string_view> values;
+        std::string_view filled;
+    };
+    const Case cases[] = {
+        {"%s: '%s' %s", {"--fps", "x", "is not a pace"}, "--fps: 'x' is not a pace"},
+        {"%1$s takes a value: %1$s %2$s", {"--scale", "N"}, "--scale takes a value: --scale N"},
+        {"%2$s, %1$s", {"a", "b"}, "b, a"},
+        {"100%% of %s", {"it"}, "100% of it"},
+        {"frames/%05d.png and %d, %5d from %s", {"x.png"}, "frames/%05d.png and %d, %5d from x.png"},
+        {"%s and %s", {"one"}, "one and %s"},  // a value missing: the directive kept, never read past the values
+        {"%3$s", {"a"}, "%3$s"},
+        {"a trailing %", {}, "a trailing %"},
+        {"%s", {"a %s in a value"}, "a %s in a value"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(os::filledIn(c.pattern, c.values), c.filled) << c.pattern;
+    // Untranslated before the user's language is taken.
+    EXPECT_EQ(os::translated("%s takes no value", {"--loop"}), "--loop takes no value");
 }
