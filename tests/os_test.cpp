@@ -16,9 +16,9 @@
 #include "child_process.h"
 #include "os/device_names.h"
 #include "os/new_file.h"
-#include "os/translation.h"
 #include "os/special_folders.h"
 #include "os/system_library.h"
+#include "os/translation.h"
 
 namespace fs = std::filesystem;
 
