@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "os/translation.h"
+
 namespace front::terminal {
 
 namespace {
@@ -23,13 +25,13 @@ bool tooLargeForPicture(TerminalSize size) { return fittingRows(size) > MAX_PICT
 
 std::string unfitReason(TerminalSize size)
 {
-    const std::string given = std::to_string(size.columns) + " x " + std::to_string(size.rows) + " characters";
+    const std::string columns = std::to_string(size.columns), rows = std::to_string(size.rows);
     if (tooLargeForPicture(size)) {
-        return "the terminal is too large for the picture (" + given + "; the picture takes at most " +
-               std::to_string(MAX_PICTURE_COLUMNS) + " x " + std::to_string(MAX_PICTURE_ROWS) + ")";
+        return os::translated("the terminal is too large for the picture (%s x %s characters; the picture takes at most %s x %s)",
+                              {columns, rows, std::to_string(MAX_PICTURE_COLUMNS), std::to_string(MAX_PICTURE_ROWS)});
     }
-    return "the terminal is too small for the picture (" + given + "; it needs at least " + std::to_string(MIN_PICTURE_COLUMNS) + " x " +
-           std::to_string(MIN_PICTURE_ROWS) + ")";
+    return os::translated("the terminal is too small for the picture (%s x %s characters; it needs at least %s x %s)",
+                          {columns, rows, std::to_string(MIN_PICTURE_COLUMNS), std::to_string(MIN_PICTURE_ROWS)});
 }
 
 }  // namespace front::terminal

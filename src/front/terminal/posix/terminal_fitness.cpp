@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "os/translation.h"
+
 namespace front::terminal {
 
 namespace {
@@ -47,13 +49,16 @@ std::string whyPictureCannotShow(const char* term, const LocaleSetting& locale)
 {
     // The picture's escapes are the terminal's own: without TERM saying which
     // terminal it is, nothing shows the user why the screen fills with them.
-    const char* const remedy = ": set TERM to the terminal's type (such as TERM=xterm-256color) or try --headless";
-    if (!term) return std::string("TERM is not set, so the terminal's type is unknown") + remedy;
-    if (!*term) return std::string("TERM is empty, so the terminal's type is unknown") + remedy;
-    if (std::strcmp(term, "dumb") == 0) return std::string("TERM=dumb names a terminal that cannot show the picture") + remedy;
+    const auto remedied = [](std::string_view why) {
+        return os::translated("%s: set TERM to the terminal's type (such as TERM=xterm-256color) or try --headless", {why});
+    };
+    if (!term) return remedied(os::translated("TERM is not set, so the terminal's type is unknown"));
+    if (!*term) return remedied(os::translated("TERM is empty, so the terminal's type is unknown"));
+    if (std::strcmp(term, "dumb") == 0) return remedied(os::translated("TERM=dumb names a terminal that cannot show the picture"));
     if (!locale.utf8) {
-        return "the locale " + locale.name +
-               " does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try --headless";
+        return os::translated(
+            "the locale %s does not use UTF-8, which the picture is drawn in; set a UTF-8 locale (such as LANG=C.UTF-8) or try --headless",
+            {locale.name});
     }
     return {};
 }

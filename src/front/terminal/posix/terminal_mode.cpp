@@ -10,6 +10,7 @@
 #include <string>
 
 #include "front/terminal/screen_takeover.h"
+#include "os/translation.h"
 #include "os/write_all.h"
 
 namespace front::terminal {
@@ -46,7 +47,9 @@ void installLastResort()
 
 TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd)
 {
-    const auto failed = [](const char* what) { return std::runtime_error(std::string("cannot put the terminal in raw mode: ") + what); };
+    const auto failed = [](std::string_view what) {
+        return std::runtime_error(os::translated("cannot put the terminal in raw mode: %s", {what}));
+    };
     if (tcgetattr(inputFd_, &saved_) != 0) throw failed(std::strerror(errno));
 
     termios raw = saved_;
@@ -59,7 +62,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
     termios now{};
     if (tcgetattr(inputFd_, &now) != 0 || (now.c_lflag & (ECHO | ICANON | ISIG)) != 0) {
         tcsetattr(inputFd_, TCSANOW, &saved_);
-        throw failed("the terminal refused the settings");
+        throw failed(os::translated("the terminal refused the settings"));
     }
     raw_ = raw;
     active_ = true;
@@ -67,7 +70,7 @@ TerminalMode::TerminalMode(int inputFd, int outputFd) : inputFd_(inputFd), outpu
     inPlay = this;
     if (!os::writeAll(outputFd_, ENTER_SCREEN, std::strlen(ENTER_SCREEN))) {
         restore();
-        throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(errno));
+        throw std::runtime_error(os::translated("cannot write to the terminal: %s", {std::strerror(errno)}));
     }
 }
 

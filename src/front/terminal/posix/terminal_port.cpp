@@ -19,6 +19,7 @@
 #include "front/terminal/posix/terminal_mode.h"
 #include "front/terminal/posix/terminal_suspend.h"
 #include "os/console.h"
+#include "os/translation.h"
 #include "os/write_all.h"
 
 namespace front::terminal {
@@ -35,7 +36,7 @@ TerminalSize terminalSize(int fd)
 // Standard output, once it is known to be a terminal that can show the picture.
 int checkedOutput()
 {
-    if (!os::isTerminal(stdout)) throw std::runtime_error("standard output is not a terminal");
+    if (!os::isTerminal(stdout)) throw std::runtime_error(os::translated("standard output is not a terminal"));
     const std::string unfit = whyPictureCannotShow(std::getenv("TERM"), userLocale());
     if (!unfit.empty()) throw std::runtime_error(unfit);
     const TerminalSize size = terminalSize(STDOUT_FILENO);
@@ -48,7 +49,7 @@ int keyboardInput()
 {
     if (os::isTerminal(stdin)) return STDIN_FILENO;
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(std::string("cannot read the keyboard: /dev/tty: ") + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error(os::translated("cannot read the keyboard: %s: %s", {"/dev/tty", std::strerror(errno)}));
     return fd;
 }
 
