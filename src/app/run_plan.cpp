@@ -50,14 +50,18 @@ host::RunPlan planRun(const Options& options, std::size_t heapCapacity)
     const pc::KeyScript& keys = options.keyScript;
     const bool waitsForAKey = headless && options.maxFrames == 0 && !options.loop && !options.flickerSeconds && keys.pretyped.empty() &&
                               keys.presses.empty() && keys.breaks.empty();
-    const std::string boundLine = "stopped after " + std::to_string(host::HEADLESS_FRAME_BOUND) + " frames";
-    plan.report = [waitsForAKey, boundLine](const std::string& line) {
+    // The line of a run stopped at its bound, as the core (the page's too) says it, in English (pc/machine.cpp).
+    const std::string bound = std::to_string(options.maxFrames ? options.maxFrames : host::HEADLESS_FRAME_BOUND);
+    const std::string boundLine = "stopped after " + bound + " frames";
+    plan.report = [waitsForAKey, bound, boundLine](const std::string& line) {
         std::string said = line;
-        if (waitsForAKey && line == boundLine) {
+        if (line == boundLine && waitsForAKey) {
             said = os::translated(
                 "stopped after %s frames, the headless bound: without a key the show waits in the flicker; end it with "
                 "a key (--press N) or in time (--flicker SECONDS)",
-                {std::to_string(host::HEADLESS_FRAME_BOUND)});
+                {bound});
+        } else if (line == boundLine) {
+            said = os::translated("stopped after %s frames", {bound});
         }
         std::fprintf(stderr, "verluhe: %s\n", host::shownText(said).c_str());
     };
