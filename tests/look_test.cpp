@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "look/changed_tiles.h"
+#include "look/crt_line.h"
 #include "look/crt_look.h"
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"
@@ -415,6 +416,50 @@ TEST(CrtLook, ALitPixelGlowsSlightlyIntoItsNeighbours)
     EXPECT_GT(at(160, centre - 4), 0) << "no glow above it";
     EXPECT_EQ(at(163, centre), 0);
     EXPECT_EQ(at(160, centre + 12), 0);
+}
+
+// The vector code (AVX2, NEON) against the plain loop, pixel for pixel, on
+// parts of every width up to a vector and beyond, at the row's edges, at
+// heights of each kind of plan; a frame whose channels take every value.
+TEST(CrtLook, VectorCodeDrawsThePlainLoopsPixels)
+{
+    std::mt19937 random(32);
+    std::vector<std::uint32_t> frame(320 * 200);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const auto v = static_cast<std::uint32_t>(i & 0xFF);
+        frame[i] = i < 256 ? 0xFF000000u | v << 16 | (255 - v) << 8 | ((v * 7) & 0xFF) : 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    // Lit pixels on black too, for glows of every strength.
+    for (std::size_t i = 256; i < frame.size(); i += 3) frame[i] = i % 2 ? 0xFF000000u : 0xFFFFFFFFu;
+    std::vector<std::uint32_t> glow, across;
+    blurForGlow(frame.data(), 320, glow, across);
+    const CrtPlan one = planCrt(1080);
+    for (unsigned v = 0; v < 256; ++v) ASSERT_EQ(glowShareOf(v), one.glowShare[v]) << v;
+
+    struct Case {
+        int lines;
+        Span part, columns;
+    };
+    const Case cases[] = {
+        {1080, {0, 1080}, {0, 320}},  {1080, {0, 1080}, {0, 1}},   {1080, {3, 40}, {0, 7}},          {1080, {3, 40}, {0, 8}},
+        {1080, {3, 40}, {0, 9}},      {1080, {500, 540}, {5, 20}}, {1080, {1070, 1080}, {313, 320}}, {1080, {0, 30}, {312, 320}},
+        {1080, {40, 80}, {311, 320}}, {1080, {7, 9}, {1, 319}},    {2160, {0, 2160}, {0, 320}},      {2160, {2000, 2160}, {150, 167}},
+        {800, {0, 800}, {0, 320}},    {799, {0, 799}, {0, 320}},   {480, {0, 480}, {3, 317}},        {200, {0, 200}, {0, 320}},
+        {150, {0, 150}, {0, 320}},    {150, {140, 150}, {9, 25}},  {1024, {0, 1024}, {17, 18}},      {1024, {100, 200}, {16, 32}},
+    };
+    constexpr int PITCH = 330;  // pixels: room beyond the row's end, which must stay untouched
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, lines " + std::to_string(c.part.begin) + "-" + std::to_string(c.part.end) +
+                     ", columns " + std::to_string(c.columns.begin) + "-" + std::to_string(c.columns.end));
+        const CrtPlan plan = planCrt(c.lines);
+        const std::size_t size = static_cast<std::size_t>(c.part.end - c.part.begin) * PITCH;
+        std::vector<std::uint32_t> plain(size, 0x12345678u), fastest(size, 0x12345678u);
+        drawCrt(plan, frame.data(), glow.data(), 320, plain.data(), PITCH * 4, c.part, c.columns, c.part.begin, LoopCode::plain);
+        drawCrt(plan, frame.data(), glow.data(), 320, fastest.data(), PITCH * 4, c.part, c.columns, c.part.begin);
+        long wrong = 0;
+        for (std::size_t i = 0; i < size; ++i) wrong += plain[i] != fastest[i];
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(CrtLook, BeamLightAveragesToTheIntensity)

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "look/crt_line.h"
 #include "look/wide_vectors.h"
+#if VERLUHE_NEON_CODE
+#include "os/processor.h"
+#endif
 #include "pc/vga.h"
 
 namespace look {
@@ -74,6 +78,21 @@ std::uint32_t blurred(std::uint32_t a, std::uint32_t b, std::uint32_t c)
     const std::uint32_t redBlue = ((a & 0x00FF00FFu) + 2 * (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + 0x00020002u) >> 2;
     const std::uint32_t green = ((a & 0x0000FF00u) + 2 * (b & 0x0000FF00u) + (c & 0x0000FF00u) + 0x00000200u) >> 2;
     return 0xFF000000u | (redBlue & 0x00FF00FFu) | (green & 0x0000FF00u);
+}
+
+// The code that draws the lines: the processor's vector code where the build has some.
+using CrtLinesCode = void (*)(const CrtLinesJob&);
+
+CrtLinesCode crtLinesCode(LoopCode code)
+{
+    if (code == LoopCode::plain) return drawCrtLinesPlain;
+#if VERLUHE_AVX2_CODE
+    if (__builtin_cpu_supports("avx2")) return drawCrtLinesAvx2;
+#endif
+#if VERLUHE_NEON_CODE
+    if (os::processorHasNeon()) return drawCrtLinesNeon;
+#endif
+    return drawCrtLinesPlain;
 }
 
 }  // namespace
@@ -150,6 +169,9 @@ CrtPlan planCrt(int lines)
         }
         plan.lines.push_back(line);
     }
+    // The vector code reads a table's entries four bytes at a time: the last
+    // table's last entry too.
+    plan.tables.push_back(0);
     return plan;
 }
 
@@ -189,10 +211,15 @@ VERLUHE_WIDE_VECTORS void blurForGlow(const std::uint32_t* rows, int width, std:
     // The rows blurred down into the glow's rows: one more above and below.
     const std::size_t top = static_cast<std::size_t>(std::max(glowRows.begin - 1, 0)),
                       bottom = static_cast<std::size_t>(std::min(glowRows.end + 1, pc::SCREEN_HEIGHT));
+    // Inside the row each pixel has both neighbours (a loop the compiler
+    // turns into vector code); at its ends the end pixel stands in for the missing one.
+    const std::size_t inner = std::max<std::size_t>(left, 1), innerEnd = std::max(inner, std::min(right, w - 1));
     for (std::size_t y = top; y < bottom; ++y) {
         const std::uint32_t* row = rows + y * w;
-        for (std::size_t x = left; x < right; ++x)
-            across[y * w + x] = blurred(row[x == 0 ? 0 : x - 1], row[x], row[std::min(x + 1, w - 1)]);
+        std::uint32_t* line = across.data() + y * w;
+        if (left == 0 && right > 0) line[0] = blurred(row[0], row[0], row[std::min<std::size_t>(1, w - 1)]);
+        for (std::size_t x = inner; x < innerEnd; ++x) line[x] = blurred(row[x - 1], row[x], row[x + 1]);
+        if (right == w && w > 1 && left < right) line[w - 1] = blurred(row[w - 2], row[w - 1], row[w - 1]);
     }
     glow.resize(w * pc::SCREEN_HEIGHT);
     for (std::size_t y = static_cast<std::size_t>(glowRows.begin); y < static_cast<std::size_t>(glowRows.end); ++y) {
@@ -208,51 +235,62 @@ void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t
     drawCrt(plan, rows, glow, width, texture, pitchBytes, {0, static_cast<int>(plan.lines.size())}, {0, width});
 }
 
-VERLUHE_WIDE_VECTORS void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width,
-                                  std::uint32_t* texture, int pitchBytes, Span lines, Span columns, int textureFirst)
+VERLUHE_WIDE_VECTORS void drawCrtLinePlain(const CrtLineSources& line, std::uint32_t* pixels, std::size_t left, std::size_t right)
 {
-    const std::size_t w = static_cast<std::size_t>(width), left = static_cast<std::size_t>(columns.begin),
-                      right = static_cast<std::size_t>(columns.end);
-    auto* out = reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin - textureFirst) * pitchBytes;
-    const std::uint16_t* glowShare = plan.glowShare.data();
-    for (int y = lines.begin; y < lines.end; ++y) {
-        const CrtLine& line = plan.lines[static_cast<std::size_t>(y)];
-        auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-        const std::uint32_t* first = rows + static_cast<std::size_t>(line.first) * w;
-        const std::uint32_t* second = rows + static_cast<std::size_t>(line.second) * w;
-        const std::uint32_t* glowFirst = glow + static_cast<std::size_t>(line.glow.first) * w;
-        const std::uint32_t* glowSecond = glow + static_cast<std::size_t>(line.glow.second) * w;
-        const std::uint16_t* firstLight = plan.tables.data() + line.firstTable;
-        const std::uint16_t* secondLight = plan.tables.data() + line.secondTable;
-        const auto light = [&](std::uint32_t a, std::uint32_t b, std::uint32_t g) {
-            std::uint32_t pixel = 0xFF000000u;
-            for (const int shift : {0, 8, 16}) {
-                const unsigned sum =
-                    firstLight[(a >> shift) & 0xFF] + secondLight[(b >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
-                pixel |= std::min(sum >> 8, 255u) << shift;
-            }
-            return pixel;
-        };
-        // Most lines are inside one row: the light of that row alone.
-        const auto oneRow = [&](std::uint32_t a, std::uint32_t g) {
-            std::uint32_t pixel = 0xFF000000u;
-            for (const int shift : {0, 8, 16}) {
-                const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
-                pixel |= std::min(sum >> 8, 255u) << shift;
-            }
-            return pixel;
-        };
-        if (line.first == line.second && line.glow.weight == 0) {
-            for (std::size_t x = left; x < right; ++x) pixels[x] = oneRow(first[x], glowFirst[x]);
-        } else if (line.first == line.second) {
-            for (std::size_t x = left; x < right; ++x)
-                pixels[x] = oneRow(first[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
-        } else {
-            for (std::size_t x = left; x < right; ++x)
-                pixels[x] = light(first[x], second[x], blendPixel(glowFirst[x], glowSecond[x], line.glow.weight));
+    const std::uint16_t* firstLight = line.firstLight;
+    const std::uint16_t* secondLight = line.secondLight;
+    const std::uint16_t* glowShare = line.glowShare;
+    const auto light = [&](std::uint32_t a, std::uint32_t b, std::uint32_t g) {
+        std::uint32_t pixel = 0xFF000000u;
+        for (const int shift : {0, 8, 16}) {
+            const unsigned sum = firstLight[(a >> shift) & 0xFF] + secondLight[(b >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+            pixel |= std::min(sum >> 8, 255u) << shift;
         }
-        out += pitchBytes;
+        return pixel;
+    };
+    // Most lines are inside one row: the light of that row alone.
+    const auto oneRow = [&](std::uint32_t a, std::uint32_t g) {
+        std::uint32_t pixel = 0xFF000000u;
+        for (const int shift : {0, 8, 16}) {
+            const unsigned sum = firstLight[(a >> shift) & 0xFF] + glowShare[(g >> shift) & 0xFF] + 128u;
+            pixel |= std::min(sum >> 8, 255u) << shift;
+        }
+        return pixel;
+    };
+    if (!line.twoRows && line.glowWeight == 0) {
+        for (std::size_t x = left; x < right; ++x) pixels[x] = oneRow(line.first[x], line.glowFirst[x]);
+    } else if (!line.twoRows) {
+        for (std::size_t x = left; x < right; ++x)
+            pixels[x] = oneRow(line.first[x], blendPixel(line.glowFirst[x], line.glowSecond[x], line.glowWeight));
+    } else {
+        for (std::size_t x = left; x < right; ++x)
+            pixels[x] = light(line.first[x], line.second[x], blendPixel(line.glowFirst[x], line.glowSecond[x], line.glowWeight));
     }
+}
+
+void drawCrtLinesPlain(const CrtLinesJob& job)
+{
+    unsigned char* out = job.out;
+    for (int y = job.lines.begin; y < job.lines.end; ++y) {
+        drawCrtLinePlain(crtLineSources(*job.plan, job.rows, job.glow, job.width, y), reinterpret_cast<std::uint32_t*>(out),
+                         static_cast<std::size_t>(job.columns.begin), static_cast<std::size_t>(job.columns.end));
+        out += job.pitchBytes;
+    }
+}
+
+void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
+             Span lines, Span columns, int textureFirst, LoopCode code)
+{
+    if (lines.empty() || columns.empty()) return;
+    const CrtLinesJob job{&plan,
+                          rows,
+                          glow,
+                          static_cast<std::size_t>(width),
+                          reinterpret_cast<unsigned char*>(texture) + static_cast<std::ptrdiff_t>(lines.begin - textureFirst) * pitchBytes,
+                          pitchBytes,
+                          lines,
+                          columns};
+    crtLinesCode(code)(job);
 }
 
 }  // namespace look

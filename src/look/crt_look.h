@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "look/loop_code.h"
 #include "look/row_blend.h"
 
 namespace look {
@@ -54,7 +55,7 @@ struct CrtLine {
 
 struct CrtPlan {
     std::vector<CrtLine> lines;            // one per line of the picture
-    std::vector<std::uint16_t> tables;     // 256 each: the light in 256ths of a level, times 1 - CRT_GLOW
+    std::vector<std::uint16_t> tables;     // 256 each: the light in 256ths of a level, times 1 - CRT_GLOW; one more after the last
     std::vector<std::uint16_t> glowShare;  // 256: an intensity's glow, in 256ths of a level
 };
 
@@ -79,9 +80,10 @@ void blurForGlow(const std::uint32_t* rows, int width, std::vector<std::uint32_t
 // The 200 rows of `rows` and their glow (width pixels each) drawn as the
 // monitor shows them into the texture's lines, pitchBytes apart; only the
 // given lines and columns, when told (`texture` then points at line
-// textureFirst: its first, or the first of a part held apart).
+// textureFirst: its first, or the first of a part held apart). `code`: the
+// vector code where the processor has some, or the plain loop.
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes);
 void drawCrt(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, int width, std::uint32_t* texture, int pitchBytes,
-             Span lines, Span columns, int textureFirst = 0);
+             Span lines, Span columns, int textureFirst = 0, LoopCode code = LoopCode::fastest);
 
 }  // namespace look
