@@ -447,6 +447,15 @@ TEST(CrtLook, VectorCodeDrawsThePlainLoopsPixels)
         {800, {0, 800}, {0, 320}},    {799, {0, 799}, {0, 320}},   {480, {0, 480}, {3, 317}},        {200, {0, 200}, {0, 320}},
         {150, {0, 150}, {0, 320}},    {150, {140, 150}, {9, 25}},  {1024, {0, 1024}, {17, 18}},      {1024, {100, 200}, {16, 32}},
     };
+    // The NEON code sums a line's light, the glow's share and a half in 16 bits.
+    for (const int lines : {150, 200, 480, 799, 800, 1024, 1080, 1440, 2160}) {
+        const CrtPlan plan = planCrt(lines);
+        for (const CrtLine& line : plan.lines) {
+            const auto most = [&](int table) { return *std::max_element(plan.tables.begin() + table, plan.tables.begin() + table + 256); };
+            const int light = most(line.firstTable) + (line.first != line.second ? most(line.secondTable) : 0);
+            ASSERT_LE(light + glowShareOf(255) + 128, 65535) << lines << " lines";
+        }
+    }
     constexpr int PITCH = 330;  // pixels: room beyond the row's end, which must stay untouched
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, lines " + std::to_string(c.part.begin) + "-" + std::to_string(c.part.end) +

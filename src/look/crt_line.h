@@ -31,19 +31,9 @@ struct CrtLineSources {
 constexpr unsigned glowShareOf(unsigned v) { return 51 * v + (((2 * v + 5) * 6554) >> 16); }
 
 // What line y of the plan draws from, of rows and glow `width` pixels wide.
-inline CrtLineSources crtLineSources(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, std::size_t width, int y)
-{
-    const CrtLine& line = plan.lines[static_cast<std::size_t>(y)];
-    return {rows + static_cast<std::size_t>(line.first) * width,
-            rows + static_cast<std::size_t>(line.second) * width,
-            glow + static_cast<std::size_t>(line.glow.first) * width,
-            glow + static_cast<std::size_t>(line.glow.second) * width,
-            plan.tables.data() + line.firstTable,
-            plan.tables.data() + line.secondTable,
-            plan.glowShare.data(),
-            line.glow.weight,
-            line.first != line.second};
-}
+// Not inline: the NEON code, compiled for a processor of its own, takes it
+// as the plain code does, and may leave no copy of its own for the plain code.
+CrtLineSources crtLineSources(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, std::size_t width, int y);
 
 // The lines of drawCrt, each path's: the pixels of each line from column
 // columns.begin up to, not including, columns.end, into `out` (the first

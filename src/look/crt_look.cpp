@@ -268,6 +268,20 @@ VERLUHE_WIDE_VECTORS void drawCrtLinePlain(const CrtLineSources& line, std::uint
     }
 }
 
+CrtLineSources crtLineSources(const CrtPlan& plan, const std::uint32_t* rows, const std::uint32_t* glow, std::size_t width, int y)
+{
+    const CrtLine& line = plan.lines[static_cast<std::size_t>(y)];
+    return {rows + static_cast<std::size_t>(line.first) * width,
+            rows + static_cast<std::size_t>(line.second) * width,
+            glow + static_cast<std::size_t>(line.glow.first) * width,
+            glow + static_cast<std::size_t>(line.glow.second) * width,
+            plan.tables.data() + line.firstTable,
+            plan.tables.data() + line.secondTable,
+            plan.glowShare.data(),
+            line.glow.weight,
+            line.first != line.second};
+}
+
 void drawCrtLinesPlain(const CrtLinesJob& job)
 {
     unsigned char* out = job.out;

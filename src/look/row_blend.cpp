@@ -8,9 +8,26 @@
 #if VERLUHE_AVX2_CODE
 #include <immintrin.h>
 #endif
+#if VERLUHE_NEON_CODE
+#include "look/neon/neon_code.h"
+#include "os/processor.h"
+#endif
 #include "pc/vga.h"
 
 namespace look {
+
+namespace {
+
+#if VERLUHE_NEON_CODE
+// Whether the NEON code is taken: the system asked once.
+bool neon()
+{
+    static const bool has = os::processorHasNeon();
+    return has;
+}
+#endif
+
+}  // namespace
 
 std::vector<BlendTap> linearTaps(int screen, int multiple, int lines)
 {
@@ -62,6 +79,12 @@ constexpr int RUN = 256;
 void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, const std::uint16_t* __restrict shares,
               std::uint32_t* __restrict line, std::size_t width)
 {
+#if VERLUHE_NEON_CODE
+    if (neon()) {
+        blendRunNeon(first, second, shares, line, width);
+        return;
+    }
+#endif
     const auto* a = reinterpret_cast<const std::uint8_t*>(first);
     const auto* b = reinterpret_cast<const std::uint8_t*>(second);
     auto* out = reinterpret_cast<std::uint8_t*>(line);
@@ -217,6 +240,12 @@ constexpr int ROWS_AHEAD = 2;
 void blendLine(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, std::uint32_t* __restrict line,
                std::size_t width, int weight)
 {
+#if VERLUHE_NEON_CODE
+    if (neon()) {
+        blendLineNeon(first, second, line, width, weight);
+        return;
+    }
+#endif
     const auto* a = reinterpret_cast<const std::uint8_t*>(first);
     const auto* b = reinterpret_cast<const std::uint8_t*>(second);
     auto* out = reinterpret_cast<std::uint8_t*>(line);

@@ -3,8 +3,9 @@
 // with a smooth step, whole multiples, a shrunk preview and room for
 // scanlines, plain and with the monitor's look, made whole and made again
 // only where the frames changed. The picture's hottest loops are compiled
-// for two widths of vector (look/wide_vectors.h); run on a processor of
-// each, this prints the same (tests/vector_widths/compare).
+// for two widths of vector (look/wide_vectors.h), and for NEON on ARM
+// (look/neon/); run on a processor of each, this prints the same
+// (tests/vector_widths/compare, tests/cross/pictures_test).
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"
 #include "look/screen_palette.h"
+#if VERLUHE_NEON_CODE
+#include "os/processor.h"
+#endif
 #include "show_run.h"
 
 namespace {
@@ -32,6 +36,9 @@ int main()
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     std::fprintf(stderr, "wide vectors: %d\n", __builtin_cpu_supports("avx2") ? 1 : 0);
+#endif
+#if VERLUHE_NEON_CODE
+    std::fprintf(stderr, "neon: %d\n", os::processorHasNeon() ? 1 : 0);
 #endif
     std::vector<pc::Vga> frames;
     RunSetup setup = pressedAfter(437);
