@@ -8,8 +8,8 @@
 #if VERLUHE_AVX2_CODE
 #include <immintrin.h>
 #endif
-#if VERLUHE_NEON_CODE
-#include "look/neon/neon_code.h"
+#if VERLUHE_NEON_BLENDS
+#include "look/neon_blends/neon_blends.h"
 #include "os/processor.h"
 #endif
 #include "pc/vga.h"
@@ -18,7 +18,7 @@ namespace look {
 
 namespace {
 
-#if VERLUHE_NEON_CODE
+#if VERLUHE_NEON_BLENDS
 // Whether the NEON code is taken: the system asked once.
 bool neon()
 {
@@ -79,7 +79,7 @@ constexpr int RUN = 256;
 void blendRun(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, const std::uint16_t* __restrict shares,
               std::uint32_t* __restrict line, std::size_t width)
 {
-#if VERLUHE_NEON_CODE
+#if VERLUHE_NEON_BLENDS
     if (neon()) {
         blendRunNeon(first, second, shares, line, width);
         return;
@@ -240,7 +240,7 @@ constexpr int ROWS_AHEAD = 2;
 void blendLine(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second, std::uint32_t* __restrict line,
                std::size_t width, int weight)
 {
-#if VERLUHE_NEON_CODE
+#if VERLUHE_NEON_BLENDS
     if (neon()) {
         blendLineNeon(first, second, line, width, weight);
         return;

@@ -6,7 +6,7 @@
 // NEON here, and the plain code might be linked with this copy).
 #include <arm_neon.h>
 
-#include "look/neon/neon_code.h"
+#include "look/crt_line.h"
 
 namespace look {
 

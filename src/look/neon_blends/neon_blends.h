@@ -1,17 +1,16 @@
-// The picture's hottest loops written for NEON, ARM's 128-bit vectors
-// (compiled only for ARM, for 32-bit ARM with NEON allowed in these files
-// alone): taken where the processor has NEON (os::processorHasNeon), with
+// The plain picture's blends written for NEON, ARM's 128-bit vectors, for
+// 32-bit ARM (look/neon_blends/, the only files there compiled with NEON
+// allowed): taken where the processor has NEON (os::processorHasNeon), with
 // the same whole-number arithmetic as the plain loops, so the same pixels.
+// The monitor's look's NEON code is declared with its other paths (look/crt_line.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "look/crt_line.h"
-
 namespace look {
 
-// row_blend's blendLine and blendRun: a line of pixels blended from two,
+// row_blend's blendLine and blendRun (look/neon_blends/, on 32-bit ARM): a line of pixels blended from two,
 // each byte a * (256 - share) + b * share + 128, over 256; the line's one
 // share (1 to 255), or each byte's own (0 to 255).
 void blendLineNeon(const std::uint32_t* first, const std::uint32_t* second, std::uint32_t* line, std::size_t width, int weight);

@@ -2,7 +2,7 @@
 // each byte has its own share), in 16 bits, rounded and narrowed again.
 #include <arm_neon.h>
 
-#include "look/neon/neon_code.h"
+#include "look/neon_blends/neon_blends.h"
 
 namespace look {
 
