@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the screensaver, the window and the program as a process against
 # their bare programs (each in the same run as its bare program, several
-# times over), and the page's monitor's look against its plain picture
+# times over), the screensaver's monitor's look against its plain picture
+# (in one run), the window pinned to one core at 3840 x 2160 with the
+# monitor's look (the frames its frame log gains), and the page's monitor's look against its plain picture
 # where the page is built (build/web/page), and writes the figures into
 # docs/performance.md, with the date, the machine and the commit. With
 # --page only the page's section is measured and written again.
@@ -43,18 +45,23 @@ repetitions="${2:-3}"
 xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
   --benchmark_filter='againstBarePut/(1|2)/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/screensaver.json" 2>/dev/null
+xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
+  --benchmark_filter='crtAgainstPlain/2$' --benchmark_repetitions="$repetitions" \
+  --benchmark_format=json >"$work/crt.json" 2>/dev/null
 xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
   --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/window.json" 2>/dev/null
 "$build/bench/process_bench" --benchmark_repetitions="$repetitions" --benchmark_format=json >"$work/process.json" 2>/dev/null
 for _ in $(seq "$repetitions"); do bench/window_against_screensaver.sh "$build" 1400; done >"$work/surface.txt"
+bench/pinned_window.sh "$build" "$repetitions" 7 >"$work/pinned.txt"
 
 commit=$(git rev-parse --short HEAD)
 machine="$(machine)"
-python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" "$work/surface.txt" >docs/performance.md <<'PYTHON'
+python3 - "$work/screensaver.json" "$work/window.json" "$commit" "$machine" "$repetitions" "$work/process.json" "$work/surface.txt" \
+  "$work/crt.json" "$work/pinned.txt" >docs/performance.md <<'PYTHON'
 import json, statistics, sys, datetime
 
-screensaver, window, commit, machine, repetitions, process, surface = sys.argv[1:8]
+screensaver, window, commit, machine, repetitions, process, surface, crt, pinned = sys.argv[1:10]
 
 def runs(path):
     """The benchmark's runs by case (its label), aggregates left out."""
@@ -92,18 +99,35 @@ def verdict(label, cases):
     met = lambda value: "met" if value <= goals[label] else "not met"
     return (f"- {label}: goal ≤ {goals[label]} ×; both processes together {both:.2f} × ({met(both)}), "
             f"the program alone {alone:.2f} × ({met(alone)}).")
-print("| case | made % | ours client µs | ours server µs | bare client µs | bare server µs | client ratio | ratio |")
-print("|---|---|---|---|---|---|---|---|")
+print("| case | made % | ours client µs | ours server µs | bare client µs | bare server µs | client ratio | ratio | % of a core at 70 a second |")
+print("|---|---|---|---|---|---|---|---|---|")
 for label, cases in runs(screensaver).items():
     column = lambda name: [run[name] for run in cases if name in run]
     print(f"| {label} | {spread(column('made_%'), 1)} | {spread(column('client_us'), 0)} | {spread(column('server_us'), 0)} | "
           f"{spread(column('bare_client_us'), 0)} | {spread(column('bare_server_us'), 0)} | {spread(column('client_ratio'))} | "
-          f"{spread(column('ratio'))} |")
+          f"{spread(column('ratio'))} | {spread(column('cpu_at_70fps_%'), 1)} |")
 print()
 for label, cases in runs(screensaver).items():
     line = verdict(label, cases)
     if line:
         print(line)
+
+print("\n### The monitor's look against the plain picture\n")
+print("`bench/screensaver_bench`, `crtAgainstPlain`: two screensavers in one process, one plain and one with the monitor's "
+      "look (`--crt`), presenting the show's frames into two windows of 1920 × 1080 at 70 frames a second, 100 frames each in "
+      "turns, ten rounds: the look against its floor, the plain picture, in the same run. CPU per frame of the program and of "
+      "the X server, and of one core at 70 frames a second (what a user pays), both processes together. Goal: `--crt` ≤ 1.6 × plain.\n")
+print("| case | plain client µs | plain server µs | `--crt` client µs | `--crt` server µs | ratio | plain % of a core | `--crt` % of a core |")
+print("|---|---|---|---|---|---|---|---|")
+for label, cases in runs(crt).items():
+    column = lambda name: [run[name] for run in cases if name in run]
+    print(f"| {label} | {spread(column('plain_client_us'), 0)} | {spread(column('plain_server_us'), 0)} | "
+          f"{spread(column('crt_client_us'), 0)} | {spread(column('crt_server_us'), 0)} | {spread(column('ratio'))} | "
+          f"{spread(column('plain_cpu_at_70fps_%'), 1)} | {spread(column('crt_cpu_at_70fps_%'), 1)} |")
+print()
+for label, cases in runs(crt).items():
+    ratio = statistics.median(run["ratio"] for run in cases)
+    print(f"- {label}: goal ≤ 1.6 ×; {ratio:.2f} × ({'met' if ratio <= 1.6 else 'not met'}).")
 
 print("\n## The window\n")
 print("`bench/window_bench`, `atSeventyFramesPerSecond`: the window showing the show's own frames at 70 frames "
@@ -141,6 +165,20 @@ for label, cases in surface_cases.items():
     ratio = statistics.median(c[2] for c in cases)
     print(f"- {label}: goal ≤ 2 ×; {ratio:.2f} × ({'met' if ratio <= 2 else 'not met'}).")
 
+print("\n## A machine that cannot keep up\n")
+print("`bench/pinned_window.sh`: the window fullscreen at 3840 × 2160 with the monitor's look (`--window --fullscreen --crt`, "
+      "on an Xvfb of its own without a window manager, Mesa's software GL), the program pinned to one core with `taskset`, "
+      "its frame log counted over 7 seconds from its first frame. The show keeps its pace and makes every frame; only the "
+      "presents that cannot be made in time are skipped. Goal: at least 440 frames in 7 seconds (70 a second would be 490).\n")
+gained = [line.split() for line in open(pinned) if line.strip()]
+frames_gained = [float(g[0]) for g in gained]
+print("| case | frames in 7 seconds | frames a second |")
+print("|---|---|---|")
+print(f"| 3840x2160, --crt, one core | {spread(frames_gained, 0)} | {spread([float(g[2]) for g in gained])} |")
+print()
+median = statistics.median(frames_gained)
+print(f"- 3840x2160, --crt, one core: goal ≥ 440 frames; {median:.0f} ({'met' if median >= 440 else 'not met'}).")
+
 print("\n## What makes it so\n")
 print("Both front-ends make again only what changed: the frame is cut into tiles of 16 × 8 pixels, the changed part "
       "of each tile is found in display memory and the colours (a changed colour marks the pixels that show it), "
@@ -159,7 +197,13 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "is loaded; with AVX2, eight columns' pixels picked from one load of eight by permutations instead), and "
       "the picture's lines are fetched two ahead of those written, which are mostly not in the cache. Made again "
       "line by line, only where each line's rows changed, the screensaver would write half the pixels but touch "
-      "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. *Made* above is the share the screensaver makes again. What is left of the "
+      "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. The monitor's look "
+      "is lit at 320 columns before its lines are widened; with AVX2 eight pixels at a time, each channel's light fetched "
+      "from its line's table by a gather, the glow's share worked out and every sum made in vectors, a part narrower than "
+      "eight pixels through masked loads and stores (`src/look/crt_line_avx2.cpp`): the making of the look's changed parts "
+      "takes a fifth less. What is left of the look's cost against the plain picture's is mostly what its glow reaches: "
+      "a changed pixel lights its neighbours, so the look makes again and puts 1.7 times the plain picture's pixels, and "
+      "the X server's work grows with them. *Made* above is the share the screensaver makes again. What is left of the "
       "program's own work is mostly writing those pixels: it is several times a bare put's, which writes none; the X "
       "server's, which is most of a bare put's cost, falls to a tenth.")
 

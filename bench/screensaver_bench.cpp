@@ -290,6 +290,81 @@ void againstBarePut(benchmark::State& state)
 // Arguments: size (see SIZES), look (0 plain, 1 --crt); each iteration is 100 frames of each.
 BENCHMARK(againstBarePut)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The show's frames presented by two screensavers into two windows of the
+// same size, one plain and one with the monitor's look (--crt), in turns,
+// blocks of frames each, at 70 frames a second: the monitor's look against
+// its floor, the plain picture, both measured in the same run. The
+// counters give each one's CPU per frame, this process's and the X
+// server's, the ratio of both processes together, and what each costs of
+// one core at 70 frames a second.
+void crtAgainstPlain(benchmark::State& state)
+{
+    const char* name = std::getenv("DISPLAY");
+    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+    if (!display) {
+        state.SkipWithError("no X display: run under Xvfb");
+        return;
+    }
+    const std::string server = xServerProcess(name);
+    if (server.empty()) {
+        state.SkipWithError("the X server's CPU is unknown: run under Xvfb");
+        XCloseDisplay(display);
+        return;
+    }
+    const front::window::Size size = SIZES[state.range(0)];
+    static const std::vector<pc::Vga> frames = showFrames();
+    const auto makeWindow = [&] {
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
+                                                  static_cast<unsigned>(size.height), 0, 0, 0);
+        XMapWindow(display, window);
+        return window;
+    };
+    const Window plainWindow = makeWindow(), crtWindow = makeWindow();
+    XSync(display, False);
+    Share plain, crt;
+    {
+        front::FrontendSettings settings;
+        settings.targetWindow = plainWindow;
+        front::screensaver::ScreensaverFrontend plainSaver(settings);
+        settings.targetWindow = crtWindow;
+        settings.crt = true;
+        front::screensaver::ScreensaverFrontend crtSaver(settings);
+        constexpr long BLOCK = 100;
+        std::size_t plainNext = 0, crtNext = 0;
+        const auto block = [&](Share& share, front::screensaver::ScreensaverFrontend& saver, std::size_t& next) {
+            const double client = scheduledSeconds("self"), xServer = scheduledSeconds(server);
+            front::Pacer pacer(host::VGA_REFRESH_RATE);
+            for (long frame = 0; frame < BLOCK; ++frame) {
+                saver.present(frames[next]);
+                next = (next + 1) % frames.size();
+                pacer.waitForNextFrame();
+            }
+            XSync(display, False);
+            share.client += scheduledSeconds("self") - client;
+            share.server += scheduledSeconds(server) - xServer;
+            share.frames += BLOCK;
+        };
+        for (auto _ : state) {
+            block(plain, plainSaver, plainNext);
+            block(crt, crtSaver, crtNext);
+        }
+    }
+    const auto perFrame = [](double seconds, const Share& share) { return 1e6 * seconds / static_cast<double>(share.frames); };
+    state.counters["plain_client_us"] = perFrame(plain.client, plain);
+    state.counters["plain_server_us"] = perFrame(plain.server, plain);
+    state.counters["crt_client_us"] = perFrame(crt.client, crt);
+    state.counters["crt_server_us"] = perFrame(crt.server, crt);
+    state.counters["ratio"] = perFrame(crt.client + crt.server, crt) / perFrame(plain.client + plain.server, plain);
+    state.counters["plain_cpu_at_70fps_%"] = perFrame(plain.client + plain.server, plain) * 70.086 / 1e4;
+    state.counters["crt_cpu_at_70fps_%"] = perFrame(crt.client + crt.server, crt) * 70.086 / 1e4;
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + ", --crt against plain");
+    XDestroyWindow(display, plainWindow);
+    XDestroyWindow(display, crtWindow);
+    XCloseDisplay(display);
+}
+// Arguments: size (see SIZES); each iteration is 100 frames of each, the whole show's frames in turn.
+BENCHMARK(crtAgainstPlain)->DenseRange(1, 3)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
