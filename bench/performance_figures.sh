@@ -46,7 +46,7 @@ xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench
   --benchmark_filter='againstBarePut/(1|2)/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/screensaver.json" 2>/dev/null
 xvfb-run -a -s "-screen 0 3840x2160x24 -noreset" "$build/bench/screensaver_bench" \
-  --benchmark_filter='crtAgainstPlain/2$' --benchmark_repetitions="$repetitions" \
+  --benchmark_filter='crtAgainstPlain/2/' --benchmark_repetitions="$repetitions" \
   --benchmark_format=json >"$work/crt.json" 2>/dev/null
 xvfb-run -a -s "-screen 0 1920x1440x24 -noreset" "$build/bench/window_bench" \
   --benchmark_filter='atSeventyFramesPerSecond/3/' --benchmark_repetitions="$repetitions" \
