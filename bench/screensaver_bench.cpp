@@ -311,7 +311,7 @@ void crtAgainstPlain(benchmark::State& state)
         XCloseDisplay(display);
         return;
     }
-    const front::window::Size size = SIZES[state.range(0)];
+    const look::Size size = SIZES[state.range(0)];
     static const std::vector<pc::Vga> frames = showFrames();
     const auto makeWindow = [&] {
         const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
