@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { PNG } from 'pngjs';
 import { browser, gifPictures, nativeFile, nativeRun, openPage, paused, runEnded, server, servePageToBrowser } from './harness.mjs';
 
@@ -149,6 +149,15 @@ describe('what a visitor is shown', () => {
     assert.equal(recorderFiles(), 0);
     await page.evaluate(() => window.verluhe.saveGif({ save: false }));
     assert.equal(recorderFiles(), 3, 'the recorder was loaded when asked');
+    // Each page, style sheet and script of the page's own as the build
+    // writes it small: no comment and no indented line (a file copied as
+    // written has both). The npm writers in lib/ come as published.
+    const texts = server.filesServed().filter((file) => /\.(html|css|js)$/.test(file) && !file.includes('/lib/'));
+    assert.ok(texts.length >= 13, texts.join(' '));
+    for (const file of texts) {
+      const lines = readFileSync(file, 'utf8').split('\n');
+      assert.deepEqual(lines.filter((line) => /^\s+\S|^(\/\/|\/\*|<!--)/.test(line)), [], file);
+    }
     await context.close();
   });
 });
