@@ -52,7 +52,7 @@ verluhe_frontend_code(verluhe_screensaver_code FOLDERS front/screensaver front/s
 # The picture's looks are made only by the front-ends that draw: each module
 # carries its own copy, so that the program, which makes no picture, does
 # not choose their vector code's processor at every start.
-verluhe_frontend_code(verluhe_look_code FOLDERS look ${verluhe_neon_folders})
+verluhe_frontend_code(verluhe_look_code FOLDERS ${verluhe_look_folders} FILES ${verluhe_look_files})
 
 # The static rooms, for the tests and benchmarks: the same code with the core's rooms.
 add_library(verluhe_window STATIC)

@@ -6,11 +6,9 @@
 #include <cstddef>
 
 #include "look/crt_line.h"
-#include "look/wide_vectors.h"
-#if VERLUHE_NEON_CODE
-#include "os/processor.h"
-#endif
+#include "look/vector_code.h"
 #include "pc/vga.h"
+#include "wide_vectors.h"
 
 namespace look {
 
@@ -81,17 +79,10 @@ std::uint32_t blurred(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 }
 
 // The code that draws the lines: the processor's vector code where the build has some.
-using CrtLinesCode = void (*)(const CrtLinesJob&);
-
 CrtLinesCode crtLinesCode(LoopCode code)
 {
     if (code == LoopCode::plain) return drawCrtLinesPlain;
-#if VERLUHE_AVX2_CODE
-    if (__builtin_cpu_supports("avx2")) return drawCrtLinesAvx2;
-#endif
-#if VERLUHE_NEON_CODE
-    if (os::processorHasNeon()) return drawCrtLinesNeon;
-#endif
+    if (const CrtLinesCode vectors = vectorCode().crtLines) return vectors;
     return drawCrtLinesPlain;
 }
 

@@ -1,15 +1,12 @@
 // drawCrt's lines in AVX2, eight pixels at a time: each channel's light
 // fetched from its table by a gather, the glow blended and its share worked
-// out in vectors. Compiled where the build chooses its vectors by the
-// processor (look/wide_vectors.h), and taken where the processor has AVX2.
-#include "look/crt_line.h"
-#include "look/wide_vectors.h"
-
-#if VERLUHE_AVX2_CODE
-
+// out in vectors. Compiled where the build is for x86-64 Linux
+// (look/avx2/), and taken where the processor has AVX2 (look/vectors/x86.cpp).
 #include <immintrin.h>
 
 #include <algorithm>
+
+#include "look/crt_line.h"
 
 namespace look {
 
@@ -118,5 +115,3 @@ __attribute__((target("avx2"))) void drawCrtLinesAvx2(const CrtLinesJob& job)
 }
 
 }  // namespace look
-
-#endif
