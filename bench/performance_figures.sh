@@ -200,7 +200,7 @@ print("Both front-ends make again only what changed: the frame is cut into tiles
       "seven tenths of the cache lines, in thirty times as many pieces: it was tried and was slower. The monitor's look "
       "is lit at 320 columns before its lines are widened; with AVX2 eight pixels at a time, each channel's light fetched "
       "from its line's table by a gather, the glow's share worked out and every sum made in vectors, a part narrower than "
-      "eight pixels through masked loads and stores (`src/look/crt_line_avx2.cpp`): the making of the look's changed parts "
+      "eight pixels through masked loads and stores (`src/look/avx2/crt_lines_avx2.cpp`): the making of the look's changed parts "
       "takes a fifth less. What is left of the look's cost against the plain picture's is mostly what its glow reaches: "
       "a changed pixel lights its neighbours, so the look makes again and puts 1.7 times the plain picture's pixels, and "
       "the X server's work grows with them. *Made* above is the share the screensaver makes again. What is left of the "

@@ -3,7 +3,7 @@
 // with a smooth step, whole multiples, a shrunk preview and room for
 // scanlines, plain and with the monitor's look, made whole and made again
 // only where the frames changed. The picture's hottest loops are compiled
-// for two widths of vector (look/wide_vectors.h), and for NEON on ARM
+// for two widths of vector (look/vectors/clones/wide_vectors.h), and for NEON on ARM
 // (look/neon/); run on a processor of each, this prints the same
 // (tests/vector_widths/compare, tests/cross/pictures_test).
 #include <cstdint>
