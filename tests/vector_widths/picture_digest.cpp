@@ -14,7 +14,7 @@
 #include "look/picture_layout.h"
 #include "look/picture_maker.h"
 #include "look/screen_palette.h"
-#if VERLUHE_NEON_CODE
+#if defined(__arm__) || defined(__aarch64__)
 #include "os/processor.h"
 #endif
 #include "show_run.h"
@@ -37,7 +37,7 @@ int main()
 #if defined(__x86_64__) && defined(__GNUC__)
     std::fprintf(stderr, "wide vectors: %d\n", __builtin_cpu_supports("avx2") ? 1 : 0);
 #endif
-#if VERLUHE_NEON_CODE
+#if defined(__arm__) || defined(__aarch64__)
     std::fprintf(stderr, "neon: %d\n", os::processorHasNeon() ? 1 : 0);
 #endif
     std::vector<pc::Vga> frames;
