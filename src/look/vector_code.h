@@ -16,8 +16,7 @@ namespace look {
 using CrtLinesCode = void (*)(const CrtLinesJob& job);
 using BlendColumnsCode = void (*)(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide, int pitchBytes,
                                   Span columns, int wideFirst);
-using BlendLineCode = void (*)(const std::uint32_t* first, const std::uint32_t* second, std::uint32_t* line, std::size_t width,
-                               int weight);
+using BlendLineCode = void (*)(const std::uint32_t* first, const std::uint32_t* second, std::uint32_t* line, std::size_t width, int weight);
 using BlendRunCode = void (*)(const std::uint32_t* first, const std::uint32_t* second, const std::uint16_t* shares, std::uint32_t* line,
                               std::size_t width);
 

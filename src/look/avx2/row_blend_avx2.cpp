@@ -78,7 +78,7 @@ __attribute__((target("avx2"))) __m256i blendBytes(__m256i a, __m256i b, __m256i
 // of the block before it (made twice, the same). A run whose columns reach
 // further than eight pixels, or that is narrower than a block, is gathered.
 __attribute__((target("avx2"))) void blendColumnsAvx2(const BlendPlan& plan, const std::uint32_t* rows, int count, std::uint32_t* wide,
-                                                          int pitchBytes, Span columns, int wideFirst)
+                                                      int pitchBytes, Span columns, int wideFirst)
 {
     const __m256i zero = _mm256_setzero_si256();
     PermutedBlock blocks[RUN / BLOCK + 1];
