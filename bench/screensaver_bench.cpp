@@ -102,21 +102,34 @@ void makingChangedParts(benchmark::State& state)
 // Arguments: size (see SIZES), look (0 plain, 1 --crt).
 BENCHMARK(makingChangedParts)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The X display the benchmarks draw on; none (and the benchmark skipped)
+// without one.
+Display* openDisplay(const char* name, benchmark::State& state)
+{
+    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+    if (!display) state.SkipWithError("no X display: run under Xvfb");
+    return display;
+}
+
+// A window of the size, mapped, as a screensaver daemon would give one.
+Window mappedWindow(Display* display, look::Size size)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
+                                              static_cast<unsigned>(size.height), 0, 0, 0);
+    XMapWindow(display, window);
+    return window;
+}
+
 // One presented frame into a window of the size, made here as a daemon
 // would make it, plain or with the monitor's look (--crt); the counter
 // gives this process's CPU share at 70 frames a second.
 void presentedFrame(benchmark::State& state)
 {
     const char* name = std::getenv("DISPLAY");
-    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!display) {
-        state.SkipWithError("no X display: run under Xvfb");
-        return;
-    }
+    Display* display = openDisplay(name, state);
+    if (!display) return;
     const look::Size size = SIZES[state.range(0)];
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
-                                              static_cast<unsigned>(size.height), 0, 0, 0);
-    XMapWindow(display, window);
+    const Window window = mappedWindow(display, size);
     XSync(display, False);
     {
         front::FrontendSettings settings;
@@ -214,22 +227,13 @@ struct Share {
 void againstBarePut(benchmark::State& state)
 {
     const char* name = std::getenv("DISPLAY");
-    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!display) {
-        state.SkipWithError("no X display: run under Xvfb");
-        return;
-    }
+    Display* display = openDisplay(name, state);
+    if (!display) return;
     const std::string server = xServerProcess(name);
     const look::Size size = SIZES[state.range(0)];
     const bool crt = state.range(1) != 0;
     static const std::vector<pc::Vga> frames = showFrames();
-    const auto makeWindow = [&] {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
-                                                  static_cast<unsigned>(size.height), 0, 0, 0);
-        XMapWindow(display, window);
-        return window;
-    };
-    const Window shown = makeWindow(), bare = makeWindow();
+    const Window shown = mappedWindow(display, size), bare = mappedWindow(display, size);
     XSync(display, False);
     Share ours, floor;
     {
@@ -300,11 +304,8 @@ BENCHMARK(againstBarePut)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(3)->U
 void crtAgainstPlain(benchmark::State& state)
 {
     const char* name = std::getenv("DISPLAY");
-    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!display) {
-        state.SkipWithError("no X display: run under Xvfb");
-        return;
-    }
+    Display* display = openDisplay(name, state);
+    if (!display) return;
     const std::string server = xServerProcess(name);
     if (server.empty()) {
         state.SkipWithError("the X server's CPU is unknown: run under Xvfb");
@@ -313,13 +314,7 @@ void crtAgainstPlain(benchmark::State& state)
     }
     const look::Size size = SIZES[state.range(0)];
     static const std::vector<pc::Vga> frames = showFrames();
-    const auto makeWindow = [&] {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.width),
-                                                  static_cast<unsigned>(size.height), 0, 0, 0);
-        XMapWindow(display, window);
-        return window;
-    };
-    const Window plainWindow = makeWindow(), crtWindow = makeWindow();
+    const Window plainWindow = mappedWindow(display, size), crtWindow = mappedWindow(display, size);
     XSync(display, False);
     Share plain, crt;
     {
